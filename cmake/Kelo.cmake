@@ -1,0 +1,64 @@
+# Shared helpers for KeloOS targets.
+
+# Warnings for every target of ours; the debug preset turns them into errors.
+function(kelo_target_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(KELO_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# kelo_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
+#                 [DEPENDENCIES ...] [LIBRARIES ...])
+# One static library and one static QML plugin per folder.
+function(kelo_qml_module target)
+    cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBRARIES;DEPENDENCIES" ${ARGN})
+    qt_add_library(${target} STATIC)
+    qt_add_qml_module(${target}
+        URI ${ARG_URI}
+        VERSION 1.0
+        RESOURCE_PREFIX ${KELO_QRC_PREFIX}
+        SOURCES ${ARG_SOURCES}
+        QML_FILES ${ARG_QML_FILES}
+        RESOURCES ${ARG_RESOURCES}
+        DEPENDENCIES QtQuick ${ARG_DEPENDENCIES})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})
+    kelo_target_defaults(${target})
+    string(REPLACE "." "_" plugin_class "${ARG_URI}")
+    set_property(GLOBAL APPEND PROPERTY KELO_QML_PLUGINS "${target}plugin")
+    set_property(GLOBAL APPEND PROPERTY KELO_QML_PLUGIN_CLASSES "${plugin_class}Plugin")
+endfunction()
+
+# Links every KeloOS QML module into an executable and imports their static plugins.
+function(kelo_link_qml_modules target)
+    get_property(plugins GLOBAL PROPERTY KELO_QML_PLUGINS)
+    get_property(classes GLOBAL PROPERTY KELO_QML_PLUGIN_CLASSES)
+    target_link_libraries(${target} PRIVATE ${plugins})
+    set(content "#include <QtQml/QQmlExtensionPlugin>\n")
+    foreach(c IN LISTS classes)
+        string(APPEND content "Q_IMPORT_QML_PLUGIN(${c})\n")
+    endforeach()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_qmlplugins.cpp)
+    file(GENERATE OUTPUT ${file} CONTENT "${content}")
+    target_sources(${target} PRIVATE ${file})
+endfunction()
+
+# kelo_test(<name> SOURCES ... [LIBRARIES ...] [QML] [ENVIRONMENT ...] [LABELS ...])
+# A Qt Test executable registered with CTest, run headless on the offscreen platform.
+function(kelo_test name)
+    cmake_parse_arguments(ARG "QML" "" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS" ${ARGN})
+    qt_add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES} KeloTestSupport)
+    kelo_target_defaults(${name})
+    if(ARG_QML)
+        kelo_link_qml_modules(${name})
+    endif()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=;KELO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;${ARG_ENVIRONMENT}"
+        TIMEOUT 120)
+    if(ARG_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()

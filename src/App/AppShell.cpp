@@ -1,0 +1,134 @@
+#include "AppShell.h"
+
+#include "AppCatalog.h"
+#include "HardwareControls.h"
+#include "KeloSystem.h"
+#include "KeloWindow.h"
+#include "KeyRouter.h"
+#include "MediaMonitor.h"
+#include "Scheduler.h"
+#include "Shortcuts.h"
+#include "SystemMonitor.h"
+#include "WindowManager.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int g_signalFds[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalFds[0], &byte, 1);
+}
+} // namespace
+
+AppShell::AppShell(QObject *parent) : QObject(parent) {}
+
+AppShell::~AppShell()
+{
+    delete m_window;
+}
+
+void AppShell::start()
+{
+    KeloSystem &system = KeloSystem::shared();
+    system.applyAppearance();
+
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_window = new KeloWindow(m_engine.get());
+    m_window->fitToScreen();
+
+    // The shared models, in the order the views receive them.
+    WindowManager::shared();
+    SystemMonitor::shared();
+    HardwareControls::shared();
+    MediaMonitor::shared();
+    AppCatalog::shared();
+
+    m_window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/App/Main.qml")));
+    m_window->showFullScreen();
+    m_window->raise();
+    m_window->requestActivate();
+
+    m_keyMonitor = new KeyRouter(m_window, this);
+    qApp->installEventFilter(m_keyMonitor);
+
+    auto *app = qGuiApp;
+    connect(app, &QGuiApplication::screenAdded, this, &AppShell::screenChanged);
+    connect(app, &QGuiApplication::screenRemoved, this, [this] {
+        // The removed screen is still listed while this runs.
+        QMetaObject::invokeMethod(this, &AppShell::screenChanged, Qt::QueuedConnection);
+    });
+    connect(app, &QGuiApplication::primaryScreenChanged, this, &AppShell::screenChanged);
+    connect(m_window, &QWindow::screenChanged, this, [this](QScreen *screen) {
+        if (screen)
+            connect(screen, &QScreen::geometryChanged, this, &AppShell::screenChanged, Qt::UniqueConnection);
+        screenChanged();
+    });
+    if (QScreen *screen = m_window->screen())
+        connect(screen, &QScreen::geometryChanged, this, &AppShell::screenChanged, Qt::UniqueConnection);
+    connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            becameActive();
+    });
+    connect(app, &QCoreApplication::aboutToQuit, this, &AppShell::willTerminate);
+    installQuitSignals();
+
+    AppCatalog::shared().scan();
+    MediaMonitor::shared().start();
+
+    Scheduler::instance().after(kWelcomeDelayMs, this, [] {
+        KeloSystem &s = KeloSystem::shared();
+        s.post(QStringLiteral("Bienvenue dans Kelo OS"), Shortcuts::welcomeMessage(), QStringLiteral("sparkles"),
+               s.accentColor());
+    });
+}
+
+void AppShell::screenChanged()
+{
+    if (m_window)
+        m_window->fitToScreen();
+}
+
+void AppShell::becameActive()
+{
+    if (!m_window)
+        return;
+    m_window->bringToFront();
+    HardwareControls::shared().refresh();
+}
+
+void AppShell::willTerminate()
+{
+    if (HardwareControls::shared().gammaTouched())
+        HardwareControls::shared().restoreDisplayColors();
+}
+
+void AppShell::installQuitSignals()
+{
+    // A signal handler may only write to a socket; the event loop then quits in the normal way, so
+    // the display colours are restored on kill and logout too.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) != 0)
+        return;
+    m_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
+    connect(m_signalNotifier, &QSocketNotifier::activated, this, [] {
+        char byte;
+        [[maybe_unused]] const auto got = ::read(g_signalFds[1], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
+}

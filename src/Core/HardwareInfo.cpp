@@ -1,0 +1,10 @@
+#include "HardwareInfo.h"
+
+#include <QtGlobal>
+
+namespace HardwareInfo {
+QString userName()
+{
+    return qEnvironmentVariable("USER");
+}
+} // namespace HardwareInfo

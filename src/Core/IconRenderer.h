@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+
+// Draws the application's own icon and writes it as an icon set. Sizes are fractions of the icon's
+// width, so every size is drawn afresh, never scaled from another.
+namespace IconRenderer {
+
+struct IconsetRow
+{
+    int pixels;
+    QString name; // "16x16@2x" gives icon_16x16@2x.png
+};
+
+// The ten rows of an icon set, 16 to 1024 pixels.
+QList<IconsetRow> iconsetRows();
+QString fileName(const IconsetRow &row);
+
+// Stroke widths of the inner tile and of the rim for an icon of the given width.
+double tileStrokeWidth(double width);
+double rimStrokeWidth(double width);
+
+void draw(QPainter &painter, const QRectF &rect);
+QImage render(int pixels);
+
+// Creates the folder (with its parents) and writes the ten files, replacing existing ones. Returns
+// the paths of the files that could not be written; empty when all ten were written.
+QStringList writeIconset(const QString &folder);
+
+} // namespace IconRenderer

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Authenticator.h"
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Authentication of the device owner through PAM. The PAM conversation runs on a worker thread (it
+// blocks, and a failed attempt adds a delay); when PAM asks for the password, the prompt is shown
+// on the GUI thread. The password lives only for the PAM call and is wiped afterwards.
+class PamAuthenticator final : public Authenticator
+{
+public:
+    // Asks for a secret on the GUI thread; nullopt when the user cancels.
+    using PasswordPrompt = std::function<std::optional<QString>(const QString &reason, const QString &cancelTitle,
+                                                                const QString &pamPrompt)>;
+
+    // The service file is looked up under /etc/pam.d; without one PAM uses the system's "other".
+    // An empty user means the login name of the current user.
+    explicit PamAuthenticator(QString service, QString user = {}, PasswordPrompt prompt = {});
+
+    bool canEvaluate(QString *reason) override;
+    void evaluate(const QString &reason, const QString &cancelTitle, QObject *context, Callback done) override;
+
+    // The host-drawn modal password dialog.
+    static std::optional<QString> askWithDialog(const QString &reason, const QString &cancelTitle,
+                                                const QString &pamPrompt);
+    static QString currentUserName();
+    static const QString &cancelledText();
+
+private:
+    QString m_service;
+    QString m_user;
+    PasswordPrompt m_prompt;
+};

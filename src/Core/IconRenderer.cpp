@@ -38,36 +38,40 @@ QLinearGradient angledGradient(const QRectF &r, double degrees)
     return QLinearGradient(c - dir * half, c + dir * half);
 }
 
-// A soft shadow: the shape's alpha blurred with a Gaussian of sigma = blur / 2, tinted.
+// A soft shadow: the shape's alpha blurred with an approximate Gaussian of sigma = blur / 2 (three
+// box passes each way, which costs the same whatever the radius).
+void boxPass(const uchar *src, int stride, uchar *dst, int count, int radius)
+{
+    const int window = 2 * radius + 1;
+    int sum = 0;
+    for (int i = -radius; i <= radius; ++i)
+        sum += src[qBound(0, i, count - 1) * stride];
+    for (int i = 0; i < count; ++i) {
+        dst[i] = uchar((sum + window / 2) / window);
+        sum += src[qMin(i + radius + 1, count - 1) * stride] - src[qMax(i - radius, 0) * stride];
+    }
+}
+
 void separableBlur(QImage &alpha, double sigma)
 {
     if (sigma <= 0.1)
         return;
-    const int radius = int(std::ceil(sigma * 3));
-    std::vector<double> kernel(size_t(2 * radius + 1));
-    double sum = 0;
-    for (int i = -radius; i <= radius; ++i)
-        sum += kernel[size_t(i + radius)] = std::exp(-(i * i) / (2 * sigma * sigma));
-    for (double &k : kernel)
-        k /= sum;
+    // Box width for three passes matching the Gaussian's variance.
+    const int radius = qMax(1, int(std::lround((std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) - 1.0) / 2.0)));
     const int w = alpha.width(), h = alpha.height();
-    std::vector<double> tmp(size_t(w * h));
-    for (int y = 0; y < h; ++y) {
-        const uchar *row = alpha.constScanLine(y);
-        for (int x = 0; x < w; ++x) {
-            double v = 0;
-            for (int i = -radius; i <= radius; ++i)
-                v += kernel[size_t(i + radius)] * row[qBound(0, x + i, w - 1)];
-            tmp[size_t(y * w + x)] = v;
+    std::vector<uchar> line(size_t(qMax(w, h)));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            uchar *row = alpha.scanLine(y);
+            boxPass(row, 1, line.data(), w, radius);
+            std::copy(line.begin(), line.begin() + w, row);
         }
-    }
-    for (int y = 0; y < h; ++y) {
-        uchar *row = alpha.scanLine(y);
+        const qsizetype stride = alpha.bytesPerLine();
         for (int x = 0; x < w; ++x) {
-            double v = 0;
-            for (int i = -radius; i <= radius; ++i)
-                v += kernel[size_t(i + radius)] * tmp[size_t(qBound(0, y + i, h - 1) * w + x)];
-            row[x] = uchar(qBound(0.0, v + 0.5, 255.0));
+            uchar *column = alpha.bits() + x;
+            boxPass(column, int(stride), line.data(), h, radius);
+            for (int y = 0; y < h; ++y)
+                column[y * stride] = line[size_t(y)];
         }
     }
 }

@@ -17,6 +17,8 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,6 +57,8 @@ void AppShell::start()
     AppCatalog::shared();
 
     m_window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/App/Main.qml")));
+    if (qEnvironmentVariableIsSet("KELO_BENCH_FIRST_FRAME"))
+        reportFirstFrameAndQuit();
     m_window->showFullScreen();
     m_window->raise();
     m_window->requestActivate();
@@ -91,6 +95,21 @@ void AppShell::start()
         s.post(QStringLiteral("Bienvenue dans Kelo OS"), Shortcuts::welcomeMessage(), QStringLiteral("sparkles"),
                s.accentColor());
     });
+}
+
+void AppShell::reportFirstFrameAndQuit()
+{
+    // For bench/startup: the monotonic time of the first frame on screen, then quit.
+    connect(
+        m_window, &QQuickWindow::frameSwapped, this,
+        [] {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::printf("first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
 }
 
 void AppShell::screenChanged()

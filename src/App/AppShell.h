@@ -30,6 +30,7 @@ public Q_SLOTS:
 
 private:
     void installQuitSignals();
+    void reportFirstFrameAndQuit();
     void willTerminate();
 
     std::unique_ptr<QQmlEngine> m_engine;

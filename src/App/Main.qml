@@ -11,9 +11,18 @@ Item {
         anchors.fill: parent
         gradient: Gradient {
             orientation: Gradient.Vertical
-            GradientStop { position: 0.0; color: root.mesh[1] }
-            GradientStop { position: 0.5; color: root.mesh[4] }
-            GradientStop { position: 1.0; color: root.mesh[7] }
+            GradientStop {
+                position: 0.0
+                color: root.mesh[1]
+            }
+            GradientStop {
+                position: 0.5
+                color: root.mesh[4]
+            }
+            GradientStop {
+                position: 1.0
+                color: root.mesh[7]
+            }
         }
     }
 }

@@ -13,7 +13,7 @@ Rectangle {
         anchors.fill: parent
         focus: true
         color: "white"
-        Keys.onPressed: (event) => {
+        Keys.onPressed: event => {
             const modifierKeys = [Qt.Key_Shift, Qt.Key_Control, Qt.Key_Alt, Qt.Key_Meta];
             if (!modifierKeys.includes(event.key))
                 parent.received += 1;

@@ -59,7 +59,7 @@ private Q_SLOTS:
                     }
                 }
             })",
-                          QUrl());
+            QUrl());
         layer.reset(qobject_cast<QQuickItem *>(component.create()));
         QVERIFY2(layer, qPrintable(component.errorString()));
     }
@@ -96,7 +96,7 @@ private Q_SLOTS:
 
         QPointer<QObject> gone = db;
         wm().close(b);
-        QCOMPARE(delegates(), QList<QObject *>{da});
+        QCOMPARE(delegates(), QList<QObject *> { da });
         QTRY_VERIFY(!gone); // a removed delegate is destroyed later
     }
 
@@ -116,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(d->property("frame").toRectF(), wm().frameFor(Tiling::Left));
 
         QVariant start;
-        QVERIFY(QMetaObject::invokeMethod(layer.get(), "startFrame", Q_RETURN_ARG(QVariant, start), Q_ARG(QVariant, id)));
+        QVERIFY(
+            QMetaObject::invokeMethod(layer.get(), "startFrame", Q_RETURN_ARG(QVariant, start), Q_ARG(QVariant, id)));
         QCOMPARE(start.toRectF(), d->property("frame").toRectF());
         QCOMPARE(d->property("tiling").toInt(), int(Tiling::None));
         wm().endDrag(QUuid(id));

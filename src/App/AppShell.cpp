@@ -47,6 +47,7 @@ void AppShell::start()
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_window = new KeloWindow(m_engine.get());
+    WindowManager::shared().installMouseMonitor(m_window);
     m_window->fitToScreen();
 
     // The shared models, in the order the views receive them.

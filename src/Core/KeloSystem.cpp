@@ -80,68 +80,59 @@ void KeloSystem::readSettings()
 
 // --- settings -------------------------------------------------------------------------------------
 
+// Publishes and writes at once, even when the value does not change.
+template<typename T>
+void KeloSystem::assign(T &field, T value, void (KeloSystem::*changed)(), const char *key, const QJsonValue &stored)
+{
+    field = value;
+    Q_EMIT(this->*changed)();
+    m_store.setValue(QLatin1String(key), stored);
+}
+
 void KeloSystem::setTheme(GlassTheme::Value v)
 {
-    m_theme = v;
-    Q_EMIT themeChanged();
-    m_store.setValue(QLatin1String(kTheme), GlassTheme::rawValue(v));
+    assign(m_theme, v, &KeloSystem::themeChanged, kTheme, GlassTheme::rawValue(v));
     applyAppearance();
 }
 
 void KeloSystem::setBlurIntensity(double v)
 {
-    m_blurIntensity = v;
-    Q_EMIT blurIntensityChanged();
-    m_store.setValue(QLatin1String(kBlurIntensity), v);
+    assign(m_blurIntensity, v, &KeloSystem::blurIntensityChanged, kBlurIntensity, v);
 }
 
 void KeloSystem::setPalette(WallpaperPalette::Value v)
 {
-    m_palette = v;
-    Q_EMIT paletteChanged();
-    m_store.setValue(QLatin1String(kPalette), WallpaperPalette::rawValue(v));
+    assign(m_palette, v, &KeloSystem::paletteChanged, kPalette, WallpaperPalette::rawValue(v));
 }
 
 void KeloSystem::setWallpaperReactsToMouse(bool v)
 {
-    m_wallpaperReactsToMouse = v;
-    Q_EMIT wallpaperReactsToMouseChanged();
-    m_store.setValue(QLatin1String(kWallpaperMouse), v);
+    assign(m_wallpaperReactsToMouse, v, &KeloSystem::wallpaperReactsToMouseChanged, kWallpaperMouse, v);
 }
 
 void KeloSystem::setWallpaperSpeed(double v)
 {
-    m_wallpaperSpeed = v;
-    Q_EMIT wallpaperSpeedChanged();
-    m_store.setValue(QLatin1String(kWallpaperSpeed), v);
+    assign(m_wallpaperSpeed, v, &KeloSystem::wallpaperSpeedChanged, kWallpaperSpeed, v);
 }
 
 void KeloSystem::setDockIconSize(double v)
 {
-    m_dockIconSize = v;
-    Q_EMIT dockIconSizeChanged();
-    m_store.setValue(QLatin1String(kDockIconSize), v);
+    assign(m_dockIconSize, v, &KeloSystem::dockIconSizeChanged, kDockIconSize, v);
 }
 
 void KeloSystem::setDockMagnification(double v)
 {
-    m_dockMagnification = v;
-    Q_EMIT dockMagnificationChanged();
-    m_store.setValue(QLatin1String(kDockMagnification), v);
+    assign(m_dockMagnification, v, &KeloSystem::dockMagnificationChanged, kDockMagnification, v);
 }
 
 void KeloSystem::setDockShowsHostApps(bool v)
 {
-    m_dockShowsHostApps = v;
-    Q_EMIT dockShowsHostAppsChanged();
-    m_store.setValue(QLatin1String(kDockHostApps), v);
+    assign(m_dockShowsHostApps, v, &KeloSystem::dockShowsHostAppsChanged, kDockHostApps, v);
 }
 
 void KeloSystem::setDoNotDisturb(bool v)
 {
-    m_doNotDisturb = v;
-    Q_EMIT doNotDisturbChanged();
-    m_store.setValue(QLatin1String(kDnd), v);
+    assign(m_doNotDisturb, v, &KeloSystem::doNotDisturbChanged, kDnd, v);
 }
 
 void KeloSystem::applyAppearance()

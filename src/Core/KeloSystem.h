@@ -5,6 +5,7 @@
 #include "Theme.h"
 
 #include <QColor>
+#include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -167,6 +168,8 @@ Q_SIGNALS:
 
 private:
     void readSettings();
+    template<typename T>
+    void assign(T &field, T value, void (KeloSystem::*changed)(), const char *key, const QJsonValue &stored);
     void publish(const Transaction &t);
     void setFlag(bool &field, bool value, void (KeloSystem::*signal)());
     void toggle(bool &flag, void (KeloSystem::*signal)(), const Transaction &t);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "TerminalText.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+// The transcript of one terminal window as a list model: one row per line, with its id (unique for
+// the session's life), text and kind. The session changes it only through the operations below, so
+// every change reaches the view as one exact model signal.
+class TranscriptModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The transcript belongs to a TerminalSession.")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    struct Line
+    {
+        qint64 id;
+        QString text;
+        TerminalText::Kind kind;
+    };
+    enum Role { TextRole = Qt::UserRole + 1, KindRole, LineIdRole };
+
+    explicit TranscriptModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_lines.size()); }
+    const QString &text(int i) const { return m_lines[i].text; }
+    const Line &line(int i) const { return m_lines[i]; }
+    const QList<Line> &lines() const { return m_lines; }
+    qint64 nextId() const { return m_nextId; }
+
+    // Appends a line with the next id; ids never go back, not even when the transcript is cleared.
+    void append(const QString &text, TerminalText::Kind kind);
+    void setText(int i, const QString &text);
+    void removeFirst(int n);
+    void clear();
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<Line> m_lines;
+    qint64 m_nextId = 0;
+};

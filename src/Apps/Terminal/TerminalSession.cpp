@@ -112,8 +112,10 @@ void TerminalSession::ingest(const QString &text, TerminalText::Kind kind)
     const QString clean = TerminalText::stripControlSequences(text);
     // Slices of at most 1000 lines each, so that the cap after each slice keeps the transcript
     // bounded however large one read was.
+    m_lines.beginBatch();
     TerminalText::forEachSlice(clean, TerminalText::kMaxLineFeedsPerSlice,
                                [&](QStringView slice) { TerminalText::ingest(m_lines, m_open, slice, kind); });
+    m_lines.endBatch();
 }
 
 void TerminalSession::clearTranscript()

@@ -42,10 +42,21 @@ public:
     void removeFirst(int n);
     void clear();
 
+    // Between these, appended rows reach the view as one insertion (a chunk of output may bring a
+    // thousand lines; one signal per line would make the view relayout a thousand times).
+    void beginBatch();
+    void endBatch();
+
 Q_SIGNALS:
     void countChanged();
 
 private:
+    void flushBatch();
+
     QList<Line> m_lines;
+    // Rows from this index on were appended in the running batch and not announced yet; -1 outside
+    // a batch.
+    int m_unannounced = -1;
+    int m_batchDepth = 0;
     qint64 m_nextId = 0;
 };

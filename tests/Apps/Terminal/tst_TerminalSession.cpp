@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -240,6 +241,8 @@ private Q_SLOTS:
         QTest::newRow("no final line feed") << "printf 'a\\nb'; exit 3"
                                             << QStringList{"o:a", "o:b", "i:[code de sortie 3]"};
         QTest::newRow("progress line") << "printf '10%%\\r50%%\\r100%%\\n'" << QStringList{"o:100%"};
+        QTest::newRow("progress across writes") << "printf '10%%'; sleep 0.2; printf '\\r50%%'; sleep 0.2; printf '\\r100%%\\n'"
+                                                << QStringList{"o:100%"};
         QTest::newRow("utf-8 cut between writes") << "printf '\\xc3'; sleep 0.2; printf '\\xa9\\n'"
                                                   << QStringList{"o:é"};
         QTest::newRow("cut character at the end") << "printf 'a\\xc3'" << QStringList{"o:a\uFFFD"};
@@ -254,6 +257,7 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(QStringList, lines);
         auto s = session();
+        QAbstractItemModelTester tester(s->lines(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         const int from = run(*s, command);
         QCOMPARE(tail(*s, from).mid(1), lines);
         QVERIFY(!s->isRunning());
@@ -410,7 +414,9 @@ private Q_SLOTS:
     void floodIsHeldByTheCap()
     {
         auto s = session();
-        QSignalSpy rows(s->lines(), &TranscriptModel::rowsInserted);
+        // Every insertion, removal and change reaches a view as a consistent model signal.
+        QAbstractItemModelTester tester(s->lines(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(s->lines(), &TranscriptModel::rowsInserted);
         int most = 0;
         connect(s->lines(), &TranscriptModel::countChanged, this, [&] { most = std::max(most, s->lines()->count()); });
         run(*s, QStringLiteral("seq 1 300000"));
@@ -419,6 +425,8 @@ private Q_SLOTS:
         // Nothing was lost in between: the kept lines are consecutive.
         const int n = s->lines()->count();
         QCOMPARE(s->lines()->line(0).text.toInt(), 300000 - n + 1);
+        // Lines arrive as blocks, not one signal each.
+        QVERIFY2(inserted.count() < 300000 / 100, qPrintable(QString::number(inserted.count())));
     }
 
     void launchFailureIsReported()

@@ -1,6 +1,7 @@
 #include "ChildRunner.h"
 
 #include <QThread>
+#include <future>
 #include <signal.h>
 #include <unistd.h>
 
@@ -62,10 +63,13 @@ ChildRunner *ChildRunner::launch(const QString &program, const QStringList &argu
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
 
-    QString failure;
-    QMetaObject::invokeMethod(
-        runner, [&] { failure = runner->start(program, arguments, folder, environment); },
-        Qt::BlockingQueuedConnection);
+    // The caller waits for the fork and exec only; the answer comes back through the promise.
+    std::promise<QString> started;
+    std::future<QString> answer = started.get_future();
+    runner->post([&started, program, arguments, folder, environment](ChildRunner *r) {
+        started.set_value(r->start(program, arguments, folder, environment));
+    });
+    const QString failure = answer.get();
     if (failure.isEmpty())
         return runner;
     if (error)

@@ -1,0 +1,291 @@
+#include "TerminalSession.h"
+
+#include "ChildRunner.h"
+#include "KeloSystem.h"
+#include "Scheduler.h"
+#include "TerminalHistory.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+QString accountName()
+{
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString computerName()
+{
+    return QSysInfo::machineHostName();
+}
+
+QString systemName()
+{
+    for (const char *path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = TerminalText::prettyNameFromOsRelease(file.read(64 * 1024));
+        if (!name.isEmpty())
+            return name;
+    }
+    return QStringLiteral("Linux");
+}
+} // namespace
+
+TerminalSession::TerminalSession(QObject *parent) : TerminalSession(TerminalHistory::shared(), QString(), parent) {}
+
+TerminalSession::TerminalSession(TerminalHistory &history, const QString &startFolder, QObject *parent)
+    : QObject(parent), m_history(history), m_home(QDir::homePath())
+{
+    m_cwd = startFolder.isEmpty() ? m_home : QDir::cleanPath(startFolder);
+    m_startedAt = Scheduler::instance().now();
+    append(QStringLiteral("Kelo Terminal — zsh sur ") + computerName() + QStringLiteral(" (") + systemName()
+               + QLatin1Char(')'),
+           TerminalText::Info);
+    append(QStringLiteral("Commandes réelles exécutées sur votre ordinateur. ↑/↓ historique · Tab complétion · "
+                          "Ctrl+C interrompre · Ctrl+L effacer"),
+           TerminalText::Info);
+}
+
+TerminalSession::~TerminalSession()
+{
+    // A command still running keeps running unseen: its output is dropped and its end goes
+    // unreported, but nothing stops it.
+    if (m_runner) {
+        m_output->detach();
+        m_runner->post([](ChildRunner *r) { r->release(); });
+    }
+}
+
+void TerminalSession::setStartDirectory(const QUrl &folder)
+{
+    if (folder == m_startDirectory)
+        return;
+    m_startDirectory = folder;
+    const QString path = folder.isLocalFile() ? QDir::cleanPath(folder.toLocalFile()) : m_home;
+    if (path != m_cwd) {
+        m_cwd = path;
+        Q_EMIT cwdChanged();
+    }
+    Q_EMIT startDirectoryChanged();
+}
+
+QString TerminalSession::promptIdentity() const
+{
+    const QString computer = computerName();
+    return accountName() + QLatin1Char('@') + (computer.isEmpty() ? QStringLiteral("mac") : computer);
+}
+
+QString TerminalSession::prompt() const
+{
+    return promptIdentity() + QLatin1Char(' ') + shortPath(m_cwd) + QStringLiteral(" %");
+}
+
+QString TerminalSession::shortPath(const QString &path) const
+{
+    return TerminalText::shortPath(path, m_home);
+}
+
+void TerminalSession::setInput(const QString &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    Q_EMIT inputChanged();
+}
+
+void TerminalSession::append(const QString &text, TerminalText::Kind kind)
+{
+    m_lines.append(text, kind);
+}
+
+void TerminalSession::ingest(const QString &text, TerminalText::Kind kind)
+{
+    const QString clean = TerminalText::stripControlSequences(text);
+    // Slices of at most 1000 lines each, so that the cap after each slice keeps the transcript
+    // bounded however large one read was.
+    m_lines.beginBatch();
+    TerminalText::forEachSlice(clean, TerminalText::kMaxLineFeedsPerSlice,
+                               [&](QStringView slice) { TerminalText::ingest(m_lines, m_open, slice, kind); });
+    m_lines.endBatch();
+}
+
+void TerminalSession::clearTranscript()
+{
+    m_lines.clear();
+    m_open.clear();
+}
+
+void TerminalSession::historyUp()
+{
+    const QStringList &entries = m_history.entries();
+    if (entries.isEmpty())
+        return;
+    const int from = m_historyIndex < 0 ? int(entries.size()) : std::min(m_historyIndex, int(entries.size()));
+    m_historyIndex = std::max(0, from - 1);
+    setInput(entries[m_historyIndex]);
+}
+
+void TerminalSession::historyDown()
+{
+    if (m_historyIndex < 0)
+        return;
+    const QStringList &entries = m_history.entries();
+    const int next = m_historyIndex + 1;
+    if (next < entries.size()) {
+        m_historyIndex = next;
+        setInput(entries[next]);
+    } else {
+        m_historyIndex = -1;
+        setInput(QString());
+    }
+}
+
+void TerminalSession::complete()
+{
+    const TerminalText::Completion result = TerminalText::complete(m_input, m_cwd, m_home);
+    if (!result.listing.isEmpty())
+        append(result.listing, TerminalText::Info);
+    setInput(result.input);
+}
+
+void TerminalSession::submit()
+{
+    const QString typed = m_input;
+    setInput(QString());
+    m_historyIndex = -1;
+
+    if (m_runner) {
+        append(typed, TerminalText::Prompt);
+        const QByteArray bytes = (typed + QLatin1Char('\n')).toUtf8();
+        m_runner->post([bytes](ChildRunner *r) { r->write(bytes); });
+        return;
+    }
+
+    append(prompt() + QLatin1Char(' ') + typed, TerminalText::Prompt);
+    const QString command = TerminalText::trimCommand(typed);
+    if (command.isEmpty())
+        return;
+    m_history.add(command);
+
+    const TerminalText::Builtin builtin = TerminalText::parseBuiltin(command);
+    switch (builtin.which) {
+    case TerminalText::Builtin::Clear:
+        clearTranscript();
+        return;
+    case TerminalText::Builtin::Exit:
+        append(QStringLiteral("Fermez la fenêtre avec le bouton rouge ou Ctrl+W."), TerminalText::Info);
+        Q_EMIT closeRequested();
+        return;
+    case TerminalText::Builtin::History:
+        for (const QString &line : TerminalText::historyListing(m_history.entries()))
+            append(line, TerminalText::Output);
+        return;
+    case TerminalText::Builtin::Cd:
+        changeDirectory(builtin.argument);
+        return;
+    case TerminalText::Builtin::None:
+        run(command);
+        return;
+    }
+}
+
+void TerminalSession::changeDirectory(const QString &argument)
+{
+    const std::optional<QString> target = TerminalText::cdTarget(argument, m_cwd, m_home);
+    if (!target)
+        return;
+    if (!QFileInfo(*target).isDir()) {
+        append(QStringLiteral("cd: aucun dossier de ce type : ") + argument, TerminalText::Error);
+        return;
+    }
+    if (*target != m_cwd) {
+        m_cwd = *target;
+        Q_EMIT cwdChanged();
+    }
+}
+
+void TerminalSession::run(const QString &command)
+{
+    if (!QFileInfo(m_shell).isExecutable()) {
+        append(QStringLiteral("zsh: %1 est introuvable ; installez le paquet zsh.").arg(m_shell), TerminalText::Error);
+        return;
+    }
+    auto output = std::make_shared<ChildOutput>();
+    QString error;
+    ChildRunner *runner =
+        ChildRunner::launch(m_shell, {QStringLiteral("-l"), QStringLiteral("-c"), command}, m_cwd,
+                            TerminalText::childEnvironment(QProcessEnvironment::systemEnvironment()), output, &error);
+    if (!runner) {
+        append(QStringLiteral("zsh: ") + error, TerminalText::Error);
+        return;
+    }
+    m_output = std::move(output);
+    m_runner = runner;
+    // Queued: the runner's signals come from its own thread, and go nowhere once the session is gone.
+    connect(runner, &ChildRunner::outputReady, this, &TerminalSession::takeOutput, Qt::QueuedConnection);
+    connect(runner, &ChildRunner::ended, this, [this, runner](int status, bool bySignal) {
+        if (runner != m_runner)
+            return;
+        takeOutput();
+        Scheduler::instance().after(kFinishDelayMs, this, [this, runner, status, bySignal] {
+            if (runner == m_runner)
+                finish(status, bySignal);
+        });
+    }, Qt::QueuedConnection);
+    m_startedAt = Scheduler::instance().now();
+    m_runningCommand = command;
+    Q_EMIT isRunningChanged();
+}
+
+void TerminalSession::takeOutput()
+{
+    if (!m_output)
+        return;
+    for (const ChildOutput::Chunk &chunk : m_output->take())
+        ingest(chunk.text, chunk.kind);
+}
+
+void TerminalSession::finish(int status, bool bySignal)
+{
+    takeOutput();
+    m_open.clear();
+    if (const std::optional<QString> line = TerminalText::exitLine(status, bySignal))
+        append(*line, TerminalText::Info);
+    const qint64 elapsed = Scheduler::instance().now() - m_startedAt;
+    if (const auto notice = TerminalText::finishNotice(m_runningCommand, elapsed, status)) {
+        KeloSystem::shared().post(notice->title, notice->message, notice->symbol,
+                                  notice->failed ? QColor(Qt::red) : QColor(Qt::green));
+    }
+    m_runner->post([](ChildRunner *r) { r->release(); });
+    m_runner = nullptr;
+    m_output.reset();
+    Q_EMIT isRunningChanged();
+}
+
+void TerminalSession::interrupt()
+{
+    append(QStringLiteral("^C"), TerminalText::Info);
+    if (!m_runner)
+        return;
+    m_runner->post([](ChildRunner *r) {
+        r->hold();
+        r->interrupt();
+    });
+    // The delayed terminate holds the child, not the session: it happens even if the window closed.
+    ChildRunner *runner = m_runner;
+    Scheduler::instance().after(kTerminateDelayMs, nullptr, [runner] {
+        runner->post([](ChildRunner *r) {
+            r->terminate();
+            r->release();
+        });
+    });
+}

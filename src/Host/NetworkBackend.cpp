@@ -47,7 +47,8 @@ bool isServiceMissing(const QDBusMessage &reply)
 {
     const QString name = reply.errorName();
     return name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
-        || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+        || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
+        || name == QLatin1String("org.freedesktop.DBus.Error.Disconnected");
 }
 } // namespace
 
@@ -108,6 +109,12 @@ NmNetworkBackend::NmNetworkBackend(QDBusConnection bus, QString procRoot, QObjec
 
 void NmNetworkBackend::start()
 {
+    if (!m_bus.isConnected()) {
+        // No system bus at all (a container, a bare session): queued, so the owner is not asked
+        // to replace us while it is still starting us.
+        QMetaObject::invokeMethod(this, &NetworkBackend::unavailable, Qt::QueuedConnection);
+        return;
+    }
     // Newer NetworkManager signals through the standard interface, older ones (and StateChanged)
     // through its own; any of them means "read the path again".
     m_bus.connect(kService, kManagerPath, QStringLiteral("org.freedesktop.DBus.Properties"),

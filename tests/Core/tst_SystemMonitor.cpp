@@ -76,6 +76,7 @@ private Q_SLOTS:
     void batteryNoticesFollowTheReadings();
     void fallsBackToSysfsWithoutNetworkManager();
     void rfkillSwitch();
+    void noSystemBusAtAll();
     void networkManagerPathWifiAndRefusal();
 };
 
@@ -297,6 +298,30 @@ void tst_SystemMonitor::rfkillSwitch()
     QVERIFY(rec.notices.first().message.size() > QStringLiteral("Impossible de changer l'état : ").size());
     QCOMPARE(rec.notices.first().symbol, QStringLiteral("exclamationmark.triangle.fill"));
     QCOMPARE(refused.wifiPowered(), before);
+
+    // A host without a Wi-Fi interface: nothing to switch, nothing said.
+    HostTree wired;
+    SystemMonitor noWifi({wired.sys(), wired.proc(), device, bus.connect(), rec.notify()});
+    QTRY_COMPARE(noWifi.networkBackendName(), QStringLiteral("sysfs"));
+    rec.notices.clear();
+    noWifi.setWiFi(true);
+    QVERIFY(rec.notices.isEmpty());
+    QVERIFY(!noWifi.wifiPowered());
+}
+
+void tst_SystemMonitor::noSystemBusAtAll()
+{
+    ScopedManualClock clock;
+    HostTree host;
+    const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=") + host.dir.filePath(QStringLiteral("no-bus")),
+                                                               QStringLiteral("kelo-no-bus"));
+    QVERIFY(!none.isConnected());
+    Recorder rec;
+    SystemMonitor monitor({host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), none, rec.notify()});
+    QTRY_COMPARE(monitor.networkBackendName(), QStringLiteral("sysfs"));
+    QVERIFY(!monitor.netConnected());
+    QCOMPARE(monitor.netType(), SystemMonitor::None);
+    QDBusConnection::disconnectFromBus(QStringLiteral("kelo-no-bus"));
 }
 
 void tst_SystemMonitor::networkManagerPathWifiAndRefusal()
@@ -368,6 +393,19 @@ void tst_SystemMonitor::networkManagerPathWifiAndRefusal()
     QCOMPARE(rec.notices.first().tint, QColor(90, 200, 250));
     QVERIFY(wirelessEnabled());
     QTRY_VERIFY(monitor.wifiPowered());
+
+    // The host's policy refuses the switch: its own words, and the power state left as it was.
+    r = mock.call(QStringLiteral("AddMethod"), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                  QStringLiteral("ssv"), QString(),
+                  QStringLiteral("raise dbus.exceptions.DBusException('Not authorized to control networking.', "
+                                 "name='org.freedesktop.NetworkManager.PermissionDenied')"));
+    QVERIFY2(r.type() == QDBusMessage::ReplyMessage, qPrintable(r.errorMessage()));
+    rec.notices.clear();
+    monitor.setWiFi(false);
+    QTRY_COMPARE(rec.lines(), QStringList{QStringLiteral("Wi-Fi | Impossible de changer l'état : Not authorized to control networking.")});
+    QCOMPARE(rec.notices.first().symbol, QStringLiteral("exclamationmark.triangle.fill"));
+    QVERIFY(monitor.wifiPowered());
+    QVERIFY(wirelessEnabled());
 
     // The service goes away: the switch is refused by the bus, and nothing pretends it worked.
     nm->terminate();

@@ -1,5 +1,7 @@
 #include "HardwareControls.h"
 
+#include "Scheduler.h"
+
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
@@ -136,30 +138,42 @@ void HardwareControls::runCommand(const QStringList &argv)
         m_host.runner->run(argv.first(), argv.mid(1));
 }
 
+std::function<void(bool)> HardwareControls::firstOf(std::function<void(bool)> done)
+{
+    auto settled = std::make_shared<bool>(false);
+    auto finish = [settled, done = std::move(done)](bool ok) {
+        if (std::exchange(*settled, true))
+            return;
+        done(ok);
+    };
+    Scheduler::instance().after(kAudioDeadlineMs, this, [finish] { finish(false); });
+    return finish;
+}
+
 void HardwareControls::setVolume(double v)
 {
     v = HardwareRules::clampVolume(v);
     publish(m_volume, v, &HardwareControls::volumeChanged);
-    m_host.audio->writeVolume(v, [this, v](bool ok) {
+    m_host.audio->writeVolume(v, firstOf([this, v](bool ok) {
         if (!ok)
             runCommand(VolumeCommands::volume(v, m_host.find));
-    });
+    }));
     if (m_muted && v > 0) {
         publish(m_muted, false, &HardwareControls::mutedChanged);
-        m_host.audio->writeMute(false, [this](bool ok) {
+        m_host.audio->writeMute(false, firstOf([this](bool ok) {
             if (!ok)
                 runCommand(VolumeCommands::mute(false, m_host.find));
-        });
+        }));
     }
 }
 
 void HardwareControls::setMuted(bool muted)
 {
     publish(m_muted, muted, &HardwareControls::mutedChanged);
-    m_host.audio->writeMute(muted, [this, muted](bool ok) {
+    m_host.audio->writeMute(muted, firstOf([this, muted](bool ok) {
         if (!ok)
             runCommand(VolumeCommands::mute(muted, m_host.find));
-    });
+    }));
 }
 
 void HardwareControls::setBrightness(double v)

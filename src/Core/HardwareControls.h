@@ -55,6 +55,8 @@ public:
     static HardwareControls &shared();
     static HardwareControls *create(QQmlEngine *, QJSEngine *);
     static QString defaultGammaBackupPath();
+    // A sound server that has not answered a write by then is taken as absent.
+    static constexpr int kAudioDeadlineMs = 1000;
 
     double volume() const { return m_volume; }
     bool muted() const { return m_muted; }
@@ -83,6 +85,8 @@ Q_SIGNALS:
 
 private:
     void runCommand(const QStringList &argv);
+    // done(ok) once: with the server's answer, or false when the deadline comes first.
+    std::function<void(bool)> firstOf(std::function<void(bool)> done);
     void dimWithGamma(double v);
     GammaKeeper *keeper();
     template <class T>

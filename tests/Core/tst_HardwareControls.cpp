@@ -1,4 +1,5 @@
 #include "HardwareControls.h"
+#include "Scheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,18 +30,21 @@ class FakeAudio final : public AudioBackend
 public:
     Reading reading;
     bool writesWork = true;
+    bool silent = false; // a server that accepted us and then stopped answering
     QList<double> volumes;
     QList<bool> mutes;
     void read(std::function<void(Reading)> done) override { done(reading); }
     void writeVolume(double v, std::function<void(bool)> done) override
     {
         volumes << v;
-        done(writesWork);
+        if (!silent)
+            done(writesWork);
     }
     void writeMute(bool m, std::function<void(bool)> done) override
     {
         mutes << m;
-        done(writesWork);
+        if (!silent)
+            done(writesWork);
     }
     QString serverName() const override { return {}; }
 };
@@ -123,6 +127,7 @@ private Q_SLOTS:
     void clampsBrightness();
     void raisingVolumeUnmutes();
     void fallsBackToCommands();
+    void silentServerFallsBackAfterDeadline();
     void refreshReadsWhatItCan_data();
     void refreshReadsWhatItCan();
     void backlightRawNeverZero_data();
@@ -204,6 +209,25 @@ void tst_HardwareControls::fallsBackToCommands()
         {"/usr/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "1"},
     };
     QCOMPARE(rig.runner->runs, expected);
+}
+
+void tst_HardwareControls::silentServerFallsBackAfterDeadline()
+{
+    ScopedManualClock clock;
+    Rig rig;
+    auto hw = rig.make([](FakeAudio &a) { a.silent = true; });
+    hw->setVolume(0.2);
+    clock.advance(HardwareControls::kAudioDeadlineMs - 1);
+    QVERIFY(rig.runner->runs.isEmpty());
+    clock.advance(1);
+    QCOMPARE(rig.runner->runs, (QList<QStringList>{{"/usr/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "20%"}}));
+
+    // An answer in time settles it: no command, not even when the deadline passes later.
+    rig.audio->silent = false;
+    rig.runner->runs.clear();
+    hw->setMuted(true);
+    clock.advance(HardwareControls::kAudioDeadlineMs);
+    QVERIFY(rig.runner->runs.isEmpty());
 }
 
 void tst_HardwareControls::refreshReadsWhatItCan_data()

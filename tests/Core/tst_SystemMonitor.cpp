@@ -78,6 +78,7 @@ private Q_SLOTS:
     void rfkillSwitch();
     void noSystemBusAtAll();
     void networkManagerPathWifiAndRefusal();
+    void pathBeingBroughtUpKeepsItsKind();
 };
 
 void tst_SystemMonitor::batterySymbol_data()
@@ -416,6 +417,39 @@ void tst_SystemMonitor::networkManagerPathWifiAndRefusal()
     QTRY_COMPARE(rec.notices.size(), 1);
     QVERIFY(rec.notices.first().message.startsWith(QStringLiteral("Impossible de changer l'état : ")));
     QVERIFY(monitor.wifiPowered());
+}
+
+void tst_SystemMonitor::pathBeingBroughtUpKeepsItsKind()
+{
+    ScopedManualClock clock;
+    PrivateBus bus;
+    QVERIFY(bus.isValid());
+    QDBusConnection control = bus.connect();
+    bus.spawn(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                                                    QStringLiteral("networkmanager"), QStringLiteral("-p"), QStringLiteral("{\"State\": 40}")});
+    QVERIFY(bus.waitForName(control, QStringLiteral("org.freedesktop.NetworkManager")));
+    // A wired connection on its way up: no path yet, but its kind is known.
+    QProcess *setup = bus.spawn(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import dbus
+bus = dbus.SystemBus()
+nm = bus.get_object('org.freedesktop.NetworkManager', '/org/freedesktop/NetworkManager')
+mock = dbus.Interface(nm, 'org.freedesktop.DBus.Mock')
+mock.AddObject('/org/freedesktop/NetworkManager/ActiveConnection/1', 'org.freedesktop.NetworkManager.Connection.Active',
+               {'Type': '802-3-ethernet'}, dbus.Array([], signature='(ssss)'))
+mock.AddProperty('org.freedesktop.NetworkManager', 'ActivatingConnection',
+                 dbus.ObjectPath('/org/freedesktop/NetworkManager/ActiveConnection/1'))
+mock.AddProperty('org.freedesktop.NetworkManager', 'PrimaryConnectionType', '')
+)")});
+    QVERIFY(setup->waitForFinished(10000));
+    QCOMPARE(setup->exitCode(), 0);
+
+    HostTree host;
+    Recorder rec;
+    SystemMonitor monitor({host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify()});
+    QTRY_COMPARE(monitor.netType(), SystemMonitor::Ethernet);
+    QVERIFY(!monitor.netConnected());
+    QCOMPARE(monitor.networkLabel(), QStringLiteral("Ethernet"));
+    QVERIFY(rec.notices.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_SystemMonitor)

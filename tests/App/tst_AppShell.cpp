@@ -28,10 +28,16 @@ private Q_SLOTS:
         QVERIFY(window->rootObject());
         QVERIFY(shell.keyMonitor());
 
+        // Host services may post their own notices first (the network state): the welcome notice is
+        // posted at 1.0 s and waits behind them.
         KeloSystem &system = KeloSystem::shared();
+        auto posted = [&] { return system.queuedNoticeCount() + (system.hasActiveNotice() ? 1 : 0); };
         clock.advance(999);
-        QVERIFY(!system.hasActiveNotice());
+        const int before = posted();
         clock.advance(1);
+        QCOMPARE(posted(), before + 1);
+        for (int i = 0; i < 40 && system.activeNoticeOrEmpty().title != QStringLiteral("Bienvenue dans Kelo OS"); ++i)
+            clock.advance(500);
         QVERIFY(system.hasActiveNotice());
         const IslandNotice welcome = *system.activeNotice();
         QCOMPARE(welcome.title, QStringLiteral("Bienvenue dans Kelo OS"));

@@ -1,0 +1,392 @@
+#include "HardwareControls.h"
+#include "Scheduler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
+// A sound server whose answers the test sets; answers at once, as a queued reply would.
+class FakeAudio final : public AudioBackend
+{
+public:
+    Reading reading;
+    bool writesWork = true;
+    bool silent = false; // a server that accepted us and then stopped answering
+    QList<double> volumes;
+    QList<bool> mutes;
+    void read(std::function<void(Reading)> done) override { done(reading); }
+    void writeVolume(double v, std::function<void(bool)> done) override
+    {
+        volumes << v;
+        if (!silent)
+            done(writesWork);
+    }
+    void writeMute(bool m, std::function<void(bool)> done) override
+    {
+        mutes << m;
+        if (!silent)
+            done(writesWork);
+    }
+    QString serverName() const override { return {}; }
+};
+
+class RecordingRunner final : public CommandRunner
+{
+public:
+    QList<QStringList> runs;
+    void run(const QString &program, const QStringList &args) override { runs << (QStringList{program} + args); }
+};
+
+class FakeWriter final : public BrightnessWriter
+{
+public:
+    bool works = true;
+    QList<std::pair<QString, int>> sets;
+    void set(const QString &device, int raw, std::function<void(bool)> done) override
+    {
+        sets.append({device, raw});
+        done(works);
+    }
+};
+
+class FakeGamma final : public GammaBackend
+{
+public:
+    GammaRamps current{QStringLiteral("screen"), {0, 30000, 65535}, {0, 30000, 65535}, {0, 30001, 65535}};
+    std::optional<GammaRamps> read() override { return current; }
+    bool write(const GammaRamps &r) override
+    {
+        current = r;
+        return true;
+    }
+};
+
+struct Rig
+{
+    QTemporaryDir dir;
+    FakeAudio *audio = nullptr;
+    RecordingRunner *runner = nullptr;
+    FakeWriter *writer = nullptr;
+    FakeGamma *gamma = nullptr;
+    QString sys() const { return dir.path() + QStringLiteral("/sys"); }
+    QString backup() const { return dir.path() + QStringLiteral("/run/keloos/gamma-backup.json"); }
+
+    std::unique_ptr<HardwareControls> make(const std::function<void(FakeAudio &)> &prepare = {})
+    {
+        HardwareControls::Host host;
+        auto a = std::make_unique<FakeAudio>();
+        audio = a.get();
+        if (prepare)
+            prepare(*a);
+        host.audio = std::move(a);
+        auto r = std::make_unique<RecordingRunner>();
+        runner = r.get();
+        host.runner = std::move(r);
+        host.find = [](const QString &name) { return name == QLatin1String("pactl") ? QStringLiteral("/usr/bin/pactl") : QString(); };
+        host.sysRoot = sys();
+        auto w = std::make_unique<FakeWriter>();
+        writer = w.get();
+        host.brightness = std::move(w);
+        host.gamma = [this] {
+            auto g = std::make_unique<FakeGamma>();
+            gamma = g.get();
+            return g;
+        };
+        host.gammaBackupPath = backup();
+        return std::make_unique<HardwareControls>(std::move(host));
+    }
+};
+} // namespace
+
+class tst_HardwareControls : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void clampsVolume_data();
+    void clampsVolume();
+    void clampsBrightness_data();
+    void clampsBrightness();
+    void raisingVolumeUnmutes();
+    void fallsBackToCommands();
+    void silentServerFallsBackAfterDeadline();
+    void refreshReadsWhatItCan_data();
+    void refreshReadsWhatItCan();
+    void backlightRawNeverZero_data();
+    void backlightRawNeverZero();
+    void backlightChoice();
+    void hardwareBrightness();
+    void gammaFallbackAndRestore();
+    void restoresStaleBackupAtStart();
+    void commandFallbackWhenNoSoundServer();
+    void describesTheServer();
+};
+
+void tst_HardwareControls::clampsVolume_data()
+{
+    QTest::addColumn<double>("in");
+    QTest::addColumn<double>("out");
+    QTest::newRow("above") << 1.7 << 1.0;
+    QTest::newRow("below") << -0.2 << 0.0;
+    QTest::newRow("NaN") << std::nan("") << 0.0;
+    QTest::newRow("inside") << 0.45 << 0.45;
+}
+
+void tst_HardwareControls::clampsVolume()
+{
+    QFETCH(double, in);
+    QFETCH(double, out);
+    Rig rig;
+    auto hw = rig.make();
+    hw->setVolume(in);
+    QCOMPARE(hw->volume(), out);
+    QCOMPARE(rig.audio->volumes, QList<double>{out});
+}
+
+void tst_HardwareControls::clampsBrightness_data()
+{
+    QTest::addColumn<double>("in");
+    QTest::addColumn<double>("out");
+    QTest::newRow("zero") << 0.0 << 0.02;
+    QTest::newRow("above") << 1.5 << 1.0;
+    QTest::newRow("NaN") << std::nan("") << 0.02;
+}
+
+void tst_HardwareControls::clampsBrightness()
+{
+    QFETCH(double, in);
+    QFETCH(double, out);
+    Rig rig;
+    auto hw = rig.make();
+    hw->setBrightness(in);
+    QCOMPARE(hw->brightness(), out);
+}
+
+void tst_HardwareControls::raisingVolumeUnmutes()
+{
+    Rig rig;
+    auto hw = rig.make([](FakeAudio &a) { a.reading = {0.4, true}; });
+    QVERIFY(hw->muted());
+    hw->setVolume(0);
+    QVERIFY(hw->muted());
+    QVERIFY(rig.audio->mutes.isEmpty());
+    hw->setVolume(0.3);
+    QVERIFY(!hw->muted());
+    QCOMPARE(rig.audio->mutes, QList<bool>{false});
+    QVERIFY(rig.runner->runs.isEmpty());
+}
+
+void tst_HardwareControls::fallsBackToCommands()
+{
+    Rig rig;
+    auto hw = rig.make([](FakeAudio &a) {
+        a.writesWork = false;
+        a.reading = {0.5, true};
+    });
+    hw->setVolume(0.457);
+    hw->setMuted(true);
+    const QList<QStringList> expected{
+        {"/usr/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "45%"},
+        {"/usr/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "0"}, // raising the volume unmuted
+        {"/usr/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "1"},
+    };
+    QCOMPARE(rig.runner->runs, expected);
+}
+
+void tst_HardwareControls::silentServerFallsBackAfterDeadline()
+{
+    ScopedManualClock clock;
+    Rig rig;
+    auto hw = rig.make([](FakeAudio &a) { a.silent = true; });
+    hw->setVolume(0.2);
+    clock.advance(HardwareControls::kAudioDeadlineMs - 1);
+    QVERIFY(rig.runner->runs.isEmpty());
+    clock.advance(1);
+    QCOMPARE(rig.runner->runs, (QList<QStringList>{{"/usr/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "20%"}}));
+
+    // An answer in time settles it: no command, not even when the deadline passes later.
+    rig.audio->silent = false;
+    rig.runner->runs.clear();
+    hw->setMuted(true);
+    clock.advance(HardwareControls::kAudioDeadlineMs);
+    QVERIFY(rig.runner->runs.isEmpty());
+}
+
+void tst_HardwareControls::refreshReadsWhatItCan_data()
+{
+    QTest::addColumn<std::optional<double>>("readVolume");
+    QTest::addColumn<std::optional<bool>>("readMuted");
+    QTest::addColumn<double>("volume");
+    QTest::addColumn<bool>("muted");
+    QTest::newRow("both read") << std::optional(0.3) << std::optional(true) << 0.3 << true;
+    QTest::newRow("unreadable: volume kept, mute false") << std::optional<double>() << std::optional<bool>() << 0.8 << false;
+    QTest::newRow("above 100 % shows full") << std::optional(1.3) << std::optional(false) << 1.0 << false;
+}
+
+void tst_HardwareControls::refreshReadsWhatItCan()
+{
+    QFETCH(std::optional<double>, readVolume);
+    QFETCH(std::optional<bool>, readMuted);
+    QFETCH(double, volume);
+    QFETCH(bool, muted);
+    Rig rig;
+    auto hw = rig.make([](FakeAudio &a) { a.reading = {0.8, true}; });
+    QCOMPARE(hw->volume(), 0.8);
+    rig.audio->reading = {readVolume, readMuted};
+    hw->refresh();
+    QCOMPARE(hw->volume(), volume);
+    QCOMPARE(hw->muted(), muted);
+}
+
+void tst_HardwareControls::backlightRawNeverZero_data()
+{
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("raw");
+    QTest::newRow("0.02 of 7") << 0.02 << 7 << 1;
+    QTest::newRow("0.02 of 100") << 0.02 << 100 << 2;
+    QTest::newRow("0.5 of 15") << 0.5 << 15 << 8;
+    QTest::newRow("full") << 1.0 << 120000 << 120000;
+    QTest::newRow("NaN") << std::nan("") << 10 << 1;
+}
+
+void tst_HardwareControls::backlightRawNeverZero()
+{
+    QFETCH(double, fraction);
+    QFETCH(int, max);
+    QFETCH(int, raw);
+    QCOMPARE(Backlight::rawFor(fraction, max), raw);
+}
+
+void tst_HardwareControls::backlightChoice()
+{
+    QTemporaryDir dir;
+    const QString bl = dir.path() + QStringLiteral("/class/backlight/");
+    writeFile(bl + QStringLiteral("acpi_video0/type"), "firmware\n");
+    writeFile(bl + QStringLiteral("acpi_video0/max_brightness"), "0\n"); // unusable: no range
+    writeFile(bl + QStringLiteral("acpi_video0/brightness"), "0\n");
+    writeFile(bl + QStringLiteral("intel_backlight/type"), "raw\n");
+    writeFile(bl + QStringLiteral("intel_backlight/max_brightness"), "1000\n");
+    writeFile(bl + QStringLiteral("intel_backlight/actual_brightness"), "250\n");
+    writeFile(bl + QStringLiteral("thinkpad_screen/type"), "platform\n");
+    writeFile(bl + QStringLiteral("thinkpad_screen/max_brightness"), "15\n");
+    writeFile(bl + QStringLiteral("thinkpad_screen/brightness"), "6\n");
+    auto d = Backlight::find(dir.path());
+    QVERIFY(d);
+    QCOMPARE(d->name, QStringLiteral("thinkpad_screen"));
+    QCOMPARE(d->fraction(), 0.4);
+    QVERIFY(!Backlight::find(dir.path() + QStringLiteral("/none")));
+}
+
+void tst_HardwareControls::hardwareBrightness()
+{
+    Rig rig;
+    const QString dev = rig.sys() + QStringLiteral("/class/backlight/panel/");
+    writeFile(dev + QStringLiteral("type"), "firmware\n");
+    writeFile(dev + QStringLiteral("max_brightness"), "7\n");
+    writeFile(dev + QStringLiteral("brightness"), "7\n");
+    auto hw = rig.make();
+    QCOMPARE(hw->brightness(), 1.0);
+    QVERIFY(hw->brightnessIsHardware());
+
+    hw->setBrightness(0.0);
+    QCOMPARE(hw->brightness(), 0.02);
+    QCOMPARE(rig.writer->sets, (QList<std::pair<QString, int>>{{QStringLiteral("panel"), 1}}));
+    QVERIFY(hw->brightnessIsHardware());
+    QVERIFY(!hw->gammaTouched());
+
+    // logind refuses: the file itself, when it can be written.
+    rig.writer->works = false;
+    hw->setBrightness(0.5);
+    QCOMPARE(readFile(dev + QStringLiteral("brightness")), QByteArray("4"));
+    QVERIFY(hw->brightnessIsHardware());
+    QVERIFY(!hw->gammaTouched());
+}
+
+void tst_HardwareControls::gammaFallbackAndRestore()
+{
+    Rig rig; // no backlight at all
+    auto hw = rig.make();
+    QSignalSpy touched(hw.get(), &HardwareControls::gammaTouchedChanged);
+    hw->setBrightness(0.02);
+    QVERIFY(hw->gammaTouched());
+    QVERIFY(!hw->brightnessIsHardware());
+    QCOMPARE(touched.count(), 1);
+    QVERIFY(rig.gamma);
+    QCOMPARE(rig.gamma->current.red, (QList<quint16>{0, 4915, 9830})); // never below 15 %
+    QVERIFY(QFile::exists(rig.backup()));
+    hw->setBrightness(0.6);
+    QCOMPARE(rig.gamma->current.green.last(), quint16(39321));
+    QCOMPARE(hw->brightness(), 0.6);
+
+    hw->restoreDisplayColors();
+    QCOMPARE(rig.gamma->current.blue, (QList<quint16>{0, 30001, 65535}));
+    QVERIFY(!QFile::exists(rig.backup()));
+    QVERIFY(hw->gammaTouched()); // never reset
+}
+
+void tst_HardwareControls::restoresStaleBackupAtStart()
+{
+    Rig rig;
+    writeFile(rig.backup(), R"({"output":"screen","red":[0,100,65535],"green":[0,200,65535],"blue":[0,300,65535]})");
+    auto hw = rig.make();
+    QVERIFY(rig.gamma);
+    QCOMPARE(rig.gamma->current.green, (QList<quint16>{0, 200, 65535}));
+    QVERIFY(!QFile::exists(rig.backup()));
+    QVERIFY(!hw->gammaTouched());
+
+    // Without a backup file the gamma is not even opened at start.
+    Rig clean;
+    auto other = clean.make();
+    QVERIFY(!clean.gamma);
+}
+
+void tst_HardwareControls::commandFallbackWhenNoSoundServer()
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("commands.log"));
+    qputenv("KELO_COMMAND_LOG", log.toLocal8Bit());
+    const QString bin = qEnvironmentVariable("KELO_TEST_DATA") + QStringLiteral("/bin");
+    HardwareControls::Host host;
+    host.audio = std::make_unique<PulseAudioBackend>("unix:" + dir.filePath(QStringLiteral("no-server")).toLocal8Bit());
+    host.find = [bin](const QString &name) { return QStandardPaths::findExecutable(name, {bin}); };
+    host.sysRoot = dir.path();
+    host.brightness = std::make_unique<FakeWriter>();
+    host.gamma = [] { return nullptr; };
+    host.gammaBackupPath = dir.filePath(QStringLiteral("gamma.json"));
+    HardwareControls hw(std::move(host));
+    hw.setVolume(0.457);
+    QTRY_COMPARE(readFile(log), QByteArray("set-sink-volume @DEFAULT_SINK@ 45%"));
+    hw.setMuted(true);
+    QTRY_COMPARE(readFile(log), QByteArray("set-sink-volume @DEFAULT_SINK@ 45%\nset-sink-mute @DEFAULT_SINK@ 1"));
+}
+
+void tst_HardwareControls::describesTheServer()
+{
+    QCOMPARE(HardwareRules::volumeDescription(QStringLiteral("PipeWire")),
+             QStringLiteral("Volume réel du périphérique de sortie par défaut (PipeWire)."));
+    Rig rig;
+    auto hw = rig.make();
+    QCOMPARE(hw->audioServer(), QStringLiteral("PulseAudio"));
+}
+
+QTEST_GUILESS_MAIN(tst_HardwareControls)
+#include "tst_HardwareControls.moc"

@@ -1,0 +1,160 @@
+#include "AudioBackend.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+// A PulseAudio server of the test's own, with one null sink, on a socket in a private folder, so
+// the user's sound server is never touched.
+class PulseServer
+{
+public:
+    PulseServer()
+    {
+        const QString runtime = m_dir.path();
+        m_socket = runtime + QStringLiteral("/native");
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), runtime);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), runtime);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime);
+        env.remove(QStringLiteral("PULSE_SERVER"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral("pulseaudio"),
+                        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
+                         QStringLiteral("--load=module-null-sink sink_name=kelotest"),
+                         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket});
+        m_process.waitForStarted(5000);
+    }
+    ~PulseServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+    }
+    QByteArray server() const { return "unix:" + m_socket.toLocal8Bit(); }
+    bool waitReady()
+    {
+        for (int i = 0; i < 250 && !QFile::exists(m_socket); ++i) {
+            if (m_process.state() != QProcess::Running)
+                return false;
+            QTest::qWait(20); // the server process coming up
+        }
+        return QFile::exists(m_socket);
+    }
+    QByteArray output() { return m_process.readAll(); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_socket;
+    QProcess m_process;
+};
+
+class tst_PulseAudio : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readsWritesVolumeAndMute();
+    void failsWithoutServer();
+    void volumeCommands_data();
+    void volumeCommands();
+};
+
+namespace {
+AudioBackend::Reading readNow(AudioBackend &audio)
+{
+    std::optional<AudioBackend::Reading> got;
+    audio.read([&](AudioBackend::Reading r) { got = r; });
+    if (!QTest::qWaitFor([&] { return got.has_value(); }, 5000))
+        return {};
+    return *got;
+}
+
+std::optional<bool> writeNow(const std::function<void(std::function<void(bool)>)> &op)
+{
+    std::optional<bool> got;
+    op([&](bool ok) { got = ok; });
+    if (!QTest::qWaitFor([&] { return got.has_value(); }, 5000))
+        return std::nullopt;
+    return got;
+}
+} // namespace
+
+void tst_PulseAudio::readsWritesVolumeAndMute()
+{
+    PulseServer server;
+    if (!server.waitReady())
+        QSKIP(qPrintable(QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(server.output())));
+    PulseAudioBackend audio(server.server());
+
+    const auto first = readNow(audio);
+    QVERIFY(first.volume.has_value());
+    QCOMPARE(first.muted, std::optional(false));
+    QTRY_COMPARE(audio.serverName(), QStringLiteral("PulseAudio"));
+
+    QCOMPARE(writeNow([&](auto done) { audio.writeVolume(0.4, done); }), std::optional(true));
+    const auto after = readNow(audio);
+    QVERIFY(after.volume.has_value());
+    QVERIFY2(qAbs(*after.volume - 0.4) < 0.01, qPrintable(QString::number(*after.volume)));
+
+    // A silent sink has no balance to keep: the volume must still come back up.
+    QCOMPARE(writeNow([&](auto done) { audio.writeVolume(0.0, done); }), std::optional(true));
+    QCOMPARE(writeNow([&](auto done) { audio.writeVolume(0.7, done); }), std::optional(true));
+    QVERIFY(qAbs(*readNow(audio).volume - 0.7) < 0.01);
+
+    QCOMPARE(writeNow([&](auto done) { audio.writeMute(true, done); }), std::optional(true));
+    QCOMPARE(readNow(audio).muted, std::optional(true));
+    QCOMPARE(writeNow([&](auto done) { audio.writeMute(false, done); }), std::optional(true));
+    QCOMPARE(readNow(audio).muted, std::optional(false));
+}
+
+void tst_PulseAudio::failsWithoutServer()
+{
+    QTemporaryDir dir;
+    PulseAudioBackend audio("unix:" + dir.filePath(QStringLiteral("none")).toLocal8Bit());
+    const auto r = readNow(audio);
+    QVERIFY(!r.volume);
+    QVERIFY(!r.muted);
+    QCOMPARE(writeNow([&](auto done) { audio.writeVolume(0.5, done); }), std::optional(false));
+    QCOMPARE(writeNow([&](auto done) { audio.writeMute(true, done); }), std::optional(false));
+}
+
+void tst_PulseAudio::volumeCommands_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<double>("volume");
+    QTest::addColumn<bool>("muted");
+    QTest::addColumn<QStringList>("volumeArgv");
+    QTest::addColumn<QStringList>("muteArgv");
+    QTest::newRow("pactl first, N truncated") << QStringList{"pactl", "wpctl", "amixer"} << 0.457 << true
+                                               << QStringList{"/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "45%"}
+                                               << QStringList{"/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "1"};
+    QTest::newRow("wpctl next") << QStringList{"wpctl", "amixer"} << 0.457 << false
+                                << QStringList{"/bin/wpctl", "set-volume", "@DEFAULT_AUDIO_SINK@", "0.45"}
+                                << QStringList{"/bin/wpctl", "set-mute", "@DEFAULT_AUDIO_SINK@", "0"};
+    QTest::newRow("amixer last") << QStringList{"amixer"} << 1.0 << true
+                                 << QStringList{"/bin/amixer", "-q", "sset", "Master", "100%"}
+                                 << QStringList{"/bin/amixer", "-q", "sset", "Master", "mute"};
+    QTest::newRow("none installed") << QStringList{} << 0.5 << false << QStringList{} << QStringList{};
+}
+
+void tst_PulseAudio::volumeCommands()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(double, volume);
+    QFETCH(bool, muted);
+    const VolumeCommands::Finder find = [&](const QString &name) {
+        return installed.contains(name) ? QStringLiteral("/bin/") + name : QString();
+    };
+    QFETCH(QStringList, volumeArgv);
+    QFETCH(QStringList, muteArgv);
+    QCOMPARE(VolumeCommands::volume(volume, find), volumeArgv);
+    QCOMPARE(VolumeCommands::mute(muted, find), muteArgv);
+}
+
+QTEST_GUILESS_MAIN(tst_PulseAudio)
+#include "tst_PulseAudio.moc"

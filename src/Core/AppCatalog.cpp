@@ -84,7 +84,9 @@ QList<HostApp> pinned(const QList<HostApp> &apps)
 
 QCollator naturalCollator(const QLocale &locale)
 {
-    QCollator collator(locale);
+    // The C locale compares bytes: no numbers by value, no case folding, accents after "z". Hosts
+    // that run with LANG=C still get the natural order, from the neutral English rules.
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;

@@ -360,9 +360,10 @@ QString programOf(const DesktopEntry &entry)
     const QString program = tokens->at(i).text;
     if (program.contains(u'%'))
         return {};
-    if (QDir::isAbsolutePath(program))
-        return program;
-    return QStandardPaths::findExecutable(program);
+    const QString path = QDir::isAbsolutePath(program) ? program : QStandardPaths::findExecutable(program);
+    // /proc names the real file: /usr/bin/firefox-esr runs as /usr/lib/firefox-esr/firefox-esr.
+    const QString real = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? path : real;
 }
 
 } // namespace

@@ -3,8 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <unistd.h>
 
@@ -67,6 +73,7 @@ private slots:
     void windowEntryId_data();
     void windowEntryId();
     void quitSignalsOnlyTheMatchedProcess();
+    void x11WindowListAndPoliteClose();
 };
 
 void TestRunningApps::unitEntryId_data()
@@ -184,6 +191,74 @@ void TestRunningApps::quitSignalsOnlyTheMatchedProcess()
     QVERIFY(host.terminate(child.processId(), startTime));
     QVERIFY(child.waitForFinished(5000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+}
+
+void TestRunningApps::x11WindowListAndPoliteClose()
+{
+    const QString xvfbPath = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfbPath.isEmpty())
+        QSKIP("Xvfb is not installed");
+    // Xvfb picks a free display and writes its number on stdout once it accepts clients.
+    QProcess xvfb;
+    xvfb.start(xvfbPath, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("640x480x24")});
+    QVERIFY(xvfb.waitForStarted());
+    QVERIFY(xvfb.waitForReadyRead(20000));
+    const QByteArray number = xvfb.readAllStandardOutput().trimmed();
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":" + number);
+    auto restore = qScopeGuard([&] {
+        if (savedDisplay.isEmpty())
+            qunsetenv("DISPLAY");
+        else
+            qputenv("DISPLAY", savedDisplay);
+        xvfb.terminate();
+        xvfb.waitForFinished();
+    });
+
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    auto closeDisplay = qScopeGuard([&] { XCloseDisplay(display); });
+    const Window root = DefaultRootWindow(display);
+    const LinuxRunningApps host(QStringLiteral("/proc"), true);
+    // A bare X server keeps no window list: the processes decide.
+    QVERIFY(!host.snapshot().fromWindows);
+
+    // Play the window manager: one client window, listed on the root, and the close requests ours.
+    const Window window = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+    XClassHint hint;
+    QByteArray instance("probe"), className("KeloProbe");
+    hint.res_name = instance.data();
+    hint.res_class = className.data();
+    XSetClassHint(display, window, &hint);
+    const unsigned long pid = ::getpid();
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&pid), 1);
+    XChangeProperty(display, root, XInternAtom(display, "_NET_CLIENT_LIST", False), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&window), 1);
+    XSelectInput(display, root, SubstructureRedirectMask);
+    XSync(display, False);
+
+    const RunningSnapshot snapshot = host.snapshot();
+    QVERIFY(snapshot.fromWindows);
+    QCOMPARE(snapshot.windows.size(), 1);
+    QCOMPARE(snapshot.windows.first().window, quint64(window));
+    QCOMPARE(snapshot.windows.first().pid, qint64(pid));
+    QCOMPARE(snapshot.windows.first().className, QStringLiteral("KeloProbe"));
+    const RunningState state =
+        RunningApps::resolve({entry(QStringLiteral("probe"), QStringLiteral("/nonexistent/probe"), "KeloProbe")}, snapshot);
+    QCOMPARE(state.ids, QSet<QString>{QStringLiteral("probe")});
+    QCOMPARE(state.pids.value("probe"), QList<qint64>{qint64(pid)});
+
+    host.closeWindows({window});
+    XSync(display, False);
+    QVERIFY(XPending(display) > 0);
+    XEvent event;
+    XNextEvent(display, &event);
+    QCOMPARE(event.type, ClientMessage);
+    QCOMPARE(event.xclient.window, window);
+    QCOMPARE(event.xclient.message_type, XInternAtom(display, "_NET_CLOSE_WINDOW", False));
 }
 
 QTEST_GUILESS_MAIN(TestRunningApps)

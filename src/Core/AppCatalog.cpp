@@ -107,9 +107,9 @@ HostApp hostApp(const DesktopEntry &entry)
 
 } // namespace Catalog
 
-AppCatalog::AppCatalog(QObject *parent)
+AppCatalog::AppCatalog()
     : AppCatalog(std::make_shared<XdgDesktopEntrySource>(), std::make_shared<DetachedLauncher>(),
-                 std::make_shared<LinuxRunningApps>(), nullptr, parent)
+                 std::make_shared<LinuxRunningApps>(), nullptr)
 {
 }
 

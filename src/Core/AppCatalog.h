@@ -63,8 +63,6 @@ class AppCatalog : public QObject
     Q_PROPERTY(QList<HostApp> pinned READ pinned NOTIFY appsChanged)
     Q_PROPERTY(QStringList runningBundleIDs READ runningBundleIDList NOTIFY runningBundleIDsChanged)
 public:
-    // The host's own folders, processes and windows; notices go to KeloSystem::shared().
-    explicit AppCatalog(QObject *parent = nullptr);
     // Tests give their own backends and hub.
     AppCatalog(std::shared_ptr<DesktopEntrySource> source, std::shared_ptr<AppLauncher> launcher,
                std::shared_ptr<RunningAppsSource> running, KeloSystem *system, QObject *parent = nullptr);
@@ -109,6 +107,10 @@ signals:
     void runningRefreshed();
 
 private:
+    // The host's own folders, processes and windows; notices go to KeloSystem::shared(). Private so
+    // that QML takes the one instance from create() instead of building a second one.
+    AppCatalog();
+
     void publishScan(QList<DesktopEntry> entries);
     void publishRunning(const RunningState &state);
     void postFailure(const QString &message);

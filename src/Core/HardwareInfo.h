@@ -95,5 +95,6 @@ signals:
     void factsChanged();
 
 private:
-    using QObject::QObject;
+    // Private so that QML takes the one instance from create() instead of building another.
+    HardwareInfo() = default;
 };

@@ -274,23 +274,24 @@ void AppCatalog::quit(const QString &bundleID)
 {
     if (!m_running.ids.contains(bundleID))
         return;
+    // The start times are taken now: by the end of the grace period a new process may have the pid of
+    // one that quit, and it must not be signalled.
+    QHash<qint64, QString> targets;
+    for (qint64 pid : m_running.pids.value(bundleID))
+        targets.insert(pid, m_running.startTimes.value(pid));
     const QList<quint64> windows = m_running.windows.value(bundleID);
-    const QList<qint64> pids = m_running.pids.value(bundleID);
     if (windows.isEmpty()) {
-        terminateLater(pids);
+        terminate(targets);
         return;
     }
     QThreadPool::globalInstance()->start([source = m_runningSource, windows] { source->closeWindows(windows); });
     // An application that keeps its windows (an unsaved document) gets the polite signal afterwards;
     // one that closed meanwhile is gone, and its pid fails the start-time check.
-    Scheduler::instance().after(kQuitGraceMs, this, [this, pids] { terminateLater(pids); });
+    Scheduler::instance().after(kQuitGraceMs, this, [this, targets] { terminate(targets); });
 }
 
-void AppCatalog::terminateLater(const QList<qint64> &pids)
+void AppCatalog::terminate(const QHash<qint64, QString> &targets)
 {
-    QHash<qint64, QString> targets;
-    for (qint64 pid : pids)
-        targets.insert(pid, m_running.startTimes.value(pid));
     offThread(
         this,
         [source = m_runningSource, targets] {

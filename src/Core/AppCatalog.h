@@ -114,7 +114,7 @@ private:
     void publishScan(QList<DesktopEntry> entries);
     void publishRunning(const RunningState &state);
     void postFailure(const QString &message);
-    void terminateLater(const QList<qint64> &pids);
+    void terminate(const QHash<qint64, QString> &targets);
     KeloSystem &system() const;
 
     std::shared_ptr<DesktopEntrySource> m_source;

@@ -10,7 +10,9 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QIcon>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -295,7 +297,16 @@ void TestAppCatalog::quitAsksWindowsFirstThenTerminates()
 
     catalog->quit(QStringLiteral("editor"));
     QTRY_COMPARE_WITH_TIMEOUT(running->closedWindows(), (QList<quint64>{0x42}), 5000);
-    m_clock->advance(AppCatalog::kQuitGraceMs - 1);
+    // Meanwhile the editor ends and another process takes its pid: the signal still names the
+    // process that was asked, whose start time the host then finds changed.
+    {
+        QMutexLocker lock(&running->mutex);
+        running->current.processes.first().startTime = QStringLiteral("100");
+    }
+    QSignalSpy refreshed(catalog.get(), &AppCatalog::runningRefreshed);
+    m_clock->advance(AppCatalog::kRunningPollMs);
+    QVERIFY(refreshed.wait(5000));
+    m_clock->advance(AppCatalog::kQuitGraceMs - AppCatalog::kRunningPollMs - 1);
     QVERIFY(running->terminatedPids().isEmpty());
     m_clock->advance(1);
     using Target = QPair<qint64, QString>;
@@ -316,6 +327,25 @@ void TestAppCatalog::iconsNeverFailAndAreCached()
     writeEntry(QStringLiteral("red"), "Name=Red\nExec=red\nIcon=" + iconPath.toUtf8() + "\n");
     writeEntry(QStringLiteral("lost"), "Name=Lost\nExec=lost\nIcon=/nonexistent/kelo-icon.png\n");
     writeEntry(QStringLiteral("bare"), "Name=Bare\nExec=bare\n");
+    // A named icon from a theme, and one only the pixmaps folder has.
+    QImage blue(48, 48, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    m_home->write(QStringLiteral("icons/kelotest/index.theme"),
+                  "[Icon Theme]\nName=Kelo test\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+    QVERIFY(blue.save(m_home->write(QStringLiteral("icons/kelotest/48x48/apps/kelo-blue.png"), {})));
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    QVERIFY(green.save(m_home->write(QStringLiteral(".local/share/pixmaps/kelo-green.png"), {})));
+    const QStringList savedPaths = QIcon::themeSearchPaths();
+    const QString savedTheme = QIcon::themeName();
+    auto restoreTheme = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(savedPaths);
+        QIcon::setThemeName(savedTheme);
+    });
+    QIcon::setThemeSearchPaths({m_home->path() + QStringLiteral("/icons")});
+    QIcon::setThemeName(QStringLiteral("kelotest"));
+    writeEntry(QStringLiteral("themed"), "Name=Themed\nExec=t\nIcon=kelo-blue\n");
+    writeEntry(QStringLiteral("pixmap"), "Name=Pixmap\nExec=p\nIcon=kelo-green\n");
     auto catalog = makeCatalog();
     QVERIFY(scanned(*catalog));
 
@@ -324,15 +354,19 @@ void TestAppCatalog::iconsNeverFailAndAreCached()
     QCOMPARE(first.pixelColor(first.width() / 2, first.height() / 2), QColor(Qt::red));
     QVERIFY(QFile::remove(iconPath));
     QCOMPARE(catalog->iconForBundleID(QStringLiteral("red")), first);
+    const QImage themed = catalog->iconForBundleID(QStringLiteral("themed"));
+    QCOMPARE(themed.pixelColor(themed.width() / 2, themed.height() / 2), QColor(Qt::blue));
+    const QImage pixmap = catalog->iconForBundleID(QStringLiteral("pixmap"));
+    QCOMPARE(pixmap.pixelColor(pixmap.width() / 2, pixmap.height() / 2), QColor(Qt::green));
     for (const QString &id : {QStringLiteral("lost"), QStringLiteral("bare"), QStringLiteral("not-installed")})
         QVERIFY2(!catalog->iconForBundleID(id).isNull(), qPrintable(id));
 
     QCOMPARE(AppCatalog::iconSource(QStringLiteral("org.kde.x y")), QStringLiteral("image://appicon/org.kde.x%20y"));
     AppIconProvider provider(*catalog);
     QSize size;
-    const QPixmap pixmap = provider.requestPixmap(QStringLiteral("red"), &size, QSize(48, 48));
+    const QPixmap served = provider.requestPixmap(QStringLiteral("red"), &size, QSize(48, 48));
     QCOMPARE(size, QSize(48, 48));
-    QCOMPARE(pixmap.toImage().pixelColor(24, 24), QColor(Qt::red));
+    QCOMPARE(served.toImage().pixelColor(24, 24), QColor(Qt::red));
 }
 
 QTEST_MAIN(TestAppCatalog)

@@ -186,47 +186,55 @@ std::optional<QList<ExecToken>> splitExec(const QString &exec)
             ++i;
             continue;
         }
+        // One argument runs to the next space outside quotes. Quoted and plain parts may meet, as in
+        // env WINEPREFIX="/home/x/.wine": the grammar asks for whole quoted arguments, but entries
+        // written so are common, and joining the parts gives the argument they mean.
         ExecToken token;
-        if (exec.at(i) == u'"') {
-            token.quoted = true;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                const QChar c = exec.at(i);
-                if (c == u'"') {
-                    closed = true;
+        while (i < n && exec.at(i) != u' ') {
+            const QChar c = exec.at(i);
+            if (c == u'"') {
+                token.quoted = true;
+                ++i;
+                bool closed = false;
+                while (i < n) {
+                    const QChar q = exec.at(i);
+                    if (q == u'"') {
+                        closed = true;
+                        ++i;
+                        break;
+                    }
+                    if (q == u'\\') {
+                        if (i + 1 == n)
+                            return std::nullopt;
+                        const QChar next = exec.at(i + 1);
+                        if (next != u'"' && next != u'`' && next != u'$' && next != u'\\')
+                            return std::nullopt;
+                        token.text += next;
+                        i += 2;
+                        continue;
+                    }
+                    // Inside quotes these must be escaped: bare, they are a shell's substitutions.
+                    if (q == u'`' || q == u'$')
+                        return std::nullopt;
+                    token.text += q;
                     ++i;
-                    break;
                 }
-                if (c == u'\\') {
-                    if (i + 1 == n)
-                        return std::nullopt;
-                    const QChar next = exec.at(i + 1);
-                    if (next != u'"' && next != u'`' && next != u'$' && next != u'\\')
-                        return std::nullopt;
-                    token.text += next;
-                    i += 2;
-                    continue;
-                }
-                // Inside quotes these must be escaped: bare, they are a shell's substitutions.
-                if (c == u'`' || c == u'$')
+                if (!closed)
                     return std::nullopt;
-                token.text += c;
-                ++i;
+                continue;
             }
-            if (!closed)
-                return std::nullopt;
-            // A quoted argument stands alone: "a"b is not an argument of this grammar.
-            if (i < n && exec.at(i) != u' ')
-                return std::nullopt;
-        } else {
-            while (i < n && exec.at(i) != u' ') {
-                const QChar c = exec.at(i);
-                if (isReserved(c))
+            if (c == u'\\') {
+                // Outside quotes a backslash keeps the next character as it is (C:\\Windows).
+                if (i + 1 == n)
                     return std::nullopt;
-                token.text += c;
-                ++i;
+                token.text += exec.at(i + 1);
+                i += 2;
+                continue;
             }
+            if (isReserved(c))
+                return std::nullopt;
+            token.text += c;
+            ++i;
         }
         tokens << token;
     }

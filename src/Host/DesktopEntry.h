@@ -52,8 +52,8 @@ struct ExecToken
     friend bool operator==(const ExecToken &, const ExecToken &) = default;
 };
 // Splits an Exec value by the desktop-entry quoting rules. Absent when the line is malformed
-// (an open quote, a bad escape, a reserved character outside quotes, nothing at all): such a line is
-// meant for a shell, and no shell ever runs it here.
+// (an open quote, a bad escape, a shell character such as | ; $ > outside quotes, nothing at all):
+// such a line is meant for a shell, and no shell ever runs it here.
 std::optional<QList<ExecToken>> splitExec(const QString &exec);
 
 // The argument list to start: Exec split and its field codes expanded with the given files or URLs.

@@ -154,9 +154,13 @@ void TestDesktopEntries::commandLine_data()
     QTest::newRow("variable") << "prog $HOME" << none << "" << false << QStringList{};
     QTest::newRow("substitution in quotes") << "prog \"$(id)\"" << none << "" << false << QStringList{};
     QTest::newRow("backticks") << "prog `id`" << none << "" << false << QStringList{};
-    QTest::newRow("glued quote") << "prog \"a\"b" << none << "" << false << QStringList{};
+    QTest::newRow("quoted part inside an argument") << "env WINEPREFIX=\"/home/u/my wine\" wine" << none << ""
+                                                    << true << QStringList{"env", "WINEPREFIX=/home/u/my wine", "wine"};
+    QTest::newRow("backslash outside quotes") << "wine C:\\\\x\\ y" << none << "" << true
+                                              << QStringList{"wine", "C:\\x y"};
     QTest::newRow("bad escape in quotes") << "prog \"\\q\"" << none << "" << false << QStringList{};
-    QTest::newRow("backslash outside quotes") << "prog a\\ b" << none << "" << false << QStringList{};
+    QTest::newRow("trailing backslash") << "prog a\\" << none << "" << false << QStringList{};
+    QTest::newRow("single quotes") << "prog 'a b'" << none << "" << false << QStringList{};
     QTest::newRow("unknown field code") << "prog %z" << none << "" << false << QStringList{};
     QTest::newRow("lone percent") << "prog 50%" << none << "" << false << QStringList{};
     QTest::newRow("no program left") << "%f" << none << "" << false << QStringList{};

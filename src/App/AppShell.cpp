@@ -1,6 +1,7 @@
 #include "AppShell.h"
 
 #include "AppCatalog.h"
+#include "AppIconProvider.h"
 #include "HardwareControls.h"
 #include "KeloSystem.h"
 #include "KeloWindow.h"
@@ -46,6 +47,7 @@ void AppShell::start()
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    AppIconProvider::install(m_engine.get());
     m_window = new KeloWindow(m_engine.get());
     WindowManager::shared().installMouseMonitor(m_window);
     m_window->fitToScreen();

@@ -1,8 +1,100 @@
 #pragma once
 
+#include <QObject>
+#include <QSize>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
-// Read-only facts about the host, formatted for display.
-namespace HardwareInfo {
-QString userName();
-} // namespace HardwareInfo
+#include <functional>
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The host facts the texts are made from, apart from where they are read.
+namespace HostFacts {
+struct ScreenFacts
+{
+    QSize pixels;       // the screen in device pixels
+    qreal refreshRate = 0;
+};
+
+// The first field of GECOS ("Jean Dupont,,,"), trimmed; the login name when that is empty.
+QString displayUserName(const QString &gecos, const QString &login);
+// The value of KEY in an os-release file, its quotes and escapes resolved; empty when missing.
+QString osReleaseValue(const QByteArray &contents, const QString &key);
+// PRETTY_NAME, else NAME and VERSION_ID; `fallback` when the file says neither.
+QString osText(const std::optional<QByteArray> &osRelease, const QString &fallback);
+// "AMD · x86_64"; "(via émulation)" is added when this program runs translated.
+QString architectureText(const QString &vendorId, const QString &machine, bool translated);
+QString coresText(std::optional<qint64> physical, qint64 logical);
+QString memoryText(std::optional<qint64> bytes);
+QString screenText(const std::optional<ScreenFacts> &screen);
+QString diskText(std::optional<qint64> available, std::optional<qint64> total);
+// Byte counts as the file manager writes them: decimal units, French ("245,11 Go").
+QString byteCount(qint64 bytes);
+} // namespace HostFacts
+
+// Read-only facts about the host, formatted for display and read afresh on every call. The roots
+// and readers are seams: tests point them at fixture trees.
+class HardwareInfo : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString userName READ userName NOTIFY factsChanged)
+    Q_PROPERTY(QString macOSVersion READ macOSVersion NOTIFY factsChanged)
+    Q_PROPERTY(QString model READ model NOTIFY factsChanged)
+    Q_PROPERTY(QString architecture READ architecture NOTIFY factsChanged)
+    Q_PROPERTY(QString cores READ cores NOTIFY factsChanged)
+    Q_PROPERTY(QString memory READ memory NOTIFY factsChanged)
+    Q_PROPERTY(QString screen READ screen NOTIFY factsChanged)
+    Q_PROPERTY(QString disk READ disk NOTIFY factsChanged)
+public:
+    struct Roots
+    {
+        QString proc = QStringLiteral("/proc");
+        QString etc = QStringLiteral("/etc");
+        QString sys = QStringLiteral("/sys");
+        QString usrLib = QStringLiteral("/usr/lib");
+        QString storage = QStringLiteral("/");
+    };
+    struct Account
+    {
+        QString login;
+        QString gecos;
+    };
+    static void setRoots(const Roots &roots);
+    static Roots roots();
+    // Empty functions put the host's own readers back.
+    static void setScreenReader(std::function<std::optional<HostFacts::ScreenFacts>()> reader);
+    static void setAccountReader(std::function<Account()> reader);
+    static void setMachine(const QString &machine); // uname's machine; empty for the host's
+
+    static HardwareInfo &shared();
+    static HardwareInfo *create(QQmlEngine *, QJSEngine *);
+
+    static QString userName();
+    // A kernel value by name: a sysctl name ("kernel.hostname") or one of the few hardware names the
+    // desktop asks for ("hw.model", "machdep.cpu.brand_string"). Absent when unknown or empty.
+    static std::optional<QString> sysctlString(const QString &name);
+    static std::optional<qint64> sysctlInt(const QString &name);
+    // The host system's name and version, as os-release gives it.
+    static QString macOSVersion();
+    static QString model();
+    static QString architecture();
+    static QString cores();
+    static QString memory();
+    static QString screen();
+    static QString disk();
+
+    // The facts are read on every call; this tells bindings to read them again.
+    Q_INVOKABLE void refresh() { emit factsChanged(); }
+
+signals:
+    void factsChanged();
+
+private:
+    // Private so that QML takes the one instance from create() instead of building another.
+    HardwareInfo() = default;
+};

@@ -100,7 +100,7 @@ MediaMonitor::MediaMonitor(std::unique_ptr<MediaPlayers> players, Notify notify,
 
 MediaMonitor &MediaMonitor::shared()
 {
-    static auto *instance = new MediaMonitor;
+    static auto *instance = new MediaMonitor(nullptr);
     return *instance;
 }
 

@@ -70,7 +70,8 @@ class MediaMonitor : public QObject
 public:
     using Notify = std::function<void(const QString &, const QString &, const QString &, const QColor &)>;
     // players: the host's players (MPRIS on the session bus when null); notify: KeloSystem's post when empty.
-    explicit MediaMonitor(std::unique_ptr<MediaPlayers> players = nullptr, Notify notify = {}, QObject *parent = nullptr);
+    // No default for players: a default-constructible singleton would let QML build a second one.
+    explicit MediaMonitor(std::unique_ptr<MediaPlayers> players, Notify notify = {}, QObject *parent = nullptr);
     static MediaMonitor &shared();
     static MediaMonitor *create(QQmlEngine *, QJSEngine *);
 

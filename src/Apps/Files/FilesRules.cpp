@@ -69,8 +69,14 @@ ListResult list(const QString &folder, bool hidden)
     const int dfd = ::dirfd(dir);
     TypeNames types;
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    errno = 0;
-    while (struct dirent *e = ::readdir(dir)) {
+    int readError = 0;
+    for (;;) {
+        errno = 0;
+        struct dirent *e = ::readdir(dir);
+        if (!e) {
+            readError = errno;
+            break;
+        }
         const char *raw = e->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
@@ -90,7 +96,6 @@ ListResult list(const QString &folder, bool hidden)
         }
         result.items.append(std::move(item));
     }
-    const int readError = errno;
     ::closedir(dir);
     if (readError != 0) {
         result.items.clear();

@@ -22,9 +22,9 @@ struct ListResult
 // whose name begins with "."; symbolic links are followed, a dangling one is a file of size 0.
 ListResult list(const QString &folder, bool hidden);
 
-// Folders first, then the host's natural order of names (numbers by value, case ignored); ties keep
+// Folders first, then the natural order of the user's locale of names (numbers by value, case ignored); ties keep
 // the listing order.
-void sort(QList<FileItem> &items, const QLocale &locale = QLocale::system());
+void sort(QList<FileItem> &items, const QLocale &locale = QLocale());
 
 // Whether an entry passes the filter text, used as typed (not trimmed).
 bool matchesFilter(const QString &name, const QString &filter);
@@ -43,8 +43,8 @@ std::optional<QString> parentFolder(const QString &folder);
 QString abbreviateHome(const QString &path, const QString &home);
 
 // Texts of the views.
-QString sizeText(qint64 bytes, const QLocale &locale = QLocale::system());
-QString dateText(const QDateTime &date, const QLocale &locale = QLocale::system());
+QString sizeText(qint64 bytes, const QLocale &locale = QLocale());
+QString dateText(const QDateTime &date, const QLocale &locale = QLocale());
 QString countText(int n);
 
 // What the preview pane shows for an entry, from its name and size alone.

@@ -20,7 +20,8 @@ namespace {
 
 QDateTime fromTimespec(const struct timespec &ts)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+    // UTC here: a local time costs a time-zone lookup per entry; texts convert when they are shown.
+    return QDateTime::fromMSecsSinceEpoch(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
 }
 
 // The host's name for a kind of entry, looked up once per extension for each listing.
@@ -193,7 +194,8 @@ QString dateText(const QDateTime &date, const QLocale &locale)
 {
     if (!date.isValid())
         return QStringLiteral("—");
-    return locale.toString(date.date(), QLocale::ShortFormat) + u' ' + locale.toString(date.time(), QLocale::ShortFormat);
+    const QDateTime local = date.toLocalTime();
+    return locale.toString(local.date(), QLocale::ShortFormat) + u' ' + locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 QString countText(int n)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -425,6 +427,28 @@ private Q_SLOTS:
         m->setOpener([&](const QUrl &u) { opened << u; });
         m->reveal(itemNamed(*m, "mes documents.txt"));
         QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>({QUrl::fromLocalFile(tree)}), 8000);
+    }
+
+    void createdFromQmlStartsInTheGivenFolder()
+    {
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        QQmlComponent component(&engine);
+        component.setData("import Kelo.Apps.Files\nFilesModel { start: \"" + QUrl::fromLocalFile(tree).toString().toUtf8()
+                              + "\" }",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *m = qobject_cast<FilesModel *>(object.get());
+        QVERIFY(m);
+        QCOMPARE(m->current(), tree);
+        QVERIFY(m->loading());
+        settle();
+        QCOMPARE(m->visibleModel()->rowCount(), 6);
+        const QModelIndex first = m->visibleModel()->index(0);
+        QCOMPARE(first.data(FileListModel::NameRole).toString(), QStringLiteral("A"));
+        QCOMPARE(first.data(FileListModel::IconKindRole).toString(), QStringLiteral("folder"));
+        QCOMPARE(first.data(FileListModel::SizeTextRole).toString(), QStringLiteral("—"));
     }
 
     void previewReadsTextAndDropsALateRead()

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -343,6 +345,24 @@ private Q_SLOTS:
         auto s = store();
         QCOMPARE(s->folder(), home->dataHome() + "/KeloOS/Notes");
         QVERIFY(QFile::exists(s->selectedID()));
+    }
+
+    void createdFromQmlLoadsTheFolder()
+    {
+        note("a.md", "# Depuis QML\nsuite");
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        QQmlComponent component(&engine);
+        component.setData("import Kelo.Apps.Notes\nNotesStore { }", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *s = qobject_cast<NotesStore *>(object.get());
+        QVERIFY(s);
+        QCOMPARE(s->selectedID(), folder + "/a.md");
+        const QModelIndex row = s->filteredModel()->index(0);
+        QCOMPARE(row.data(NotesListModel::TitleRole).toString(), QStringLiteral("Depuis QML"));
+        QCOMPARE(row.data(NotesListModel::ExcerptRole).toString(), QStringLiteral("suite"));
+        QVERIFY(row.data(NotesListModel::SelectedRole).toBool());
     }
 
     void noFolderAtAllKeepsTheWelcomeNoteInMemory()

@@ -390,6 +390,17 @@ private Q_SLOTS:
         QVERIFY(!names(m->items()).contains("mes documents.txt"));
     }
 
+    void trashingALinkMovesTheLinkNotItsTarget()
+    {
+        QFile::link(tree + "/mes documents.txt", tree + "/lien");
+        auto m = model(tree);
+        m->trash(itemNamed(*m, "lien"));
+        QVERIFY(!QFileInfo(tree + "/lien").isSymLink());
+        QCOMPARE(QFile(tree + "/mes documents.txt").size(), 5);
+        QVERIFY(QFileInfo(home->dataHome() + "/Trash/files/lien").isSymLink());
+        settle();
+    }
+
     void refusedTrashPostsErrorAndDoesNotListAgain()
     {
         auto m = model(tree);

@@ -339,6 +339,27 @@ private Q_SLOTS:
         QCOMPARE(contents(path), QByteArray("kept"));
     }
 
+    void savingKeepsLinksAndPermissions()
+    {
+        ScopedManualClock clock;
+        QDir().mkpath(home->path() + "/elsewhere");
+        put(home->path() + "/elsewhere/real.md", "linked");
+        QDir().mkpath(folder);
+        QFile::link(home->path() + "/elsewhere/real.md", folder + "/linked.md");
+        const QString own = note("own.md", "private");
+        QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner);
+        auto s = store();
+        s->update(folder + "/linked.md", "linked, edited");
+        s->update(own, "private, edited");
+        clock.advance(600);
+        QVERIFY(QFileInfo(folder + "/linked.md").isSymLink());
+        QCOMPARE(contents(home->path() + "/elsewhere/real.md"), QByteArray("linked, edited"));
+        QCOMPARE(contents(own), QByteArray("private, edited"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(own).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    }
+
     void documentsNotCreatableFallsBackToTheDataFolder()
     {
         put(home->path() + "/Documents", "a file where the folder would be");

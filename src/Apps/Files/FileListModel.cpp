@@ -1,0 +1,85 @@
+#include "FileListModel.h"
+
+#include "FilesRules.h"
+
+FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+int FileListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+static QString iconKind(const FileItem &f)
+{
+    if (f.isFolder())
+        return QStringLiteral("folder");
+    switch (FilesRules::previewKind(f)) {
+    case FilesRules::PreviewKind::Image: return QStringLiteral("image");
+    case FilesRules::PreviewKind::Media: return QStringLiteral("media");
+    case FilesRules::PreviewKind::Text: return QStringLiteral("text");
+    case FilesRules::PreviewKind::Icon: break;
+    }
+    return QStringLiteral("file");
+}
+
+QVariant FileListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size())
+        return {};
+    const FileItem &f = m_items.at(index.row());
+    switch (role) {
+    case PathRole: return f.path;
+    case UrlRole: return f.url();
+    case Qt::DisplayRole:
+    case NameRole: return f.name;
+    case IsDirRole: return f.isDir;
+    case IsPackageRole: return f.isPackage;
+    case IsFolderRole: return f.isFolder();
+    case SizeRole: return f.size;
+    case ModifiedRole: return f.modified;
+    case TypeNameRole: return f.typeName;
+    case IconKindRole: return iconKind(f);
+    case SizeTextRole: return f.isFolder() ? QStringLiteral("—") : FilesRules::sizeText(f.size);
+    case ModifiedTextRole: return FilesRules::dateText(f.modified);
+    case SelectedRole: return f.path == m_selection;
+    case RenamingRole: return f.path == m_renaming;
+    case ItemRole: return QVariant::fromValue(f);
+    }
+    return {};
+}
+
+QHash<int, QByteArray> FileListModel::roleNames() const
+{
+    return {{PathRole, "path"},           {UrlRole, "url"},         {NameRole, "name"},
+            {IsDirRole, "isDir"},         {IsPackageRole, "isPackage"}, {IsFolderRole, "isFolder"},
+            {SizeRole, "size"},           {ModifiedRole, "modified"}, {TypeNameRole, "typeName"},
+            {IconKindRole, "iconKind"},   {SizeTextRole, "sizeText"}, {ModifiedTextRole, "modifiedText"},
+            {SelectedRole, "selected"},   {RenamingRole, "renaming"}, {ItemRole, "item"}};
+}
+
+void FileListModel::setItems(QList<FileItem> items)
+{
+    if (items == m_items)
+        return;
+    const bool countChanges = items.size() != m_items.size();
+    beginResetModel();
+    m_items = std::move(items);
+    endResetModel();
+    if (countChanges)
+        Q_EMIT countChanged();
+}
+
+void FileListModel::setMarks(const QString &selection, const QString &renaming)
+{
+    if (selection == m_selection && renaming == m_renaming)
+        return;
+    m_selection = selection;
+    m_renaming = renaming;
+    if (!m_items.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1), {SelectedRole, RenamingRole});
+}
+
+FileItem FileListModel::at(int row) const
+{
+    return row >= 0 && row < m_items.size() ? m_items.at(row) : FileItem{};
+}

@@ -1,0 +1,396 @@
+#include "FilesModel.h"
+
+#include "FileReveal.h"
+#include "KeloSystem.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QColor kOrange(255, 149, 0);
+const QColor kRed(255, 59, 48);
+const QString kWarningGlyph = QStringLiteral("exclamationmark.triangle.fill");
+
+QString cleanFolder(const QString &path)
+{
+    return path.isEmpty() ? path : QDir::cleanPath(QDir(path).absolutePath());
+}
+
+// Moves an entry to a sibling name and never replaces an entry already there.
+bool renameNoReplace(const QString &from, const QString &to, QString *error)
+{
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // File systems without the flag: check first, accepting the short race over a silent
+        // replace.
+        struct stat st;
+        if (::lstat(b.constData(), &st) == 0)
+            err = EEXIST;
+        else if (::rename(a.constData(), b.constData()) == 0)
+            return true;
+        else
+            err = errno;
+    }
+    *error = qt_error_string(err);
+    return false;
+}
+
+} // namespace
+
+FilesModel::FilesModel(QObject *parent) : QObject(parent), m_opener(&FileReveal::openWithHost) {}
+
+FilesModel::~FilesModel() = default;
+
+void FilesModel::componentComplete()
+{
+    if (!m_started)
+        init(m_start.isLocalFile() ? m_start.toLocalFile() : QString());
+}
+
+QString FilesModel::defaultStartFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        return cleanFolder(desktop);
+    return cleanFolder(QDir::homePath());
+}
+
+void FilesModel::init(const QString &start)
+{
+    m_started = true;
+    m_current = start.isEmpty() ? defaultStartFolder() : cleanFolder(start);
+    Q_EMIT currentChanged();
+    reload();
+}
+
+void FilesModel::setStart(const QUrl &url)
+{
+    if (m_start == url)
+        return;
+    m_start = url;
+    Q_EMIT startChanged();
+}
+
+QString FilesModel::pathText() const
+{
+    return FilesRules::abbreviateHome(m_current, QDir::homePath());
+}
+
+void FilesModel::setSelection(const QString &path)
+{
+    if (m_selection == path)
+        return;
+    m_selection = path;
+    m_visible.setMarks(m_selection, m_renaming);
+    Q_EMIT selectionChanged();
+    Q_EMIT selectedItemChanged();
+}
+
+FileItem FilesModel::selectedItem() const
+{
+    if (m_selection.isEmpty())
+        return {};
+    for (const FileItem &f : m_items)
+        if (f.path == m_selection)
+            return f;
+    return {};
+}
+
+void FilesModel::setShowHidden(bool on)
+{
+    const bool changed = m_showHidden != on;
+    m_showHidden = on;
+    if (changed)
+        Q_EMIT showHiddenChanged();
+    reload();
+}
+
+void FilesModel::setFilter(const QString &text)
+{
+    if (m_filter == text)
+        return;
+    m_filter = text;
+    Q_EMIT filterChanged();
+    refreshVisible();
+}
+
+void FilesModel::setViewMode(ViewMode mode)
+{
+    if (m_viewMode == mode)
+        return;
+    m_viewMode = mode;
+    Q_EMIT viewModeChanged();
+}
+
+void FilesModel::setShowPreview(bool on)
+{
+    if (m_showPreview == on)
+        return;
+    m_showPreview = on;
+    Q_EMIT showPreviewChanged();
+}
+
+void FilesModel::setRenaming(const QString &path)
+{
+    if (m_renaming == path)
+        return;
+    m_renaming = path;
+    m_visible.setMarks(m_selection, m_renaming);
+    Q_EMIT renamingChanged();
+}
+
+void FilesModel::setOpener(std::function<void(const QUrl &)> opener)
+{
+    m_opener = std::move(opener);
+}
+
+void FilesModel::setLoading(bool on)
+{
+    if (m_loading == on)
+        return;
+    m_loading = on;
+    Q_EMIT loadingChanged();
+}
+
+void FilesModel::setError(const QString &error)
+{
+    if (m_error == error && m_error.isNull() == error.isNull())
+        return;
+    m_error = error;
+    Q_EMIT errorChanged();
+}
+
+void FilesModel::refreshVisible()
+{
+    QList<FileItem> shown;
+    if (m_filter.isEmpty()) {
+        shown = m_items;
+    } else {
+        for (const FileItem &f : m_items)
+            if (FilesRules::matchesFilter(f.name, m_filter))
+                shown.append(f);
+    }
+    const int before = m_visible.count();
+    m_visible.setItems(std::move(shown));
+    Q_EMIT visibleChanged();
+    Q_UNUSED(before);
+}
+
+void FilesModel::reload()
+{
+    const QString folder = m_current;
+    const bool hidden = m_showHidden;
+    // Every run gets a number: of two runs for the same folder only the newer one is applied, so
+    // switching hidden files twice quickly cannot end on the older listing.
+    const quint64 generation = ++m_generation;
+    setLoading(true);
+    QPointer<FilesModel> guard(this);
+    QThreadPool::globalInstance()->start([guard, folder, hidden, generation] {
+        FilesRules::ListResult result = FilesRules::list(folder, hidden);
+        // The application object outlives every model; the guard is read on the GUI thread only.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, folder, generation, result = std::move(result)]() mutable {
+                if (guard)
+                    guard->apply(generation, folder, std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FilesModel::apply(quint64 generation, const QString &folder, FilesRules::ListResult result)
+{
+    if (folder != m_current || generation != m_generation)
+        return;
+    const FileItem selectedBefore = selectedItem();
+    setLoading(false);
+    if (result.ok) {
+        m_items = std::move(result.items);
+        setError(QString());
+    } else {
+        m_items.clear();
+        setError(result.error.isEmpty() ? QStringLiteral("?") : result.error);
+    }
+    Q_EMIT itemsChanged();
+    refreshVisible();
+    if (selectedItem() != selectedBefore)
+        Q_EMIT selectedItemChanged();
+    Q_EMIT listingApplied();
+}
+
+void FilesModel::show(const QString &folder)
+{
+    m_current = folder;
+    Q_EMIT currentChanged();
+    Q_EMIT historyChanged();
+    setSelection(QString());
+    reload();
+}
+
+void FilesModel::go(const QString &folder, bool record)
+{
+    const QString target = cleanFolder(folder);
+    if (target.isEmpty() || target == m_current)
+        return;
+    if (record) {
+        m_back.append(m_current);
+        m_forward.clear();
+    }
+    setFilter(QString());
+    show(target);
+}
+
+void FilesModel::goBack()
+{
+    if (m_back.isEmpty())
+        return;
+    const QString to = m_back.takeLast();
+    m_forward.append(m_current);
+    show(to);
+}
+
+void FilesModel::goForward()
+{
+    if (m_forward.isEmpty())
+        return;
+    const QString to = m_forward.takeLast();
+    m_back.append(m_current);
+    show(to);
+}
+
+void FilesModel::goUp()
+{
+    if (const auto parent = FilesRules::parentFolder(m_current))
+        go(*parent, true);
+}
+
+void FilesModel::open(const FileItem &item)
+{
+    if (!item.isValid())
+        return;
+    if (item.isFolder())
+        go(item.path, true);
+    else if (m_opener)
+        m_opener(item.url());
+}
+
+void FilesModel::post(const QString &title, const QString &message, const QString &symbol, const QColor &tint)
+{
+    (m_hub ? *m_hub : KeloSystem::shared()).post(title, message, symbol, tint);
+}
+
+void FilesModel::trash(const FileItem &item)
+{
+    if (!item.isValid())
+        return;
+    QFile file(item.path);
+    // Only ever the trash: when it refuses, the entry stays where it is.
+    if (!file.moveToTrash()) {
+        post(QStringLiteral("Erreur"), file.errorString(), kWarningGlyph, kRed);
+        return;
+    }
+    post(QStringLiteral("Placé dans la corbeille"), item.name, QStringLiteral("trash.fill"), kOrange);
+    if (m_selection == item.path)
+        setSelection(QString());
+    reload();
+}
+
+void FilesModel::newFolder()
+{
+    const QDir dir(m_current);
+    const QString name = FilesRules::newFolderName([&](const QString &candidate) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(dir.filePath(candidate)).constData(), &st) == 0;
+    });
+    const QString path = dir.filePath(name);
+    // mkdir, not mkpath: a folder made meanwhile under that name must not be taken as ours.
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+        post(QStringLiteral("Erreur"), qt_error_string(errno), kWarningGlyph, kRed);
+        return;
+    }
+    reload();
+    setSelection(path);
+    setRenaming(path);
+}
+
+void FilesModel::rename(const FileItem &item, const QString &name)
+{
+    setRenaming(QString());
+    if (!item.isValid())
+        return;
+    const auto target = FilesRules::renameTarget(item.name, name);
+    if (!target)
+        return;
+    const QString to = QFileInfo(item.path).dir().filePath(*target);
+    QString error;
+    if (!renameNoReplace(item.path, to, &error)) {
+        post(QStringLiteral("Renommage impossible"), error, kWarningGlyph, kRed);
+        return;
+    }
+    setSelection(to);
+    reload();
+}
+
+void FilesModel::copyPath(const FileItem &item)
+{
+    if (!item.isValid())
+        return;
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(item.path, QClipboard::Clipboard);
+}
+
+void FilesModel::reveal(const FileItem &item)
+{
+    if (item.isValid())
+        FileReveal::reveal(item.path, m_opener);
+}
+
+void FilesModel::loadPreview(const FileItem &item)
+{
+    const quint64 generation = ++m_previewGeneration;
+    m_previewPath = item.path;
+    m_previewText.clear();
+    m_previewKind = QStringLiteral("icon");
+    FilesRules::PreviewKind kind = item.isValid() ? FilesRules::previewKind(item) : FilesRules::PreviewKind::Icon;
+    if (kind == FilesRules::PreviewKind::Image)
+        m_previewKind = QStringLiteral("image");
+    else if (kind == FilesRules::PreviewKind::Media)
+        m_previewKind = QStringLiteral("media");
+    Q_EMIT previewChanged();
+    if (kind != FilesRules::PreviewKind::Text)
+        return;
+    QPointer<FilesModel> guard(this);
+    const QString path = item.path;
+    QThreadPool::globalInstance()->start([guard, path, generation] {
+        std::optional<QString> text = FilesRules::readTextPrefix(path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, path, generation, text] {
+                if (!guard || guard->m_previewGeneration != generation || guard->m_previewPath != path)
+                    return;
+                if (text) {
+                    guard->m_previewKind = QStringLiteral("text");
+                    guard->m_previewText = *text;
+                    Q_EMIT guard->previewChanged();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "FileItem.h"
+#include "FileListModel.h"
+#include "FilesRules.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+class KeloSystem;
+
+// The model of one Files window: the folder shown, its entries, the selection, the history and
+// the file operations. Listings run on the thread pool; only the newest listing of the folder still
+// shown is applied. Paths are absolute and cleaned; an empty path means "none".
+class FilesModel : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    // Set by the window before the model starts; empty means the desktop folder (else home).
+    Q_PROPERTY(QUrl start READ start WRITE setStart NOTIFY startChanged)
+    Q_PROPERTY(QString current READ current NOTIFY currentChanged)
+    Q_PROPERTY(QUrl currentUrl READ currentUrl NOTIFY currentChanged)
+    Q_PROPERTY(QString pathText READ pathText NOTIFY currentChanged)
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemsChanged)
+    Q_PROPERTY(FileListModel *visible READ visibleModel CONSTANT)
+    Q_PROPERTY(QString countText READ countText NOTIFY visibleChanged)
+    Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
+    Q_PROPERTY(FileItem selectedItem READ selectedItem NOTIFY selectedItemChanged)
+    Q_PROPERTY(bool hasSelectedItem READ hasSelectedItem NOTIFY selectedItemChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool showHidden READ showHidden WRITE setShowHidden NOTIFY showHiddenChanged)
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY viewModeChanged)
+    Q_PROPERTY(bool showPreview READ showPreview WRITE setShowPreview NOTIFY showPreviewChanged)
+    Q_PROPERTY(QString renaming READ renaming WRITE setRenaming NOTIFY renamingChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY historyChanged)
+    Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY historyChanged)
+    // The preview of the selected entry: "icon", "image", "media" or "text", and the text read.
+    Q_PROPERTY(QString previewKind READ previewKind NOTIFY previewChanged)
+    Q_PROPERTY(QString previewText READ previewText NOTIFY previewChanged)
+    Q_PROPERTY(QString previewPath READ previewPath NOTIFY previewChanged)
+
+public:
+    enum ViewMode { Grid, List };
+    Q_ENUM(ViewMode)
+
+    explicit FilesModel(QObject *parent = nullptr);
+    ~FilesModel() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    // Starts the model in a folder (empty: the default start folder) and lists it.
+    void init(const QString &start);
+    static QString defaultStartFolder();
+
+    QUrl start() const { return m_start; }
+    void setStart(const QUrl &url);
+    QString current() const { return m_current; }
+    QUrl currentUrl() const { return QUrl::fromLocalFile(m_current); }
+    QString pathText() const;
+    const QList<FileItem> &items() const { return m_items; }
+    int itemCount() const { return int(m_items.size()); }
+    FileListModel *visibleModel() { return &m_visible; }
+    QList<FileItem> visible() const { return m_visible.items(); }
+    QString countText() const { return FilesRules::countText(m_visible.count()); }
+    QString selection() const { return m_selection; }
+    void setSelection(const QString &path);
+    FileItem selectedItem() const;
+    bool hasSelectedItem() const { return selectedItem().isValid(); }
+    QString error() const { return m_error; }
+    bool hasError() const { return !m_error.isNull(); }
+    bool loading() const { return m_loading; }
+    bool showHidden() const { return m_showHidden; }
+    void setShowHidden(bool on);
+    QString filter() const { return m_filter; }
+    void setFilter(const QString &text);
+    ViewMode viewMode() const { return m_viewMode; }
+    void setViewMode(ViewMode mode);
+    bool showPreview() const { return m_showPreview; }
+    void setShowPreview(bool on);
+    QString renaming() const { return m_renaming; }
+    void setRenaming(const QString &path);
+    bool canGoBack() const { return !m_back.isEmpty(); }
+    bool canGoForward() const { return !m_forward.isEmpty(); }
+    QStringList back() const { return m_back; }
+    QStringList forward() const { return m_forward; }
+    QString previewKind() const { return m_previewKind; }
+    QString previewText() const { return m_previewText; }
+    QString previewPath() const { return m_previewPath; }
+
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void go(const QString &folder, bool record = true);
+    Q_INVOKABLE void goUrl(const QUrl &folder, bool record = true) { go(folder.toLocalFile(), record); }
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void goForward();
+    Q_INVOKABLE void goUp();
+    Q_INVOKABLE void open(const FileItem &item);
+    Q_INVOKABLE void trash(const FileItem &item);
+    Q_INVOKABLE void newFolder();
+    Q_INVOKABLE void rename(const FileItem &item, const QString &name);
+    Q_INVOKABLE void copyPath(const FileItem &item);
+    Q_INVOKABLE void reveal(const FileItem &item);
+    // Reads what the preview pane shows for an entry (an invalid item clears it); a read that a
+    // later call superseded is dropped.
+    Q_INVOKABLE void loadPreview(const FileItem &item);
+
+    // Seams: where notices go (the shared hub unless set) and how files are handed to the host.
+    void setNoticeHub(KeloSystem *hub) { m_hub = hub; }
+    void setOpener(std::function<void(const QUrl &)> opener);
+
+Q_SIGNALS:
+    void startChanged();
+    void currentChanged();
+    void itemsChanged();
+    void visibleChanged();
+    void selectionChanged();
+    void selectedItemChanged();
+    void errorChanged();
+    void loadingChanged();
+    void showHiddenChanged();
+    void filterChanged();
+    void viewModeChanged();
+    void showPreviewChanged();
+    void renamingChanged();
+    void historyChanged();
+    void previewChanged();
+    // Emitted when a listing result has been applied (tests and views may wait on it).
+    void listingApplied();
+
+private:
+    void show(const QString &folder);
+    void apply(quint64 generation, const QString &folder, FilesRules::ListResult result);
+    void setLoading(bool on);
+    void setError(const QString &error);
+    void refreshVisible();
+    void post(const QString &title, const QString &message, const QString &symbol, const QColor &tint);
+
+    QUrl m_start;
+    bool m_started = false;
+    QString m_current;
+    QList<FileItem> m_items;
+    FileListModel m_visible;
+    QString m_selection;
+    QString m_error;
+    bool m_loading = false;
+    bool m_showHidden = false;
+    QString m_filter;
+    ViewMode m_viewMode = Grid;
+    bool m_showPreview = true;
+    QString m_renaming;
+    QStringList m_back;
+    QStringList m_forward;
+    quint64 m_generation = 0;
+    quint64 m_previewGeneration = 0;
+    QString m_previewKind = QStringLiteral("icon");
+    QString m_previewText;
+    QString m_previewPath;
+    KeloSystem *m_hub = nullptr;
+    std::function<void(const QUrl &)> m_opener;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "FileItem.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The rules of the file browser that tests check directly: listing and sorting, names, texts.
+namespace FilesRules {
+
+struct ListResult
+{
+    bool ok = false;
+    QList<FileItem> items;
+    QString error; // the host's description when !ok
+};
+
+// Reads one folder (one level) and sorts it; safe to call on any thread. Hidden entries are those
+// whose name begins with "."; symbolic links are followed, a dangling one is a file of size 0.
+ListResult list(const QString &folder, bool hidden);
+
+// Folders first, then the natural order of the user's locale of names (numbers by value, case ignored); ties keep
+// the listing order.
+void sort(QList<FileItem> &items, const QLocale &locale = QLocale());
+
+// Whether an entry passes the filter text, used as typed (not trimmed).
+bool matchesFilter(const QString &name, const QString &filter);
+
+// The name a rename should use, or nothing when the rename is to stop silently: empty after
+// trimming, unchanged, or not a plain name of one entry ("/", ".", "..", a NUL).
+std::optional<QString> renameTarget(const QString &currentName, const QString &typed);
+
+// The first free default name for a new folder.
+QString newFolderName(const std::function<bool(const QString &)> &taken);
+
+// The parent of a folder, or nothing at the root.
+std::optional<QString> parentFolder(const QString &folder);
+
+// "~" for the home folder itself and as the start of a path inside it; any other path unchanged.
+QString abbreviateHome(const QString &path, const QString &home);
+
+// Texts of the views.
+QString sizeText(qint64 bytes, const QLocale &locale = QLocale());
+QString dateText(const QDateTime &date, const QLocale &locale = QLocale());
+QString countText(int n);
+
+// What the preview pane shows for an entry, from its name and size alone.
+enum class PreviewKind { Icon, Image, Media, Text };
+PreviewKind previewKind(const FileItem &item);
+// The first bytes of a text file, decoded with replacement characters; nothing when the path is
+// not a regular file (a fifo or a device would block or never end) or cannot be opened.
+std::optional<QString> readTextPrefix(const QString &path, qint64 maxBytes = 64000);
+
+constexpr qint64 kImageSizeLimit = 80000000; // images of this size or more are not read
+
+} // namespace FilesRules

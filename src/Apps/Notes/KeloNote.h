@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+// One note: a Markdown file of the notes folder and its text. Identity is the path.
+class KeloNote
+{
+    Q_GADGET
+    QML_VALUE_TYPE(keloNote)
+    Q_PROPERTY(QString path MEMBER path)
+    Q_PROPERTY(QUrl url READ url)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QDateTime modified MEMBER modified)
+    Q_PROPERTY(QString title READ title)
+    Q_PROPERTY(QString excerpt READ excerpt)
+    Q_PROPERTY(bool isValid READ isValid)
+public:
+    QString path;
+    QString text;
+    QDateTime modified;
+
+    QUrl url() const { return QUrl::fromLocalFile(path); }
+    bool isValid() const { return !path.isEmpty(); }
+    QString title() const;
+    QString excerpt() const;
+
+    friend bool operator==(const KeloNote &a, const KeloNote &b)
+    {
+        return a.path == b.path && a.text == b.text && a.modified == b.modified;
+    }
+};
+
+// The rules of notes that tests check directly.
+namespace NotesRules {
+// Lines split at line feeds, except a line feed after a carriage return (the pair is one
+// character); empty lines dropped.
+QStringList nonEmptyLines(const QString &text);
+QString title(const QString &text);
+QString excerpt(const QString &text);
+// Whether a file name is a note's: extension exactly "md" (a name that only starts with a dot has
+// no extension).
+bool isNoteFileName(const QString &name);
+// The file name of a new note created at the given time, n >= 2 after a clash.
+QString noteFileName(const QDateTime &time, int n = 1);
+QString welcomeText(const QString &folder);
+bool matchesSearch(const QString &text, const QString &search);
+} // namespace NotesRules
+
+Q_DECLARE_METATYPE(KeloNote)

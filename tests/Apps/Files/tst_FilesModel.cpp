@@ -1,0 +1,487 @@
+#include "FilesModel.h"
+#include "NoticeLog.h"
+#include "TestHome.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <sys/stat.h>
+
+namespace {
+
+void touch(const QString &path, const QByteArray &contents = {})
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contents);
+}
+
+QStringList names(const QList<FileItem> &items)
+{
+    QStringList out;
+    for (const FileItem &f : items)
+        out << f.name;
+    return out;
+}
+
+QStringList onDisk(const QString &folder)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    entries.sort();
+    return entries;
+}
+
+// Lets every listing started so far finish and deliver its result.
+void settle()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+FileItem itemNamed(const FilesModel &m, const QString &name)
+{
+    for (const FileItem &f : m.items())
+        if (f.name == name)
+            return f;
+    return {};
+}
+
+} // namespace
+
+class TestFilesModel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<NoticeLog> log;
+    QString tree;
+
+    std::unique_ptr<FilesModel> model(const QString &start)
+    {
+        auto m = std::make_unique<FilesModel>();
+        m->setNoticeHub(log->hub());
+        m->setOpener([](const QUrl &) { QFAIL("nothing is opened by the host here"); });
+        m->init(start);
+        settle();
+        return m;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Names sort in the user's locale; fix one so the expected orders hold on any host.
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        log = std::make_unique<NoticeLog>();
+        tree = home->path() + "/tree";
+        QDir().mkpath(tree + "/A");
+        QDir().mkpath(tree + "/B");
+        QDir().mkpath(tree + "/C");
+        QDir().mkpath(tree + "/D");
+        touch(tree + "/mes documents.txt", "hello");
+        touch(tree + "/éphémère.md");
+        touch(tree + "/.cachée");
+        touch(tree + "/A/inside.txt");
+    }
+    void cleanup()
+    {
+        log.reset();
+        home.reset();
+    }
+
+    void startsOnTheDesktopWhenItExistsElseHome()
+    {
+        FilesModel m;
+        m.setNoticeHub(log->hub());
+        QCOMPARE(FilesModel::defaultStartFolder(), QDir::cleanPath(home->path()));
+        QDir().mkpath(home->path() + "/Desktop");
+        QCOMPARE(FilesModel::defaultStartFolder(), QDir::cleanPath(home->path() + "/Desktop"));
+        m.init(QString());
+        QCOMPARE(m.current(), QDir::cleanPath(home->path() + "/Desktop"));
+        QVERIFY(m.loading());
+        settle();
+        QVERIFY(!m.loading());
+    }
+
+    void listsHiddenEntriesOnlyWhenAsked()
+    {
+        auto m = model(tree);
+        QCOMPARE(names(m->items()), QStringList({"A", "B", "C", "D", "éphémère.md", "mes documents.txt"}));
+        QVERIFY(!m->hasError());
+        m->setShowHidden(true);
+        QVERIFY(m->loading());
+        settle();
+        QVERIFY(names(m->items()).contains(".cachée"));
+        QCOMPARE(m->pathText(), QStringLiteral("~/tree"));
+    }
+
+    void filterKeepsMatchesAndSelectionSurvivesIt_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("visible");
+        QTest::newRow("capitals") << "DOC" << QStringList({"mes documents.txt"});
+        QTest::newRow("one space, untrimmed") << " " << QStringList({"mes documents.txt"});
+        QTest::newRow("accent counts") << "ephem" << QStringList();
+        QTest::newRow("accented") << "ÉPHÉ" << QStringList({"éphémère.md"});
+        QTest::newRow("empty") << "" << QStringList({"A", "B", "C", "D", "éphémère.md", "mes documents.txt"});
+    }
+    void filterKeepsMatchesAndSelectionSurvivesIt()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, visible);
+        auto m = model(tree);
+        m->setSelection(tree + "/A");
+        m->setFilter(filter);
+        QCOMPARE(names(m->visible()), visible);
+        QCOMPARE(m->visibleModel()->rowCount(), visible.size());
+        QCOMPARE(m->selectedItem().name, QStringLiteral("A"));
+    }
+
+    void historyBackForwardAndFilter()
+    {
+        auto m = model(tree + "/A");
+        m->go(tree + "/B");
+        m->go(tree + "/C");
+        settle();
+        m->setFilter("x");
+        m->goBack();
+        QCOMPARE(m->current(), tree + "/B");
+        QCOMPARE(m->back(), QStringList({tree + "/A"}));
+        QCOMPARE(m->forward(), QStringList({tree + "/C"}));
+        QCOMPARE(m->filter(), QStringLiteral("x")); // back keeps the filter
+        m->goForward();
+        QCOMPARE(m->current(), tree + "/C");
+        m->goBack();
+        m->go(tree + "/D");
+        QCOMPARE(m->filter(), QString()); // going elsewhere clears it
+        QVERIFY(m->forward().isEmpty());
+        QVERIFY(m->canGoBack());
+        QVERIFY(!m->canGoForward());
+        m->goForward(); // nothing to go forward to
+        QCOMPARE(m->current(), tree + "/D");
+        settle();
+    }
+
+    void goingToTheFolderShownDoesNothing()
+    {
+        auto m = model(tree);
+        m->setFilter("A");
+        m->setSelection(tree + "/A");
+        QSignalSpy loading(m.get(), &FilesModel::loadingChanged);
+        m->go(tree + "/", true);
+        QCOMPARE(loading.count(), 0);
+        QCOMPARE(m->filter(), QStringLiteral("A"));
+        QCOMPARE(m->selection(), tree + "/A");
+        QVERIFY(m->back().isEmpty());
+    }
+
+    void goUpStopsAtTheRoot()
+    {
+        auto m = model("/");
+        m->goUp();
+        QCOMPARE(m->current(), QStringLiteral("/"));
+        QVERIFY(m->back().isEmpty());
+        m->go(tree + "/A");
+        m->goUp();
+        QCOMPARE(m->current(), tree);
+        QCOMPARE(m->back().last(), tree + "/A");
+        settle();
+    }
+
+    void openNavigatesFoldersAndHandsFilesToTheHost()
+    {
+        auto m = model(tree);
+        QList<QUrl> opened;
+        m->setOpener([&](const QUrl &u) { opened << u; });
+        m->open(itemNamed(*m, "mes documents.txt"));
+        QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(tree + "/mes documents.txt")}));
+        m->open(itemNamed(*m, "A"));
+        QCOMPARE(m->current(), tree + "/A");
+        QCOMPARE(opened.size(), 1);
+        settle();
+    }
+
+    void aSupersededListingIsDropped()
+    {
+        auto m = model(tree);
+        QSignalSpy applied(m.get(), &FilesModel::listingApplied);
+        QSignalSpy loading(m.get(), &FilesModel::loadingChanged);
+        m->go(tree + "/A");
+        m->go(tree + "/B");
+        settle();
+        QCOMPARE(applied.count(), 1); // only the listing of B
+        QCOMPARE(m->current(), tree + "/B");
+        QVERIFY(m->items().isEmpty());
+        QVERIFY(!m->loading());
+        QCOMPARE(loading.count(), 2); // true once, false once at the end
+
+        // Two runs for the same folder: the newer one wins whichever finishes last.
+        applied.clear();
+        m->go(tree);
+        settle();
+        applied.clear();
+        m->setShowHidden(true);
+        m->setShowHidden(false);
+        settle();
+        QCOMPARE(applied.count(), 1);
+        QVERIFY(!names(m->items()).contains(".cachée"));
+        QVERIFY(!m->loading());
+    }
+
+    void listingFailureShowsTheErrorAndClearsIt_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("missing") << "/nowhere/at/all";
+        QTest::newRow("a file") << "mes documents.txt";
+        QTest::newRow("below a file") << "mes documents.txt/x";
+    }
+    void listingFailureShowsTheErrorAndClearsIt()
+    {
+        QFETCH(QString, folder);
+        auto m = model(tree);
+        m->go(folder.startsWith('/') ? folder : tree + "/" + folder);
+        settle();
+        QVERIFY(m->hasError());
+        QVERIFY(m->items().isEmpty());
+        QVERIFY(!m->loading());
+        QCOMPARE(m->countText(), QStringLiteral("0 élément"));
+        m->goBack();
+        settle();
+        QVERIFY(!m->hasError());
+        QCOMPARE(m->itemCount(), 6);
+    }
+
+    void renameRefusalsOnlyEndEditing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("spaces") << "   ";
+        QTest::newRow("same") << "mes documents.txt";
+        QTest::newRow("into a subfolder") << "A/x.txt";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("dot dot") << "..";
+    }
+    void renameRefusalsOnlyEndEditing()
+    {
+        QFETCH(QString, typed);
+        auto m = model(tree);
+        const QStringList before = onDisk(tree), beforeA = onDisk(tree + "/A");
+        const FileItem item = itemNamed(*m, "mes documents.txt");
+        m->setRenaming(item.path);
+        m->rename(item, typed);
+        settle();
+        QCOMPARE(m->renaming(), QString());
+        QCOMPARE(onDisk(tree), before);
+        QCOMPARE(onDisk(tree + "/A"), beforeA);
+        QVERIFY(log->notices.isEmpty());
+    }
+
+    void renameTrimsAndSelectsTheNewName()
+    {
+        auto m = model(tree);
+        m->rename(itemNamed(*m, "mes documents.txt"), "  plan été.txt \n");
+        QCOMPARE(m->selection(), tree + "/plan été.txt");
+        settle();
+        QCOMPARE(m->selectedItem().name, QStringLiteral("plan été.txt"));
+        QVERIFY(!QFile::exists(tree + "/mes documents.txt"));
+    }
+
+    void renameNeverReplacesAnExistingEntry()
+    {
+        touch(tree + "/b.txt", "keep me");
+        auto m = model(tree);
+        m->setSelection(tree + "/b.txt");
+        m->rename(itemNamed(*m, "mes documents.txt"), "b.txt");
+        settle();
+        QCOMPARE(log->notices.size(), 1);
+        QCOMPARE(log->notices[0].title, QStringLiteral("Renommage impossible"));
+        QCOMPARE(log->notices[0].symbol, QStringLiteral("exclamationmark.triangle.fill"));
+        QFile b(tree + "/b.txt");
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), QByteArray("keep me"));
+        QVERIFY(QFile::exists(tree + "/mes documents.txt"));
+        QCOMPARE(m->selection(), tree + "/b.txt");
+
+        // A folder of that name is not replaced either.
+        m->rename(itemNamed(*m, "mes documents.txt"), "A");
+        QCOMPARE(onDisk(tree + "/A"), QStringList({"inside.txt"}));
+    }
+
+    void newFolderTakesTheFirstFreeNameAndStartsRenaming_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("created");
+        QTest::newRow("1 and 2 taken") << QStringList({"Nouveau dossier", "Nouveau dossier 2"}) << "Nouveau dossier 3";
+        QTest::newRow("gap at 2") << QStringList({"Nouveau dossier", "Nouveau dossier 3"}) << "Nouveau dossier 2";
+        QTest::newRow("none") << QStringList() << "Nouveau dossier";
+    }
+    void newFolderTakesTheFirstFreeNameAndStartsRenaming()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, created);
+        for (const QString &name : existing)
+            QDir(tree).mkdir(name);
+        auto m = model(tree);
+        m->newFolder();
+        QVERIFY(QFileInfo(tree + "/" + created).isDir());
+        QCOMPARE(m->selection(), tree + "/" + created);
+        QCOMPARE(m->renaming(), tree + "/" + created);
+        settle();
+        QVERIFY(m->selectedItem().isFolder());
+        QVERIFY(log->notices.isEmpty());
+    }
+
+    void newFolderCountsADanglingLinkAsTaken()
+    {
+        QFile::link(tree + "/gone", tree + "/Nouveau dossier");
+        auto m = model(tree);
+        m->newFolder();
+        QVERIFY(QFileInfo(tree + "/Nouveau dossier 2").isDir());
+        QVERIFY(QFileInfo(tree + "/Nouveau dossier").isSymLink());
+        settle();
+    }
+
+    void newFolderFailurePostsError()
+    {
+        auto m = model(tree + "/missing");
+        m->setSelection("x");
+        m->newFolder();
+        QCOMPARE(log->notices.size(), 1);
+        QCOMPARE(log->notices[0].title, QStringLiteral("Erreur"));
+        QVERIFY(!log->notices[0].message.isEmpty());
+        QCOMPARE(m->selection(), QStringLiteral("x"));
+        QCOMPARE(m->renaming(), QString());
+    }
+
+    void trashMovesToTheTrashAndPostsTheName_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("selected entry") << true;
+        QTest::newRow("other entry") << false;
+    }
+    void trashMovesToTheTrashAndPostsTheName()
+    {
+        QFETCH(bool, selected);
+        auto m = model(tree);
+        const QString kept = selected ? tree + "/mes documents.txt" : tree + "/A";
+        m->setSelection(kept);
+        m->trash(itemNamed(*m, "mes documents.txt"));
+        QCOMPARE(log->notices.size(), 1);
+        QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
+        QCOMPARE(log->notices[0].message, QStringLiteral("mes documents.txt"));
+        QCOMPARE(log->notices[0].symbol, QStringLiteral("trash.fill"));
+        QCOMPARE(m->selection(), selected ? QString() : kept);
+        QVERIFY(!QFile::exists(tree + "/mes documents.txt"));
+        QFile inTrash(home->dataHome() + "/Trash/files/mes documents.txt");
+        QVERIFY(inTrash.open(QIODevice::ReadOnly));
+        QCOMPARE(inTrash.readAll(), QByteArray("hello"));
+        settle();
+        QVERIFY(!names(m->items()).contains("mes documents.txt"));
+    }
+
+    void trashingALinkMovesTheLinkNotItsTarget()
+    {
+        QFile::link(tree + "/mes documents.txt", tree + "/lien");
+        auto m = model(tree);
+        m->trash(itemNamed(*m, "lien"));
+        QVERIFY(!QFileInfo(tree + "/lien").isSymLink());
+        QCOMPARE(QFile(tree + "/mes documents.txt").size(), 5);
+        QVERIFY(QFileInfo(home->dataHome() + "/Trash/files/lien").isSymLink());
+        settle();
+    }
+
+    void refusedTrashPostsErrorAndDoesNotListAgain()
+    {
+        auto m = model(tree);
+        const FileItem item = itemNamed(*m, "mes documents.txt");
+        QFile::remove(item.path); // gone meanwhile, outside the program
+        QSignalSpy loading(m.get(), &FilesModel::loadingChanged);
+        m->trash(item);
+        QCOMPARE(log->notices.size(), 1);
+        QCOMPARE(log->notices[0].title, QStringLiteral("Erreur"));
+        QCOMPARE(loading.count(), 0);
+    }
+
+    void doNotDisturbDropsNoticesNotOperations()
+    {
+        log->hub()->setDoNotDisturb(true);
+        auto m = model(tree);
+        m->trash(itemNamed(*m, "mes documents.txt"));
+        QVERIFY(!QFile::exists(tree + "/mes documents.txt"));
+        QVERIFY(log->notices.isEmpty());
+        settle();
+    }
+
+    void copyPathPutsThePlainPathOnTheClipboard()
+    {
+        auto m = model(tree);
+        QGuiApplication::clipboard()->setText("before");
+        m->copyPath(itemNamed(*m, "A"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), tree + "/A");
+    }
+
+    void revealWithoutAFileManagerOpensTheFolder()
+    {
+        auto m = model(tree);
+        QList<QUrl> opened;
+        m->setOpener([&](const QUrl &u) { opened << u; });
+        m->reveal(itemNamed(*m, "mes documents.txt"));
+        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>({QUrl::fromLocalFile(tree)}), 8000);
+    }
+
+    void createdFromQmlStartsInTheGivenFolder()
+    {
+        QQmlEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        QQmlComponent component(&engine);
+        component.setData("import Kelo.Apps.Files\nFilesModel { start: \"" + QUrl::fromLocalFile(tree).toString().toUtf8()
+                              + "\" }",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *m = qobject_cast<FilesModel *>(object.get());
+        QVERIFY(m);
+        QCOMPARE(m->current(), tree);
+        QVERIFY(m->loading());
+        settle();
+        QCOMPARE(m->visibleModel()->rowCount(), 6);
+        const QModelIndex first = m->visibleModel()->index(0);
+        QCOMPARE(first.data(FileListModel::NameRole).toString(), QStringLiteral("A"));
+        QCOMPARE(first.data(FileListModel::IconKindRole).toString(), QStringLiteral("folder"));
+        QCOMPARE(first.data(FileListModel::SizeTextRole).toString(), QStringLiteral("—"));
+    }
+
+    void previewReadsTextAndDropsALateRead()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(tree + "/pipe.txt").constData(), 0600) == 0);
+        auto m = model(tree);
+        m->setShowHidden(false);
+        settle();
+        m->loadPreview(itemNamed(*m, "mes documents.txt"));
+        m->loadPreview(itemNamed(*m, "A"));
+        settle();
+        QCOMPARE(m->previewKind(), QStringLiteral("icon"));
+        QCOMPARE(m->previewText(), QString());
+        m->loadPreview(itemNamed(*m, "mes documents.txt"));
+        settle();
+        QCOMPARE(m->previewKind(), QStringLiteral("text"));
+        QCOMPARE(m->previewText(), QStringLiteral("hello"));
+        m->loadPreview(itemNamed(*m, "pipe.txt")); // never opened for reading as a file
+        settle();
+        QCOMPARE(m->previewKind(), QStringLiteral("icon"));
+    }
+};
+
+QTEST_MAIN(TestFilesModel)
+#include "tst_FilesModel.moc"

@@ -1,0 +1,277 @@
+#include "FilesRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace FilesRules;
+
+class TestFilesRules : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Names sort in the user's locale; fix one so the expected orders hold on any host.
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+    void sortPutsFoldersFirstInNaturalOrder()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"zeta", "Alpha", "b.app", "file10", "file9", "été.txt", "Zoé 2", "zoé 10"})
+            QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+        QDir(dir.path()).mkdir("Docs");
+        QDir(dir.path()).mkdir("archives");
+        const ListResult r = list(dir.path(), false);
+        QVERIFY(r.ok);
+        QStringList names;
+        for (const FileItem &f : r.items)
+            names << f.name;
+        // Folders first; then case ignored and numbers by value; accents follow their letter.
+        QCOMPARE(names, QStringList({"archives", "Docs", "Alpha", "b.app", "été.txt", "file9", "file10", "zeta",
+                                     "Zoé 2", "zoé 10"}));
+    }
+
+    void sortKeepsListingOrderForEqualNames()
+    {
+        QList<FileItem> items;
+        for (const char *p : {"/t/a", "/u/b", "/v/a"}) {
+            FileItem f;
+            f.path = p;
+            f.name = QString(p).section('/', -1);
+            items << f;
+        }
+        sort(items, QLocale::c());
+        QCOMPARE(items.at(0).path, QStringLiteral("/t/a"));
+        QCOMPARE(items.at(1).path, QStringLiteral("/v/a"));
+        QCOMPARE(items.at(2).path, QStringLiteral("/u/b"));
+    }
+
+    void listFailsWithTheHostsReason_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<bool>("needsNonRoot");
+        QTest::newRow("missing folder") << "nowhere" << false;
+        QTest::newRow("a regular file") << "file.txt" << false;
+        QTest::newRow("below a regular file") << "file.txt/sub" << false;
+        QTest::newRow("dangling link") << "dangling" << false;
+        QTest::newRow("no permission") << "locked" << true;
+    }
+    void listFailsWithTheHostsReason()
+    {
+        QFETCH(QString, relative);
+        QFETCH(bool, needsNonRoot);
+        if (needsNonRoot && ::geteuid() == 0)
+            QSKIP("permissions do not hold for root");
+        QTemporaryDir dir;
+        QFile(dir.filePath("file.txt")).open(QIODevice::WriteOnly);
+        QFile::link(dir.filePath("gone"), dir.filePath("dangling"));
+        QDir(dir.path()).mkdir("locked");
+        ::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0);
+        const ListResult r = list(dir.filePath(relative), true);
+        ::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0700);
+        QVERIFY(!r.ok);
+        QVERIFY(r.items.isEmpty());
+        QVERIFY(!r.error.isEmpty());
+    }
+
+    void listReadsEntryValuesAndFollowsLinks()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("Docs");
+        QFile f(dir.filePath("mes documents.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("12345");
+        f.close();
+        QFile(dir.filePath(".hidden")).open(QIODevice::WriteOnly);
+        QFile::link(dir.filePath("Docs"), dir.filePath("to docs"));
+        QFile::link(dir.filePath("gone"), dir.filePath("dangling"));
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600) == 0);
+
+        QHash<QString, FileItem> byName;
+        for (const FileItem &item : list(dir.path(), false).items)
+            byName.insert(item.name, item);
+        QCOMPARE(byName.size(), 5); // the hidden file is left out
+        QVERIFY(byName["Docs"].isFolder());
+        QVERIFY(byName["to docs"].isFolder());
+        QCOMPARE(byName["mes documents.txt"].size, 5);
+        QVERIFY(byName["mes documents.txt"].modified.isValid());
+        QVERIFY(!byName["mes documents.txt"].typeName.isEmpty());
+        QCOMPARE(byName["dangling"].isDir, false);
+        QCOMPARE(byName["dangling"].size, 0);
+        QVERIFY(!byName["dangling"].modified.isValid());
+        QVERIFY(!byName["pipe"].isFolder());
+        QCOMPARE(byName["Docs"].path, QDir::cleanPath(dir.filePath("Docs")));
+
+        QCOMPARE(list(dir.path(), true).items.size(), 6);
+    }
+
+    void renameTargetRefusesNamesThatLeaveTheFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected"); // null: refused
+        QTest::newRow("trimmed") << "  plan.txt \n" << "plan.txt";
+        QTest::newRow("case change") << "Notes.txt" << "Notes.txt";
+        QTest::newRow("empty") << "" << QString();
+        QTest::newRow("spaces") << "   " << QString();
+        QTest::newRow("same") << "notes.txt" << QString();
+        QTest::newRow("same after trim") << " notes.txt\t" << QString();
+        QTest::newRow("slash") << "a/b" << QString();
+        QTest::newRow("parent path") << "../x" << QString();
+        QTest::newRow("dot") << "." << QString();
+        QTest::newRow("dot dot") << ".." << QString();
+        QTest::newRow("nul") << QString("a") + QChar(0) + "b" << QString();
+        QTest::newRow("dotted name is fine") << "...x" << "...x";
+    }
+    void renameTargetRefusesNamesThatLeaveTheFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        const auto target = renameTarget("notes.txt", typed);
+        QCOMPARE(target.has_value(), !expected.isNull());
+        if (target)
+            QCOMPARE(*target, expected);
+    }
+
+    void newFolderNameTakesTheFirstFreeOne_data()
+    {
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QStringList() << "Nouveau dossier";
+        QTest::newRow("one and two") << QStringList({"Nouveau dossier", "Nouveau dossier 2"}) << "Nouveau dossier 3";
+        QTest::newRow("gap") << QStringList({"Nouveau dossier", "Nouveau dossier 3"}) << "Nouveau dossier 2";
+        QTest::newRow("only 2") << QStringList({"Nouveau dossier 2"}) << "Nouveau dossier";
+    }
+    void newFolderNameTakesTheFirstFreeOne()
+    {
+        QFETCH(QStringList, taken);
+        QFETCH(QString, expected);
+        QCOMPARE(newFolderName([&](const QString &n) { return taken.contains(n); }), expected);
+    }
+
+    void abbreviateHomeOnlyAtTheStart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("home") << "/home/ana" << "~";
+        QTest::newRow("inside") << "/home/ana/Documents" << "~/Documents";
+        QTest::newRow("sibling with same prefix") << "/home/anabel" << "/home/anabel";
+        QTest::newRow("home further down") << "/srv/home/ana" << "/srv/home/ana";
+        QTest::newRow("outside") << "/usr/share" << "/usr/share";
+        QTest::newRow("root") << "/" << "/";
+    }
+    void abbreviateHomeOnlyAtTheStart()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(abbreviateHome(path, "/home/ana"), expected);
+        QCOMPARE(abbreviateHome(path, "/home/ana/"), expected);
+    }
+
+    void parentFolderStopsAtTheRoot_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("parent"); // null: none
+        QTest::newRow("root") << "/" << QString();
+        QTest::newRow("one below") << "/a" << "/";
+        QTest::newRow("deeper") << "/a/b" << "/a";
+        QTest::newRow("trailing slash") << "/a/b/" << "/a";
+    }
+    void parentFolderStopsAtTheRoot()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, parent);
+        const auto p = parentFolder(folder);
+        QCOMPARE(p.has_value(), !parent.isNull());
+        if (p)
+            QCOMPARE(*p, parent);
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("count 0") << countText(0) << "0 élément";
+        QTest::newRow("count 1") << countText(1) << "1 élément";
+        QTest::newRow("count 2") << countText(2) << "2 éléments";
+        QTest::newRow("no date") << dateText(QDateTime()) << "—";
+        QTest::newRow("date") << dateText(QDateTime(QDate(2026, 3, 3), QTime(14, 5)), QLocale(QLocale::French))
+                              << "03/03/2026 14:05";
+        QTest::newRow("bytes") << sizeText(999, QLocale::c()) << "999 bytes";
+        QTest::newRow("kilo is 1000") << sizeText(1500, QLocale::c()) << "1.5 kB";
+        QTest::newRow("mega") << sizeText(2000000, QLocale::c()) << "2.0 MB";
+    }
+    void texts()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    void previewKindFromNameAndSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("isDir");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("image below limit") << "a.png" << qint64(79999999) << false << int(PreviewKind::Image);
+        QTest::newRow("image at limit") << "a.png" << qint64(80000000) << false << int(PreviewKind::Icon);
+        QTest::newRow("audio") << "a.mp3" << qint64(10) << false << int(PreviewKind::Media);
+        QTest::newRow("text type") << "a.txt" << qint64(10) << false << int(PreviewKind::Text);
+        QTest::newRow("json") << "a.json" << qint64(10) << false << int(PreviewKind::Text);
+        QTest::newRow("listed extension, capitals") << "Cargo.TOML" << qint64(10) << false << int(PreviewKind::Text);
+        QTest::newRow("no extension") << "README" << qint64(10) << false << int(PreviewKind::Icon);
+        QTest::newRow("folder named like text") << "notes.txt" << qint64(0) << true << int(PreviewKind::Icon);
+    }
+    void previewKindFromNameAndSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(bool, isDir);
+        QFETCH(int, kind);
+        FileItem f;
+        f.path = "/x/" + name;
+        f.name = name;
+        f.size = size;
+        f.isDir = isDir;
+        QCOMPARE(int(previewKind(f)), kind);
+    }
+
+    void textPrefixReadsOnlyRegularFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.txt")).constData(), 0600) == 0);
+        QDir(dir.path()).mkdir("folder.txt");
+        QFile::link(dir.filePath("gone"), dir.filePath("dangling.txt"));
+        QFile empty(dir.filePath("empty.txt"));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QVERIFY(!readTextPrefix(dir.filePath("pipe.txt")).has_value()); // and returns at once
+        QVERIFY(!readTextPrefix(dir.filePath("folder.txt")).has_value());
+        QVERIFY(!readTextPrefix(dir.filePath("dangling.txt")).has_value());
+        QVERIFY(!readTextPrefix("/dev/zero").has_value());
+        QCOMPARE(readTextPrefix(dir.filePath("empty.txt")), std::optional<QString>(QString()));
+    }
+
+    void textPrefixCutsAtTheLimitWithAReplacementCharacter()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("big.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(63999, 'a'));
+        f.write("é and more"); // é is two bytes: the limit cuts it in half
+        f.write("\xff");
+        f.close();
+        const auto text = readTextPrefix(f.fileName());
+        QVERIFY(text.has_value());
+        QCOMPARE(text->size(), 64000);
+        QCOMPARE(text->back(), QChar(QChar::ReplacementCharacter));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFilesRules)
+#include "tst_FilesRules.moc"

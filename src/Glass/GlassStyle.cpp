@@ -244,9 +244,14 @@ double GlassStyleHelpers::tintBase(int theme, int role) const
 double GlassStyleHelpers::sheenOpacity(int theme) const { return GlassStyle::sheenOpacity(themeOf(theme)); }
 double GlassStyleHelpers::glowOpacity(int theme) const { return GlassStyle::glowOpacity(themeOf(theme)); }
 
-int GlassStyleHelpers::shadowBorder(double radius, double strength) const
+int GlassStyleHelpers::shadowBorderX(double radius, double strength, double w, double h) const
 {
-    return GlassImages::shadowGeometry(radius, strength).border;
+    return GlassImages::shadowGeometry(radius, strength, w, h).borderX;
+}
+
+int GlassStyleHelpers::shadowBorderY(double radius, double strength, double w, double h) const
+{
+    return GlassImages::shadowGeometry(radius, strength, w, h).borderY;
 }
 
 double GlassStyleHelpers::appIconPadding(double pixels) const
@@ -255,9 +260,9 @@ double GlassStyleHelpers::appIconPadding(double pixels) const
     return double(EmblemPainter::emblemMetrics(EmblemPainter::Emblem::AppIcon, px).padding) / px;
 }
 
-QString GlassStyleHelpers::shadowSource(double radius, double strength) const
+QString GlassStyleHelpers::shadowSource(double radius, double strength, double w, double h) const
 {
-    return GlassImages::shadowUrl(radius, strength);
+    return GlassImages::shadowUrl(radius, strength, w, h);
 }
 QString GlassStyleHelpers::logoSource(double size) const
 {

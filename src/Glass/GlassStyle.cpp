@@ -173,12 +173,16 @@ QMatrix4x4 tiltMatrix(double w, double h, double tiltX, double tiltY, double amo
         return m;
     const double eye = qMax(w, h) / qMax(perspective, 0.01);
     m.translate(float(w / 2), float(h / 2));
-    // Projection onto z = 0 seen from z = eye: w' = 1 - z / eye.
+    // Projection onto z = 0 with the eye at distance `eye`. With y pointing down, the right-handed
+    // rotations turn the edge under the pointer towards +z, so +z is away from the viewer and that
+    // edge recedes, as if pressed: w' = 1 + z / eye.
     QMatrix4x4 projection;
-    projection(3, 2) = float(-1.0 / eye);
+    projection(3, 2) = float(1.0 / eye);
     m *= projection;
     // Matrices apply right to left: the point turns about the horizontal axis first.
-    m.rotate(float(-tiltX * amount), 0, 1, 0);
+    // The tilt's vertical axis points up, Qt's y axis down: with (0, −1, 0) the edge under the
+    // pointer recedes on both axes alike.
+    m.rotate(float(-tiltX * amount), 0, -1, 0);
     m.rotate(float(tiltY * amount), 1, 0, 0);
     m.translate(float(-w / 2), float(-h / 2));
     return m;

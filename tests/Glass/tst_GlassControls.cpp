@@ -21,6 +21,10 @@ Item {
     property int clicks: 0
     property int iconClicks: 0
     property int taps: 0
+    readonly property real pressSpring: Tokens.pressSpring.spring
+    readonly property real pressDamping: Tokens.pressSpring.damping
+    readonly property real publishedSpring: Motion.springFor(KeloSystem.transaction).spring
+    readonly property int easeDuration: Motion.easeFor(KeloSystem.transaction).duration
 
     GlassSlider { objectName: "slider"; x: 20; y: 20; width: 200; symbol: "sun.max.fill"
                   onMoved: (v) => { moves.push(v); value = v } }
@@ -90,6 +94,19 @@ private Q_SLOTS:
     {
         root->setProperty("moves", QVariantList());
         leaveAll();
+    }
+
+    void behaviorsReadTheirNumbersFromThePublishedTransaction()
+    {
+        QCOMPARE(qRound(root->property("pressSpring").toDouble() * 1000), 7625);
+        QCOMPARE(qRound(root->property("pressDamping").toDouble() * 10000), 4305);
+        // An operation publishes its transaction before it changes state; a Behavior bound to it
+        // sees the new numbers in the same change.
+        KeloSystem::shared().setOpenMenuAnimated(QStringLiteral("kelo"), Transaction::spring(0.35, 0.85));
+        QCOMPARE(qRound(root->property("publishedSpring").toDouble() * 1000), 4052);
+        KeloSystem::shared().setOpenMenuAnimated(QString(), Transaction::easeOut(0.3));
+        QCOMPARE(root->property("publishedSpring").toDouble(), 0.0);
+        QCOMPARE(root->property("easeDuration").toInt(), 300);
     }
 
     void sliderJumpsToTheClickAndFollowsTheDrag()

@@ -360,6 +360,18 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
     }
 
+    void themeAndAppSymbolsAreInTheTable()
+    {
+        QStringList unknown;
+        for (GlassTheme::Value t : GlassTheme::allCases())
+            if (!Glyphs::knows(GlassTheme::symbol(t)))
+                unknown << GlassTheme::symbol(t);
+        for (KeloAppKind::Value k : KeloAppKind::allCases())
+            if (!Glyphs::knows(KeloAppKind::symbol(k)))
+                unknown << KeloAppKind::symbol(k);
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u", ")));
+    }
+
     void unknownSymbolsFallBack()
     {
         QCOMPARE(Glyphs::ligature(QStringLiteral("no.such.symbol")), Glyphs::fallback());

@@ -1,0 +1,52 @@
+import QtQuick
+import Kelo.Glass
+import Kelo.Core
+
+// Put once at the root of the scene, under everything else. It makes the one shared copy of the
+// backdrop: the registered wallpaper (GlassBackdrop.source), or until then the palette gradient it
+// shows itself, rendered at an eighth of its size and handed to every glass surface through
+// GlassBackdrop.texture; the surfaces read it through a small blur kernel, which at that scale is
+// a wide blur. It is one texture pass, not a chain: a second pass fed by the first lags it by a
+// frame and so renders every backdrop change twice.
+Item {
+    id: layer
+    property real downscale: 8
+    readonly property Item sourceItem: GlassBackdrop.source ? GlassBackdrop.source : standIn
+    readonly property size copySize: Qt.size(Math.max(1, Math.ceil(width / downscale)),
+                                             Math.max(1, Math.ceil(height / downscale)))
+
+    Rectangle {
+        id: standIn
+        anchors.fill: parent
+        visible: !GlassBackdrop.source
+        readonly property var mesh: Theme.paletteMesh(KeloSystem.palette)
+        gradient: Gradient {
+            GradientStop { position: 0; color: standIn.mesh[0] }
+            GradientStop { position: 0.5; color: standIn.mesh[4] }
+            GradientStop { position: 1; color: standIn.mesh[8] }
+        }
+    }
+
+    ShaderEffectSource {
+        id: copy
+        width: layer.copySize.width
+        height: layer.copySize.height
+        visible: false
+        sourceItem: layer.sourceItem
+        textureSize: layer.copySize
+        live: true
+        smooth: true
+    }
+
+    Component.onCompleted: {
+        GlassBackdrop.area = layer
+        GlassBackdrop.texture = copy
+        GlassBackdrop.texel = Qt.binding(() => Qt.size(1 / layer.copySize.width, 1 / layer.copySize.height))
+    }
+    Component.onDestruction: {
+        if (GlassBackdrop.texture === copy) {
+            GlassBackdrop.texture = null
+            GlassBackdrop.area = null
+        }
+    }
+}

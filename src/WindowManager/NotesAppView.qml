@@ -1,0 +1,26 @@
+import QtQuick
+import Kelo.Core
+import Kelo.WindowManager
+
+// Stands in for the notes app until its own view arrives: a note being edited and the preview mode,
+// both living as long as the window's view.
+Item {
+    id: view
+    property bool previewMode: false
+    readonly property QtObject model: QtObject {
+        property alias text: editor.text
+    }
+
+    TextEdit {
+        id: editor
+        objectName: "noteEditor"
+        anchors.fill: parent
+        anchors.margins: 16
+        wrapMode: TextEdit.Wrap
+        font.family: "Inter"
+        font.pixelSize: 14
+        color: KeloSystem.isDarkAppearance ? "white" : "black"
+        selectionColor: palette.highlight
+        focus: true
+    }
+}

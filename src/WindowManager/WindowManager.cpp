@@ -96,9 +96,17 @@ QRectF WindowManager::workArea() const
 
 QString WindowManager::activeTitle() const
 {
-    if (const auto kind = focusedKind())
-        return KeloAppKind::title(*kind);
-    return kNothingFocusedTitle;
+    return m_activeTitle;
+}
+
+void WindowManager::updateActiveTitle()
+{
+    const auto kind = focusedKind();
+    const QString title = kind ? KeloAppKind::title(*kind) : kNothingFocusedTitle;
+    if (title == m_activeTitle)
+        return;
+    m_activeTitle = title;
+    Q_EMIT activeTitleChanged();
 }
 
 // --- queries ------------------------------------------------------------------------------------
@@ -180,12 +188,9 @@ void WindowManager::focus(const QUuid &id)
 
 void WindowManager::close(const QUuid &id)
 {
-    // The dragged window's delegate goes with it, and with it the end of the drag.
-    if (isDragOf(id)) {
+    // The dragged window's view goes with it, and may never report the end of its drag.
+    if (isDragOf(id))
         abandonDrag();
-        m_dragID.reset();
-        m_dragAbandoned = false;
-    }
     publish(closeSpring());
     for (qsizetype i = m_windows.size() - 1; i >= 0; --i) {
         if (m_windows.at(i).id == id)
@@ -197,11 +202,7 @@ void WindowManager::close(const QUuid &id)
 
 void WindowManager::closeAll()
 {
-    if (m_dragID) {
-        abandonDrag();
-        m_dragID.reset();
-        m_dragAbandoned = false;
-    }
+    abandonDrag();
     publish(closeSpring());
     if (!m_windows.isEmpty()) {
         m_list->beginRemove(0, int(m_windows.size()) - 1);
@@ -554,7 +555,6 @@ void WindowManager::setFocusedID(const std::optional<QUuid> &id)
 {
     if (m_focusedID == id)
         return;
-    const QString oldTitle = activeTitle();
     const std::optional<qsizetype> oldRow = m_focusedID ? index(*m_focusedID) : std::nullopt;
     m_focusedID = id;
     const std::optional<qsizetype> newRow = id ? index(*id) : std::nullopt;
@@ -563,8 +563,7 @@ void WindowManager::setFocusedID(const std::optional<QUuid> &id)
     if (newRow)
         m_list->rowChanged(int(*newRow), {WindowList::IsFocusedRole});
     Q_EMIT focusedIDChanged();
-    if (activeTitle() != oldTitle)
-        Q_EMIT activeTitleChanged();
+    updateActiveTitle();
 }
 
 void WindowManager::setSnapPreview(Tiling::Value slot)

@@ -89,7 +89,8 @@ public:
     // --- window operations ---------------------------------------------------------------------
     // Closes any overlay, then brings back the kind's frontmost window when there is no payload and
     // no new window is forced, or makes a new one. Returns the id of the window shown.
-    // QML reads the id as text: String(id) or id.toString() without braces is the id role.
+    // QML gets the id as a QUuid, whose text has braces; the id role has none, and the text
+    // overloads below take either.
     Q_INVOKABLE QUuid open(KeloAppKind::Value kind, const QUrl &payload = {}, bool forceNew = false);
     void focus(const QUuid &id);
     void close(const QUuid &id);
@@ -159,6 +160,7 @@ private:
     void restoreNow(qsizetype i);
     void tileNow(qsizetype i, Tiling::Value slot);
     void setFocusedID(const std::optional<QUuid> &id);
+    void updateActiveTitle();
     void setSnapPreview(Tiling::Value slot);
     void updateWindow(qsizetype i, const WinState &w);
     void removeAt(qsizetype i);
@@ -176,6 +178,7 @@ private:
     Tiling::Value m_snapPreview = Tiling::None;
     QSizeF m_desktopSize{1440, 900};
     double m_zCounter = 0;
+    QString m_activeTitle = QStringLiteral("Kelo OS");
     Transaction m_transaction;
     // The window a title-bar drag runs on, between beginDrag and endDrag.
     std::optional<QUuid> m_dragID;

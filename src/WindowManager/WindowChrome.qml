@@ -36,7 +36,7 @@ FocusScope {
     height: frame.height
     z: stacking
     enabled: !minimized && !closing
-    visible: shrink.opacity > 0 && appear.opacity > 0
+    visible: shrink.opacity > 0
     activeFocusOnTab: false
 
     Behavior on x { enabled: chrome.animate; NumberAnimation { duration: chrome.duration; easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve } }
@@ -78,6 +78,7 @@ FocusScope {
 
         Item {
             id: appear
+            objectName: "appear"
             anchors.fill: parent
             transformOrigin: Item.Center
 

@@ -72,6 +72,8 @@ void separableBlur(QImage &alpha, double sigma)
     }
 }
 
+} // namespace
+
 void drawShadow(QPainter &p, const QPainterPath &shape, const QColor &color, double blur, QPointF offset)
 {
     const QRect device = p.viewport();
@@ -105,8 +107,6 @@ QFont monogramFont(double pixelSize)
     font.setPixelSize(qMax(1, qRound(pixelSize)));
     return font;
 }
-
-} // namespace
 
 QList<IconsetRow> iconsetRows()
 {

@@ -7,6 +7,10 @@
 #include <QStringList>
 
 class QPainter;
+class QPainterPath;
+class QFont;
+class QColor;
+class QPointF;
 
 // Draws the application's own icon and writes it as an icon set. Sizes are fractions of the icon's
 // width, so every size is drawn afresh, never scaled from another.
@@ -27,6 +31,11 @@ double tileStrokeWidth(double width);
 double rimStrokeWidth(double width);
 
 void draw(QPainter &painter, const QRectF &rect);
+
+// Shared with the glass emblems, which draw the same monogram and the same soft shadows: the
+// monogram's font, and a shape's shadow (Gaussian of sigma = blur / 2) painted under what follows.
+QFont monogramFont(double pixelSize);
+void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double blur, QPointF offset);
 QImage render(int pixels);
 
 // Creates the folder (with its parents) and writes the ten files, replacing existing ones. Returns

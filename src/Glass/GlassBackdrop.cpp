@@ -1,0 +1,97 @@
+#include "GlassBackdrop.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+GlassBackdrop *GlassBackdrop::shared()
+{
+    static GlassBackdrop *instance = new GlassBackdrop;
+    return instance;
+}
+
+GlassBackdrop *GlassBackdrop::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(shared(), QJSEngine::CppOwnership);
+    return shared();
+}
+
+void GlassBackdrop::setSource(QQuickItem *item)
+{
+    if (m_source == item)
+        return;
+    m_source = item;
+    emit sourceChanged();
+}
+
+void GlassBackdrop::setTexture(QQuickItem *item)
+{
+    if (m_texture == item)
+        return;
+    m_texture = item;
+    emit textureChanged();
+}
+
+void GlassBackdrop::setArea(QQuickItem *item)
+{
+    if (m_area == item)
+        return;
+    m_area = item;
+    emit areaChanged();
+}
+
+BackdropRect::BackdropRect(QObject *parent) : QObject(parent)
+{
+    connect(GlassBackdrop::shared(), &GlassBackdrop::areaChanged, this, &BackdropRect::measure);
+}
+
+void BackdropRect::setTarget(QQuickItem *item)
+{
+    if (m_target == item)
+        return;
+    if (m_target)
+        disconnect(m_target, nullptr, this, nullptr);
+    m_target = item;
+    if (m_target)
+        connect(m_target, &QQuickItem::windowChanged, this, &BackdropRect::attachWindow);
+    attachWindow();
+    emit targetChanged();
+}
+
+void BackdropRect::attachWindow()
+{
+    QQuickWindow *window = m_target ? m_target->window() : nullptr;
+    if (window == m_window)
+        return;
+    disconnect(m_frame);
+    m_window = window;
+    // afterAnimating is emitted on the GUI thread once per frame, after animations have moved
+    // things and before the scene is synchronised, so a rect written here is drawn in that frame.
+    if (m_window)
+        m_frame = connect(m_window, &QQuickWindow::afterAnimating, this, &BackdropRect::measure);
+    measure();
+}
+
+QRectF BackdropRect::normalised(const QRectF &inArea, const QSizeF &areaSize)
+{
+    if (!(areaSize.width() > 0) || !(areaSize.height() > 0))
+        return {0, 0, 1, 1};
+    return {inArea.x() / areaSize.width(), inArea.y() / areaSize.height(), inArea.width() / areaSize.width(),
+            inArea.height() / areaSize.height()};
+}
+
+void BackdropRect::measure()
+{
+    QRectF r(0, 0, 1, 1);
+    if (m_target) {
+        QQuickItem *area = GlassBackdrop::shared()->area();
+        const QRectF bounds(0, 0, m_target->width(), m_target->height());
+        if (area && area->window() == m_target->window())
+            r = normalised(m_target->mapRectToItem(area, bounds), area->size());
+        else if (m_target->window())
+            r = normalised(m_target->mapRectToScene(bounds), m_target->window()->size());
+    }
+    if (r != m_rect) {
+        m_rect = r;
+        emit rectChanged();
+    }
+}

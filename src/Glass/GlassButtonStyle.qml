@@ -1,0 +1,64 @@
+import QtQuick
+import Kelo.Glass
+import QtQuick.Templates as T
+
+// A text button in the glass look: a capsule, faint or in the accent when prominent, that
+// shrinks a little while held.
+T.Button {
+    id: control
+    property bool prominent: false
+    property string symbol: ""
+    readonly property color foreground: prominent ? "#ffffff" : Tokens.primary
+    readonly property real targetScale: down ? Tokens.pressedScale : 1
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    leftPadding: Tokens.buttonPaddingH
+    rightPadding: Tokens.buttonPaddingH
+    topPadding: Tokens.buttonPaddingV
+    bottomPadding: Tokens.buttonPaddingV
+    font.family: Tokens.textFamily
+    font.pixelSize: Tokens.buttonFontSize
+    font.weight: Font.Medium
+
+    contentItem: Row {
+        spacing: Tokens.buttonSpacing
+        Glyph {
+            visible: control.symbol !== ""
+            symbol: control.symbol
+            size: control.font.pixelSize
+            color: control.foreground
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: control.text
+            font: control.font
+            color: control.foreground
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: control.prominent ? Tokens.accent : Tokens.withAlpha(Tokens.primary, Tokens.buttonFillOpacity)
+        }
+        GlassRim {
+            anchors.fill: parent
+            radius: height / 2
+            outerWidth: Tokens.buttonRimWidth
+            outerFrom: Tokens.buttonRimFrom
+            outerTo: Tokens.buttonRimTo
+        }
+    }
+
+    scale: targetScale
+    Behavior on scale {
+        SpringAnimation {
+            spring: Tokens.pressSpring.spring
+            damping: Tokens.pressSpring.damping
+            epsilon: Tokens.unitEpsilon
+        }
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import Kelo.Glass
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as Basic
+
+// A round symbol button. The whole circle takes clicks, also where it is transparent; the square's
+// corners outside it do not.
+T.AbstractButton {
+    id: control
+    property string symbol: ""
+    property real size: 28
+    property string help: ""
+    property bool active: false
+    readonly property bool hovering: hovered
+    readonly property real circleOpacity: active ? Tokens.iconActiveOpacity
+                                                 : (hovered ? Tokens.iconHoverOpacity : 0)
+
+    implicitWidth: size
+    implicitHeight: size
+    hoverEnabled: true
+    padding: 0
+
+    containmentMask: CapsuleMask { item: control }
+
+    background: Rectangle {
+        radius: width / 2
+        color: control.active ? Tokens.withAlpha(Tokens.accent, control.circleOpacity)
+                              : Tokens.withAlpha(Tokens.primary, control.circleOpacity)
+    }
+    contentItem: Glyph {
+        symbol: control.symbol
+        size: Tokens.iconGlyphRatio * control.size
+        color: control.active ? "#ffffff" : Tokens.primary
+    }
+
+    Basic.ToolTip.visible: hovered && help !== ""
+    Basic.ToolTip.text: help
+    Basic.ToolTip.delay: Tokens.tooltipDelay
+}

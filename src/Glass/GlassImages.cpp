@@ -1,0 +1,136 @@
+#include "GlassImages.h"
+
+#include "EmblemPainter.h"
+#include "GlassStyle.h"
+#include "IconRenderer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QtMath>
+
+namespace GlassImages {
+namespace {
+
+QString number(double v)
+{
+    return QString::number(qRound(v * 100) / 100.0, 'g', 6);
+}
+
+// A radius or strength from an id: finite and within what a surface can ask for.
+bool parseNumber(const QString &s, double max, double *out)
+{
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < 0 || v > max)
+        return false;
+    *out = v;
+    return true;
+}
+
+} // namespace
+
+void install(QQmlEngine *engine)
+{
+    if (engine && !engine->imageProvider(QLatin1String(providerId)))
+        engine->addImageProvider(QLatin1String(providerId), new GlassImageProvider);
+}
+
+QString shadowUrl(double radius, double strength)
+{
+    return QStringLiteral("image://%1/shadow/%2/%3")
+        .arg(QLatin1String(providerId), number(qMax(0.0, radius)), number(qMax(0.0, strength)));
+}
+
+QString logoUrl(double pixels)
+{
+    return QStringLiteral("image://%1/logo/%2").arg(QLatin1String(providerId)).arg(qMax(1, qCeil(pixels)));
+}
+
+QString appIconUrl(const QString &symbol, const QList<QColor> &colors, double pixels)
+{
+    QStringList hex;
+    for (const QColor &c : colors)
+        hex << c.name(QColor::HexRgb).mid(1);
+    return QStringLiteral("image://%1/app/%2/%3/%4")
+        .arg(QLatin1String(providerId), QString::fromLatin1(QUrl::toPercentEncoding(symbol)), hex.join(u','))
+        .arg(qMax(1, qCeil(pixels)));
+}
+
+ShadowGeometry shadowGeometry(double radius, double strength)
+{
+    const GlassStyle::ShadowMetrics m = GlassStyle::shadowMetrics(strength);
+    // The rounded rectangle inside the patch is just large enough that its middle rows and columns
+    // are uniform, so stretching them gives the shadow of any larger surface.
+    const int reachInside =
+        int(std::ceil(qMax(0.0, radius) + qMax(m.blur1, m.blur2) * 1.5 + qMax(m.offset1, m.offset2))) + 1;
+    return {m.margin, m.margin + reachInside, 2 * reachInside + 1};
+}
+
+ShadowPatch paintShadow(double radius, double strength)
+{
+    const GlassStyle::ShadowMetrics m = GlassStyle::shadowMetrics(strength);
+    const ShadowGeometry geometry = shadowGeometry(radius, strength);
+    const int margin = geometry.margin;
+    const int inner = geometry.inner;
+    const int side = inner + 2 * margin;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QRectF body(margin, margin, inner, inner);
+    QPainterPath shape;
+    shape.addRoundedRect(body, radius, radius);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (strength > 0) {
+            IconRenderer::drawShadow(p, shape, QColor::fromRgbF(0, 0, 0, float(m.opacity1)), m.blur1,
+                                     QPointF(0, m.offset1));
+            IconRenderer::drawShadow(p, shape, QColor::fromRgbF(0, 0, 0, float(m.opacity2)), m.blur2,
+                                     QPointF(0, m.offset2));
+        }
+        // Nothing under the glass: the inside of the rounded rectangle is cut out.
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillPath(shape, Qt::black);
+    }
+    return {image, margin, geometry.border};
+}
+
+QImage imageFor(const QString &id)
+{
+    const QStringList parts = id.split(u'/');
+    double a = 0, b = 0;
+    if (parts.size() == 3 && parts[0] == u"shadow") {
+        if (!parseNumber(parts[1], 1000, &a) || !parseNumber(parts[2], 10, &b))
+            return {};
+        return paintShadow(a, b).image;
+    }
+    if (parts.size() == 2 && parts[0] == u"logo") {
+        if (!parseNumber(parts[1], 2048, &a) || a < 1)
+            return {};
+        return EmblemPainter::paintLogo(int(a));
+    }
+    if (parts.size() == 4 && parts[0] == u"app") {
+        if (!parseNumber(parts[3], 2048, &a) || a < 1)
+            return {};
+        QList<QColor> colors;
+        for (const QString &hex : parts[2].split(u',', Qt::SkipEmptyParts)) {
+            const QColor c = QColor::fromString(QLatin1Char('#') + hex);
+            if (!c.isValid())
+                return {};
+            colors << c;
+        }
+        return EmblemPainter::paintAppIcon(QUrl::fromPercentEncoding(parts[1].toLatin1()), colors, int(a));
+    }
+    return {};
+}
+
+} // namespace GlassImages
+
+QImage GlassImageProvider::requestImage(const QString &id, QSize *size, const QSize &)
+{
+    const QImage image = GlassImages::imageFor(id);
+    if (size)
+        *size = image.size();
+    return image;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QQuickImageProvider>
+#include <QString>
+
+class QQmlEngine;
+
+// The glass kit's pre-rendered images, served as image://kelo-glass/…: shadow nine-patches (one per
+// radius and strength, never per frame) and the emblems. Painting happens off the GUI thread in the
+// image loader; results are cached by their URL.
+namespace GlassImages {
+
+inline constexpr auto providerId = "kelo-glass";
+
+void install(QQmlEngine *engine);
+
+QString shadowUrl(double radius, double strength);
+QString logoUrl(double pixels);
+QString appIconUrl(const QString &symbol, const QList<QColor> &colors, double pixels);
+
+// The nine-patch of a surface's shadow: both shadows of the rounded rectangle, the rectangle's own
+// inside cut out, nothing beyond the reach. The surface sits `margin` pixels in from every edge;
+// `border` is the nine-patch border on every side.
+struct ShadowGeometry
+{
+    int margin; // the surface's distance from the patch's edge
+    int border; // nine-patch border on every side
+    int inner;  // side of the rounded rectangle inside the patch
+};
+ShadowGeometry shadowGeometry(double radius, double strength);
+
+struct ShadowPatch
+{
+    QImage image;
+    int margin;
+    int border;
+};
+ShadowPatch paintShadow(double radius, double strength);
+
+// Interprets an image id ("shadow/14/1", "logo/36", "app/folder.fill/3b82f6,1d4ed8/104").
+// An id that does not parse gives a null image.
+QImage imageFor(const QString &id);
+
+} // namespace GlassImages
+
+class GlassImageProvider : public QQuickImageProvider
+{
+public:
+    GlassImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+};

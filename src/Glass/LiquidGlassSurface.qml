@@ -1,0 +1,100 @@
+import QtQuick
+import Kelo.Glass
+import Kelo.Core
+
+// The translucent glass every panel stands on. Back to front: the shadow around it, the body
+// (blurred backdrop, tint, sheen and pointer glow, in one shader pass), the content, then the
+// rims. The content is expected to keep out of the corners; `clipContent` cuts it to the rounded
+// rectangle with a layer, which the reduced-effects mode trades for a plain rectangular clip.
+Item {
+    id: surface
+    property real radius: 16
+    property int role: GlassRole.Panel
+    property bool interactive: false
+    property real shadow: 1
+    property bool clipContent: false
+    default property alias content: contentSlot.data
+
+    readonly property int theme: KeloSystem.theme
+    readonly property int material: GlassStyle.material(theme, role)
+    readonly property bool emphasized: role === GlassRole.Window
+    readonly property real tintBase: GlassStyle.tintBase(theme, role)
+    readonly property real blurOpacity: GlassStyle.blurOpacity(KeloSystem.blurIntensity)
+    readonly property real tintOpacity: GlassStyle.tintOpacity(tintBase, KeloSystem.blurIntensity)
+
+    // Pointer glow: follows the pointer exactly, fades out over the glow fade when it leaves.
+    readonly property bool hovered: interactive && pointer.hovered
+    readonly property point glowCenter: pointer.lastPosition
+    property real glowStrength: 0
+    readonly property real glowOpacity: GlassStyle.showsGlow(interactive, glowStrength > 0, width, height)
+                                        ? GlassStyle.glowOpacity(theme) * glowStrength : 0
+
+    GlassShadow {
+        anchors.fill: parent
+        radius: surface.radius
+        strength: surface.shadow
+        visible: surface.shadow > 0
+    }
+
+    PassthroughEffectView {
+        id: body
+        anchors.fill: parent
+        radius: surface.radius
+        material: surface.material
+        emphasized: surface.emphasized
+        blurOpacity: surface.blurOpacity
+        tintColor: Theme.themeTint(surface.theme)
+        tintOpacity: surface.tintOpacity
+        sheenOpacity: GlassStyle.sheenOpacity(surface.theme)
+        glowOpacity: surface.glowOpacity
+        glowCenter: surface.glowCenter
+        glowRadius: GlassStyle.glowRadius(surface.width, surface.height)
+    }
+
+    Item {
+        id: contentSlot
+        anchors.fill: parent
+        readonly property bool masked: surface.clipContent && !RenderMode.reduced
+        clip: surface.clipContent && RenderMode.reduced
+        layer.enabled: masked
+        layer.effect: ShaderEffect {
+            property var source
+            readonly property size itemSize: Qt.size(width, height)
+            readonly property real radius: surface.radius
+            readonly property real pixel: 1 / Math.max(1, Screen.devicePixelRatio)
+            fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/clip.frag.qsb"
+        }
+    }
+
+    GlassRim {
+        anchors.fill: parent
+        radius: surface.radius
+        innerWidth: Tokens.innerRimWidth
+    }
+
+    HoverHandler {
+        id: pointer
+        enabled: surface.interactive
+        property point lastPosition: Qt.point(0, 0)
+        onPointChanged: if (hovered) lastPosition = point.position
+        onHoveredChanged: {
+            if (hovered) {
+                fade.stop()
+                lastPosition = point.position
+                surface.glowStrength = 1
+            } else {
+                fade.restart()
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: fade
+        target: surface
+        property: "glowStrength"
+        to: 0
+        duration: Tokens.glowFade.duration
+        easing.type: Easing.Bezier
+        easing.bezierCurve: Tokens.glowFade.bezierCurve
+    }
+}

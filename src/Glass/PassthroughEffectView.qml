@@ -1,0 +1,34 @@
+import QtQuick
+import Kelo.Glass
+import Kelo.Core
+
+// The blur view itself: the shared blurred backdrop under this item's area, seen through a
+// material. It has no input handlers, so every click goes to what lies at that point.
+ShaderEffect {
+    id: view
+    property int material: 6
+    property bool emphasized: false
+    // Within the desktop's window (1) is the only blending there is; kept for callers that name it.
+    property int blendingMode: 1
+    property real radius: 0
+
+    readonly property size itemSize: Qt.size(width, height)
+    readonly property real pixel: 1 / Math.max(1, Screen.devicePixelRatio)
+    readonly property rect uvRect: where.rect
+    property real blurOpacity: 1
+    readonly property real hasBackdrop: GlassBackdrop.texture ? 1 : 0
+    readonly property color fillColor: GlassStyle.materialFillFor(material, KeloSystem.theme, emphasized)
+    readonly property real fillAlpha: GlassStyle.materialFillAlphaFor(material, KeloSystem.theme, emphasized)
+    readonly property real saturation: GlassStyle.materialSaturationFor(material, KeloSystem.theme, emphasized)
+    property color tintColor: "#000000"
+    property real tintOpacity: 0
+    property real sheenOpacity: 0
+    property real glowOpacity: 0
+    property point glowCenter: Qt.point(0, 0)
+    property real glowRadius: 0
+    property var backdrop: GlassBackdrop.texture
+
+    BackdropRect { id: where; target: view }
+    fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/glass.frag.qsb"
+    blending: true
+}

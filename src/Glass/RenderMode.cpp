@@ -1,0 +1,77 @@
+#include "RenderMode.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+namespace RenderModeRules {
+
+bool isSoftwareRenderer(const QString &glRenderer)
+{
+    return glRenderer.contains(QLatin1String("llvmpipe"), Qt::CaseInsensitive)
+        || glRenderer.contains(QLatin1String("softpipe"), Qt::CaseInsensitive);
+}
+
+bool reducedFor(const QString &glRenderer, const QByteArray &environment)
+{
+    const QByteArray forced = environment.trimmed();
+    if (forced == "1")
+        return true;
+    if (forced == "0")
+        return false;
+    return isSoftwareRenderer(glRenderer);
+}
+
+} // namespace RenderModeRules
+
+RenderMode::RenderMode(QObject *parent) : QObject(parent)
+{
+    m_reduced = RenderModeRules::reducedFor(QString(), qgetenv("KELO_REDUCED_EFFECTS"));
+}
+
+RenderMode *RenderMode::shared()
+{
+    static RenderMode *instance = new RenderMode;
+    return instance;
+}
+
+RenderMode *RenderMode::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(shared(), QJSEngine::CppOwnership);
+    return shared();
+}
+
+void RenderMode::watch(QQuickWindow *window)
+{
+    if (!window)
+        return;
+    // Runs on the render thread with the GL context current; the answer is posted back.
+    connect(
+        window, &QQuickWindow::sceneGraphInitialized, window,
+        [this, window] {
+            QString renderer;
+            if (QOpenGLContext *gl = QOpenGLContext::currentContext())
+                renderer = QString::fromLatin1(reinterpret_cast<const char *>(gl->functions()->glGetString(GL_RENDERER)));
+            Q_UNUSED(window);
+            QMetaObject::invokeMethod(this, [this, renderer] { decide(renderer); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+}
+
+void RenderMode::decide(const QString &renderer)
+{
+    m_renderer = renderer;
+    const bool reduced = RenderModeRules::reducedFor(renderer, qgetenv("KELO_REDUCED_EFFECTS"));
+    m_reduced = reduced;
+    emit reducedChanged();
+}
+
+void RenderMode::setReduced(bool reduced)
+{
+    if (m_reduced == reduced)
+        return;
+    m_reduced = reduced;
+    emit reducedChanged();
+}

@@ -1,0 +1,84 @@
+pragma Singleton
+import QtQuick
+import Kelo.Glass
+import Kelo.Core
+
+// Every size, radius, opacity, duration and spring the glass kit and its users draw with. Views
+// read them from here so that no number is written twice.
+QtObject {
+    // Fonts: Inter for text, tabular digits from the monospaced face, symbols from the icon font.
+    readonly property string textFamily: Glyphs.textFamily
+    readonly property string monoFamily: Glyphs.monoFamily
+    readonly property string symbolFamily: Glyphs.fontFamily
+
+    // Colours that follow the appearance.
+    readonly property bool dark: KeloSystem.isDarkAppearance
+    readonly property color primary: dark ? "#ffffff" : "#000000"
+    readonly property color secondary: dark ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(0, 0, 0, 0.5)
+    readonly property color tertiary: dark ? Qt.rgba(1, 1, 1, 0.3) : Qt.rgba(0, 0, 0, 0.26)
+    readonly property color accent: KeloSystem.accentColor
+    function withAlpha(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
+
+    // Glass surfaces.
+    readonly property real rimWidth: 1
+    readonly property real rimFrom: 0.45
+    readonly property real rimTo: 0.05
+    readonly property real innerRimInset: 1
+    readonly property real innerRimWidth: 0.5
+    readonly property real innerRimFrom: 0
+    readonly property real innerRimTo: 0.1
+    readonly property var glowFade: Motion.easeOut(0.3)
+
+    // Tiles.
+    readonly property real tileRimWidth: 0.8
+    readonly property real tileRimFrom: 0.28
+    readonly property real tileRimTo: 0.03
+    readonly property real tileHighlightOpacity: 0.85
+    readonly property real tileOpacity: 0.07
+
+    // Buttons.
+    readonly property real buttonFontSize: 13
+    readonly property real buttonPaddingH: 14
+    readonly property real buttonPaddingV: 7
+    readonly property real buttonSpacing: 6
+    readonly property real buttonFillOpacity: 0.1
+    readonly property real buttonRimWidth: 0.8
+    readonly property real buttonRimFrom: 0.4
+    readonly property real buttonRimTo: 0.05
+    readonly property real pressedScale: 0.96
+    readonly property var pressSpring: Motion.spring(0.25, 0.7)
+
+    // Icon buttons.
+    readonly property real iconGlyphRatio: 0.46
+    readonly property real iconActiveOpacity: 0.85
+    readonly property real iconHoverOpacity: 0.14
+    readonly property int tooltipDelay: 700
+
+    // Sliders.
+    readonly property real sliderHeight: 30
+    readonly property real sliderSymbolSize: 12
+    readonly property real sliderTrailingInset: 10
+    readonly property real sliderTrackOpacity: 0.12
+    readonly property real sliderRimWidth: 0.6
+    readonly property real sliderRimOpacity: 0.2
+
+    // Text fields.
+    readonly property real fieldHeight: 28
+    readonly property real fieldPaddingH: 10
+    readonly property real fieldSpacing: 6
+    readonly property real fieldFontSize: 13
+    readonly property real fieldSymbolSize: 12
+    readonly property real fieldFillOpacity: 0.08
+    readonly property real fieldRimWidth: 0.6
+    readonly property real fieldRimOpacity: 0.15
+
+    // Parallax tilt.
+    readonly property real tiltScale: 1.015
+    readonly property real tiltPerspective: 0.6
+    readonly property var tiltFollowSpring: Motion.spring(0.25, 0.8)
+    readonly property var tiltReturnSpring: Motion.spring(0.45, 0.7)
+
+    // Spring rest thresholds: pixels, and unit quantities (scale, opacity, tilt).
+    readonly property real pixelEpsilon: 0.25
+    readonly property real unitEpsilon: 0.002
+}

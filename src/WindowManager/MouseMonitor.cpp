@@ -8,7 +8,9 @@
 #include <QThread>
 
 MouseMonitor::MouseMonitor(WindowManager &manager, QQuickWindow *window)
-    : QObject(&manager), m_manager(&manager), m_window(window)
+    : QObject(&manager)
+    , m_manager(&manager)
+    , m_window(window)
 {
     if (window)
         window->installEventFilter(this);

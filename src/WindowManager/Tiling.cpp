@@ -15,7 +15,7 @@ QString rawValue(Value v)
 
 std::optional<Value> fromRaw(const QString &raw)
 {
-    for (Value v : {None, Left, Right, Maximized}) {
+    for (Value v : { None, Left, Right, Maximized }) {
         if (rawValue(v) == raw)
             return v;
     }

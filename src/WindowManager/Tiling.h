@@ -10,9 +10,9 @@ namespace Tiling {
 Q_NAMESPACE
 QML_ELEMENT
 enum Value {
-    None,      // a free window
-    Left,      // the left half of the work area
-    Right,     // the right half
+    None, // a free window
+    Left, // the left half of the work area
+    Right, // the right half
     Maximized, // the whole work area
 };
 Q_ENUM_NS(Value)

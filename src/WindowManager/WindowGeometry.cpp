@@ -28,21 +28,20 @@ constexpr double kTileGap = 4;
 QRectF workArea(const QSizeF &desktop, double dockIconSize)
 {
     const double w = std::max(desktop.width() - 2 * kAreaSide, kAreaMinWidth);
-    const double h =
-        std::max(desktop.height() - kAreaTop - (dockIconSize + kDockPadding) - kDockGap, kAreaMinHeight);
-    return {kAreaSide, kAreaTop, w, h};
+    const double h = std::max(desktop.height() - kAreaTop - (dockIconSize + kDockPadding) - kDockGap, kAreaMinHeight);
+    return { kAreaSide, kAreaTop, w, h };
 }
 
 QSizeF defaultSize(KeloAppKind::Value kind)
 {
     switch (kind) {
-    case KeloAppKind::Files: return {960, 600};
-    case KeloAppKind::Terminal: return {780, 480};
-    case KeloAppKind::Browser: return {1120, 720};
-    case KeloAppKind::Notes: return {860, 580};
-    case KeloAppKind::Settings: return {880, 620};
+    case KeloAppKind::Files: return { 960, 600 };
+    case KeloAppKind::Terminal: return { 780, 480 };
+    case KeloAppKind::Browser: return { 1120, 720 };
+    case KeloAppKind::Notes: return { 860, 580 };
+    case KeloAppKind::Settings: return { 880, 620 };
     }
-    return {960, 600};
+    return { 960, 600 };
 }
 
 QRectF newWindowFrame(KeloAppKind::Value kind, qsizetype existing, const QRectF &area)
@@ -58,23 +57,23 @@ QRectF newWindowFrame(KeloAppKind::Value kind, qsizetype existing, const QRectF 
     // w and h never exceed the area, so the window lies wholly inside it.
     const double x = std::min(area.x() + area.width() - w, std::max(area.x(), x0));
     const double y = std::min(area.y() + area.height() - h, std::max(area.y(), y0));
-    return {x, y, w, h};
+    return { x, y, w, h };
 }
 
 QRectF cascadeFrame(KeloAppKind::Value kind, qsizetype index, const QRectF &area)
 {
     const QSizeF size = defaultSize(kind);
     const double i = double(index);
-    return {area.x() + 40 + 32 * i, area.y() + 20 + 32 * i, std::min(0.8 * area.width(), size.width()),
-            std::min(0.8 * area.height(), size.height())};
+    return { area.x() + 40 + 32 * i, area.y() + 20 + 32 * i, std::min(0.8 * area.width(), size.width()),
+        std::min(0.8 * area.height(), size.height()) };
 }
 
 QRectF tileFrame(Tiling::Value slot, const QRectF &area)
 {
     const double half = area.width() * 0.5 - kTileGap;
     switch (slot) {
-    case Tiling::Left: return {area.x(), area.y(), half, area.height()};
-    case Tiling::Right: return {area.center().x() + kTileGap, area.y(), half, area.height()};
+    case Tiling::Left: return { area.x(), area.y(), half, area.height() };
+    case Tiling::Right: return { area.center().x() + kTileGap, area.y(), half, area.height() };
     case Tiling::Maximized:
     case Tiling::None: return area;
     }
@@ -115,18 +114,18 @@ QRectF resize(const QRectF &start, Edges edges, const QSizeF &translation)
         h = std::max(start.height() - dy, kMinHeight);
         y = maxY - h;
     }
-    return {x, y, w, h};
+    return { x, y, w, h };
 }
 
 QRectF clampTop(const QRectF &r)
 {
-    return {r.x(), std::max(r.y(), kMenuBand), r.width(), r.height()};
+    return { r.x(), std::max(r.y(), kMenuBand), r.width(), r.height() };
 }
 
 QRectF dragOutFrame(const QPointF &pointer, const QSizeF &freeSize)
 {
-    return {pointer.x() - freeSize.width() * 0.5, pointer.y() - kDragOutPointerDepth, freeSize.width(),
-            freeSize.height()};
+    return { pointer.x() - freeSize.width() * 0.5, pointer.y() - kDragOutPointerDepth, freeSize.width(),
+        freeSize.height() };
 }
 
 bool containsHalfOpen(const QRectF &r, const QPointF &p)

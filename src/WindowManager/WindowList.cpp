@@ -2,7 +2,10 @@
 
 #include "WindowManager.h"
 
-WindowList::WindowList(WindowManager &manager) : QAbstractListModel(&manager), m_manager(manager) {}
+WindowList::WindowList(WindowManager &manager)
+    : QAbstractListModel(&manager)
+    , m_manager(manager)
+{ }
 
 int WindowList::rowCount(const QModelIndex &parent) const
 {
@@ -35,19 +38,19 @@ QVariant WindowList::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> WindowList::roleNames() const
 {
     return {
-        {IdRole, "id"},
-        {KindRole, "kind"},
-        {FrameRole, "frame"},
-        {ZRole, "z"},
-        {IsMinimizedRole, "isMinimized"},
-        {TilingRole, "tiling"},
-        {HasRestoreFrameRole, "hasRestoreFrame"},
-        {RestoreFrameRole, "restoreFrame"},
-        {HasPayloadRole, "hasPayload"},
-        {PayloadRole, "payload"},
-        {TitleRole, "title"},
-        {IsFocusedRole, "isFocused"},
-        {WinStateRole, "winState"},
+        { IdRole, "id" },
+        { KindRole, "kind" },
+        { FrameRole, "frame" },
+        { ZRole, "z" },
+        { IsMinimizedRole, "isMinimized" },
+        { TilingRole, "tiling" },
+        { HasRestoreFrameRole, "hasRestoreFrame" },
+        { RestoreFrameRole, "restoreFrame" },
+        { HasPayloadRole, "hasPayload" },
+        { PayloadRole, "payload" },
+        { TitleRole, "title" },
+        { IsFocusedRole, "isFocused" },
+        { WinStateRole, "winState" },
     };
 }
 

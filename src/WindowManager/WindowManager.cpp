@@ -12,17 +12,37 @@ namespace {
 const QString kNothingFocusedTitle = QStringLiteral("Kelo OS");
 
 // The animations the operations carry, as (response, damping).
-Transaction bringBackSpring() { return Transaction::spring(0.45, 0.78); }
-Transaction newWindowSpring() { return Transaction::spring(0.42, 0.78); }
-Transaction closeSpring() { return Transaction::spring(0.35, 0.85); }
-Transaction minimizeSpring() { return Transaction::spring(0.5, 0.82); }
-Transaction tileSpring() { return Transaction::spring(0.42, 0.82); }
-Transaction cascadeSpring() { return Transaction::spring(0.45, 0.82); }
+Transaction bringBackSpring()
+{
+    return Transaction::spring(0.45, 0.78);
+}
+Transaction newWindowSpring()
+{
+    return Transaction::spring(0.42, 0.78);
+}
+Transaction closeSpring()
+{
+    return Transaction::spring(0.35, 0.85);
+}
+Transaction minimizeSpring()
+{
+    return Transaction::spring(0.5, 0.82);
+}
+Transaction tileSpring()
+{
+    return Transaction::spring(0.42, 0.82);
+}
+Transaction cascadeSpring()
+{
+    return Transaction::spring(0.45, 0.82);
+}
 constexpr double kSnapPreviewEase = 0.18;
 } // namespace
 
 WindowManager::WindowManager(KeloSystem &system, QObject *parent)
-    : QObject(parent), m_system(system), m_list(new WindowList(*this))
+    : QObject(parent)
+    , m_system(system)
+    , m_list(new WindowList(*this))
 {
     connect(&m_system, &KeloSystem::dockIconSizeChanged, this, [this] {
         Q_EMIT workAreaChanged();
@@ -286,8 +306,8 @@ void WindowManager::cascadeAll()
     publish(cascadeSpring());
     QList<qsizetype> order(m_windows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [this](qsizetype a, qsizetype b) { return m_windows.at(a).z < m_windows.at(b).z; });
+    std::stable_sort(
+        order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return m_windows.at(a).z < m_windows.at(b).z; });
     for (qsizetype k = 0; k < order.size(); ++k) {
         WinState w = m_windows.at(order.at(k));
         w.frame = WindowGeometry::cascadeFrame(w.kind, k, area);
@@ -559,9 +579,9 @@ void WindowManager::setFocusedID(const std::optional<QUuid> &id)
     m_focusedID = id;
     const std::optional<qsizetype> newRow = id ? index(*id) : std::nullopt;
     if (oldRow)
-        m_list->rowChanged(int(*oldRow), {WindowList::IsFocusedRole});
+        m_list->rowChanged(int(*oldRow), { WindowList::IsFocusedRole });
     if (newRow)
-        m_list->rowChanged(int(*newRow), {WindowList::IsFocusedRole});
+        m_list->rowChanged(int(*newRow), { WindowList::IsFocusedRole });
     Q_EMIT focusedIDChanged();
     updateActiveTitle();
 }

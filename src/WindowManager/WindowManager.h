@@ -176,7 +176,7 @@ private:
     QList<WinState> m_windows;
     std::optional<QUuid> m_focusedID;
     Tiling::Value m_snapPreview = Tiling::None;
-    QSizeF m_desktopSize{1440, 900};
+    QSizeF m_desktopSize { 1440, 900 };
     double m_zCounter = 0;
     QString m_activeTitle = QStringLiteral("Kelo OS");
     Transaction m_transaction;

@@ -17,13 +17,13 @@
 struct WindowManagerFixture
 {
     TestHome home;
-    SettingsStore store{home.configHome() + QStringLiteral("/keloos/defaults.json")};
-    KeloSystem system{store, nullptr};
-    WindowManager wm{system};
-    QAbstractItemModelTester tester{wm.windows(), QAbstractItemModelTester::FailureReportingMode::QtTest};
-    QSignalSpy resets{wm.windows(), &QAbstractItemModel::modelReset};
-    QSignalSpy moves{wm.windows(), &QAbstractItemModel::rowsMoved};
-    QSignalSpy layouts{wm.windows(), &QAbstractItemModel::layoutChanged};
+    SettingsStore store { home.configHome() + QStringLiteral("/keloos/defaults.json") };
+    KeloSystem system { store, nullptr };
+    WindowManager wm { system };
+    QAbstractItemModelTester tester { wm.windows(), QAbstractItemModelTester::FailureReportingMode::QtTest };
+    QSignalSpy resets { wm.windows(), &QAbstractItemModel::modelReset };
+    QSignalSpy moves { wm.windows(), &QAbstractItemModel::rowsMoved };
+    QSignalSpy layouts { wm.windows(), &QAbstractItemModel::layoutChanged };
 
     bool rowsStayed() const { return resets.isEmpty() && moves.isEmpty() && layouts.isEmpty(); }
 
@@ -36,10 +36,11 @@ struct WindowManagerFixture
 class TransactionRecorder
 {
 public:
-    explicit TransactionRecorder(WindowManager &wm) : m_wm(wm)
+    explicit TransactionRecorder(WindowManager &wm)
+        : m_wm(wm)
     {
         WindowList *list = wm.windows();
-        auto note = [this](const char *what) { m_seen.append({QString::fromLatin1(what), m_wm.transaction()}); };
+        auto note = [this](const char *what) { m_seen.append({ QString::fromLatin1(what), m_wm.transaction() }); };
         QObject::connect(list, &QAbstractItemModel::rowsInserted, &m_context, [note] { note("insert"); });
         QObject::connect(list, &QAbstractItemModel::rowsRemoved, &m_context, [note] { note("remove"); });
         QObject::connect(list, &QAbstractItemModel::dataChanged, &m_context, [note] { note("change"); });
@@ -85,8 +86,7 @@ private:
 };
 
 namespace QTest {
-template<>
-inline char *toString(const Transaction &t)
+template <> inline char *toString(const Transaction &t)
 {
     return qstrdup(QStringLiteral("Transaction(%1, %2, %3, %4)")
                        .arg(int(t.kind))

@@ -68,17 +68,28 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("pos");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("raised");
-        QTest::newRow("overlap, front one") << Qt::LeftButton << QPoint(350, 250) << "" << "B";
-        QTest::newRow("right button") << Qt::RightButton << QPoint(350, 250) << "" << "B";
-        QTest::newRow("middle button ignored") << Qt::MiddleButton << QPoint(350, 250) << "" << "";
-        QTest::newRow("behind a minimised one") << Qt::LeftButton << QPoint(350, 250) << "B minimised" << "A";
-        QTest::newRow("resize margin") << Qt::LeftButton << QPoint(95, 150) << "" << "A";
-        QTest::newRow("7 outside") << Qt::LeftButton << QPoint(93, 150) << "" << "";
-        QTest::newRow("menu band") << Qt::LeftButton << QPoint(850, 44) << "" << "";
-        QTest::newRow("below the band") << Qt::LeftButton << QPoint(850, 45) << "" << "T";
-        QTest::newRow("search panel open") << Qt::LeftButton << QPoint(350, 250) << "overlay" << "";
-        QTest::newRow("menu open") << Qt::LeftButton << QPoint(350, 250) << "menu" << "";
-        QTest::newRow("locked") << Qt::LeftButton << QPoint(350, 250) << "locked" << "";
+        QTest::newRow("overlap, front one") << Qt::LeftButton << QPoint(350, 250) << ""
+                                            << "B";
+        QTest::newRow("right button") << Qt::RightButton << QPoint(350, 250) << ""
+                                      << "B";
+        QTest::newRow("middle button ignored") << Qt::MiddleButton << QPoint(350, 250) << ""
+                                               << "";
+        QTest::newRow("behind a minimised one") << Qt::LeftButton << QPoint(350, 250) << "B minimised"
+                                                << "A";
+        QTest::newRow("resize margin") << Qt::LeftButton << QPoint(95, 150) << ""
+                                       << "A";
+        QTest::newRow("7 outside") << Qt::LeftButton << QPoint(93, 150) << ""
+                                   << "";
+        QTest::newRow("menu band") << Qt::LeftButton << QPoint(850, 44) << ""
+                                   << "";
+        QTest::newRow("below the band") << Qt::LeftButton << QPoint(850, 45) << ""
+                                        << "T";
+        QTest::newRow("search panel open") << Qt::LeftButton << QPoint(350, 250) << "overlay"
+                                           << "";
+        QTest::newRow("menu open") << Qt::LeftButton << QPoint(350, 250) << "menu"
+                                   << "";
+        QTest::newRow("locked") << Qt::LeftButton << QPoint(350, 250) << "locked"
+                                << "";
     }
     void pressRaisesTheWindowUnderThePointerAndGoesOn()
     {
@@ -95,7 +106,8 @@ private Q_SLOTS:
         else if (state == QLatin1String("locked"))
             f->system.lock();
         f->wm.focus(front);
-        const QHash<QString, QUuid> ids{{QStringLiteral("A"), a}, {QStringLiteral("B"), b}, {QStringLiteral("T"), top}};
+        const QHash<QString, QUuid> ids { { QStringLiteral("A"), a }, { QStringLiteral("B"), b },
+            { QStringLiteral("T"), top } };
 
         QTest::mousePress(window.get(), button, Qt::NoModifier, pos);
         QTest::mouseRelease(window.get(), button, Qt::NoModifier, pos);

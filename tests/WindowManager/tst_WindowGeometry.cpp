@@ -9,7 +9,7 @@ Q_DECLARE_METATYPE(Tiling::Value)
 Q_DECLARE_METATYPE(WindowGeometry::Edges)
 
 namespace {
-const QRectF kArea1440{8, 52, 1424, 756}; // 1440 × 900 with the default dock
+const QRectF kArea1440 { 8, 52, 1424, 756 }; // 1440 × 900 with the default dock
 }
 
 class TestWindowGeometry : public QObject
@@ -49,18 +49,18 @@ private Q_SLOTS:
         QTest::newRow("second files") << KeloAppKind::Files << 1 << kArea1440 << QRectF(208, 118, 960, 600);
         QTest::newRow("clamped at the bottom") << KeloAppKind::Files << 6 << kArea1440 << QRectF(348, 208, 960, 600);
         QTest::newRow("eighth starts over") << KeloAppKind::Files << 7 << kArea1440 << QRectF(180, 90, 960, 600);
-        QTest::newRow("browser clamped to the top") << KeloAppKind::Browser << 0 << kArea1440
-                                                    << QRectF(100, 52, 1120, 720);
+        QTest::newRow("browser clamped to the top")
+            << KeloAppKind::Browser << 0 << kArea1440 << QRectF(100, 52, 1120, 720);
         QTest::newRow("browser 3") << KeloAppKind::Browser << 3 << kArea1440 << QRectF(184, 88, 1120, 720);
         QTest::newRow("browser 6") << KeloAppKind::Browser << 6 << kArea1440 << QRectF(268, 88, 1120, 720);
         QTest::newRow("terminal") << KeloAppKind::Terminal << 0 << kArea1440 << QRectF(270, 150, 780, 480);
         QTest::newRow("terminal 6") << KeloAppKind::Terminal << 6 << kArea1440 << QRectF(438, 318, 780, 480);
         QTest::newRow("notes") << KeloAppKind::Notes << 0 << kArea1440 << QRectF(230, 100, 860, 580);
         QTest::newRow("settings") << KeloAppKind::Settings << 0 << kArea1440 << QRectF(220, 80, 880, 620);
-        QTest::newRow("fills a small area") << KeloAppKind::Files << 0 << QRectF(8, 52, 784, 456)
-                                            << QRectF(8, 52, 784, 456);
-        QTest::newRow("fills it whatever n") << KeloAppKind::Files << 3 << QRectF(8, 52, 784, 456)
-                                             << QRectF(8, 52, 784, 456);
+        QTest::newRow("fills a small area")
+            << KeloAppKind::Files << 0 << QRectF(8, 52, 784, 456) << QRectF(8, 52, 784, 456);
+        QTest::newRow("fills it whatever n")
+            << KeloAppKind::Files << 3 << QRectF(8, 52, 784, 456) << QRectF(8, 52, 784, 456);
         QTest::newRow("floor area") << KeloAppKind::Files << 0 << QRectF(8, 52, 400, 300) << QRectF(8, 52, 400, 300);
         QTest::newRow("full hd") << KeloAppKind::Files << 0 << QRectF(8, 52, 1904, 936) << QRectF(420, 180, 960, 600);
     }
@@ -210,6 +210,14 @@ private Q_SLOTS:
         QFETCH(QPointF, p);
         QFETCH(bool, hit);
         QCOMPARE(hitsWindow(QRectF(100, 100, 400, 300), p), hit);
+    }
+
+    void tilingRawValuesAreTheCaseNames()
+    {
+        for (Tiling::Value v : { Tiling::None, Tiling::Left, Tiling::Right, Tiling::Maximized })
+            QCOMPARE(Tiling::fromRaw(Tiling::rawValue(v)), std::optional<Tiling::Value>(v));
+        QCOMPARE(Tiling::rawValue(Tiling::Maximized), QStringLiteral("maximized"));
+        QVERIFY(!Tiling::fromRaw(QStringLiteral("Left")));
     }
 
     void emptyRectContainsNothing()

@@ -5,11 +5,11 @@
 Q_DECLARE_METATYPE(Tiling::Value)
 
 namespace {
-const QRectF kArea{8, 52, 1424, 756};
-const QRectF kFirstFiles{180, 90, 960, 600};
-const QRectF kSecondFiles{208, 118, 960, 600};
-const QRectF kLeft{8, 52, 708, 756};
-const QRectF kRight{724, 52, 708, 756};
+const QRectF kArea { 8, 52, 1424, 756 };
+const QRectF kFirstFiles { 180, 90, 960, 600 };
+const QRectF kSecondFiles { 208, 118, 960, 600 };
+const QRectF kLeft { 8, 52, 708, 756 };
+const QRectF kRight { 724, 52, 708, 756 };
 } // namespace
 
 class TestWindowManager : public QObject
@@ -177,10 +177,10 @@ private Q_SLOTS:
         QSet<int> touched;
         for (const auto &args : rows)
             touched.insert(args.at(0).toModelIndex().row());
-        QCOMPARE(touched, QSet<int>({0, 1}));
+        QCOMPARE(touched, QSet<int>({ 0, 1 }));
         QCOMPARE(list->data(list->index(1), WindowList::IdRole).toString(), b.toString(QUuid::WithoutBraces));
-        QCOMPARE(list->data(list->index(1), WindowList::TitleRole).toString(),
-                 KeloAppKind::title(KeloAppKind::Browser));
+        QCOMPARE(
+            list->data(list->index(1), WindowList::TitleRole).toString(), KeloAppKind::title(KeloAppKind::Browser));
         QCOMPARE(list->data(list->index(0), WindowList::FrameRole).toRectF(), kFirstFiles);
         QCOMPARE(f->wm.focusedIDText(), a.toString(QUuid::WithoutBraces));
     }
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(f->wm.focusedID(), a);
         // The frame moves inside the tiling spring; the raise that follows carries none.
         QCOMPARE(rec.seen().first().transaction, Transaction::spring(0.42, 0.82));
-        QCOMPARE(rec.of("focus"), QList<Transaction>{Transaction::none()});
+        QCOMPARE(rec.of("focus"), QList<Transaction> { Transaction::none() });
         f->wm.toggleMaximize(a);
         QCOMPARE(f->of(a).frame, kFirstFiles);
         QCOMPARE(f->of(a).tiling, Tiling::None);
@@ -504,7 +504,7 @@ private Q_SLOTS:
         f->wm.beginDrag(a, QPointF(400, 100));
         QSignalSpy preview(&f->wm, &WindowManager::snapPreviewChanged);
         TransactionRecorder rec(f->wm);
-        for (const QPointF &p : {QPointF(400, 300), QPointF(3, 300), QPointF(1, 500), QPointF(6, 43)})
+        for (const QPointF &p : { QPointF(400, 300), QPointF(3, 300), QPointF(1, 500), QPointF(6, 43) })
             f->wm.updateSnapPreview(p);
         QCOMPARE(preview.size(), 1);
         QCOMPARE(f->wm.snapPreview(), Tiling::Left);
@@ -547,7 +547,7 @@ private Q_SLOTS:
             QCOMPARE(f->of(a).restoreFrame, std::optional<QRectF>(dropped));
             QCOMPARE(f->wm.focusedID(), a);
             // The preview leaves without animation; the window moves inside the tiling spring.
-            QCOMPARE(rec.of("preview"), QList<Transaction>{Transaction::none()});
+            QCOMPARE(rec.of("preview"), QList<Transaction> { Transaction::none() });
             QVERIFY(rec.of("change").contains(Transaction::spring(0.42, 0.82)));
         } else {
             QCOMPARE(f->wm.focusedID(), b);

@@ -6,6 +6,7 @@
 #include "KeloWindow.h"
 #include "KeyRouter.h"
 #include "MediaMonitor.h"
+#include "RenderMode.h"
 #include "Scheduler.h"
 #include "Shortcuts.h"
 #include "SystemMonitor.h"
@@ -46,6 +47,8 @@ void AppShell::start()
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_window = new KeloWindow(m_engine.get());
     WindowManager::shared().installMouseMonitor(m_window);
+    // The renderer decides between full and reduced effects once the scene graph is up.
+    RenderMode::shared()->watch(m_window);
     m_window->fitToScreen();
 
     // The shared models, in the order the views receive them.

@@ -1,5 +1,6 @@
 import QtQuick
 import Kelo.Core
+import Kelo.Glass
 import Kelo.WindowManager
 import Kelo.Desktop
 
@@ -9,7 +10,7 @@ Item {
     id: desktop
 
     // Reduced-effects mode (software GL): the wallpaper runs at 30 frames a second.
-    property bool reducedEffects: false
+    property bool reducedEffects: RenderMode.reduced
     // The wallpaper's texture, which the glass surfaces blur.
     readonly property Item wallpaperLayer: wallpaper.layerSource
     readonly property alias wallpaper: wallpaper
@@ -50,6 +51,17 @@ Item {
     onWidthChanged: writeDesktopSize()
     onHeightChanged: writeDesktopSize()
     Component.onCompleted: writeDesktopSize()
+
+    // The one blurred copy of the wallpaper that every glass surface samples.
+    BackdropLayer {
+        anchors.fill: parent
+        z: -1
+    }
+    Binding {
+        target: GlassBackdrop
+        property: "source"
+        value: wallpaper.layerSource
+    }
 
     LiveWallpaper {
         id: wallpaper

@@ -3,7 +3,6 @@
 #include "WindowGeometry.h"
 
 #include <QDir>
-#include <cmath>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QUrl>
@@ -98,35 +97,3 @@ bool CircleMask::contains(const QPointF &p) const
     return dx * dx + dy * dy <= r * r;
 }
 
-int ChromeRules::animationDuration(const Transaction &t) const
-{
-    switch (t.kind) {
-    case Transaction::None:
-        return 0;
-    case Transaction::EaseOut:
-    case Transaction::EaseInOut:
-        return int(std::lround(t.duration * 1000));
-    case Transaction::Spring: {
-        // The time the spring takes to settle within 0.1 % of its target.
-        const double omega = 2 * M_PI / std::max(t.response, 0.01);
-        const double zeta = std::clamp(t.damping, 0.05, 1.0);
-        return int(std::lround(std::clamp(std::log(1000.0) / (zeta * omega), 0.05, 2.0) * 1000));
-    }
-    }
-    return 0;
-}
-
-QList<double> ChromeRules::animationCurve(const Transaction &t) const
-{
-    switch (t.kind) {
-    case Transaction::EaseInOut:
-        return {0.42, 0, 0.58, 1, 1, 1};
-    case Transaction::Spring:
-        // Most of a spring's travel happens early; a light spring overshoots a little.
-        if (t.damping < 0.8)
-            return {0.2, 1.0 + (0.8 - t.damping), 0.35, 1, 1, 1};
-        return {0.2, 0.9, 0.3, 1, 1, 1};
-    default:
-        return {0, 0, 0.58, 1, 1, 1};
-    }
-}

@@ -9,8 +9,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include "Motion.h"
-
 class QJSEngine;
 class QQmlEngine;
 
@@ -50,9 +48,6 @@ public:
     // The folders the placeholder app views start in when a window has no payload.
     Q_INVOKABLE QUrl desktopFolder() const;
     Q_INVOKABLE QUrl homeFolder() const;
-    // The animation a transaction carries, as a NumberAnimation's duration (ms) and bezier curve.
-    Q_INVOKABLE int animationDuration(const Transaction &t) const;
-    Q_INVOKABLE QList<double> animationCurve(const Transaction &t) const;
 };
 
 // Keeps the resize cursor while a resize runs, even once the pointer has left the thin handle, and

@@ -1,5 +1,6 @@
 import QtQuick
 import Kelo.Core
+import Kelo.Glass
 import Kelo.WindowManager
 
 // Stands in for the notes app until its own view arrives: a note being edited and the preview mode,
@@ -17,9 +18,9 @@ Item {
         anchors.fill: parent
         anchors.margins: 16
         wrapMode: TextEdit.Wrap
-        font.family: "Inter"
+        font.family: Tokens.textFamily
         font.pixelSize: 14
-        color: KeloSystem.isDarkAppearance ? "white" : "black"
+        color: Tokens.primary
         selectionColor: palette.highlight
         focus: true
     }

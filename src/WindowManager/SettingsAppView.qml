@@ -1,5 +1,6 @@
 import QtQuick
 import Kelo.Core
+import Kelo.Glass
 import Kelo.WindowManager
 
 // Stands in for the app until its own view arrives: it keeps the same arguments, and its state lives
@@ -16,9 +17,9 @@ Item {
         width: parent.width - 48
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        font.family: "Inter"
+        font.family: Tokens.textFamily
         font.pixelSize: 13
-        color: KeloSystem.isDarkAppearance ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(0, 0, 0, 0.55)
+        color: Tokens.secondary
         text: view.section
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Kelo.Core
+import Kelo.Glass
 import Kelo.WindowManager
 
 // The window's title bar: the lights, the app's name, the tile and full-screen buttons. A drag on any
@@ -13,8 +14,8 @@ Item {
     property int tiling
 
     readonly property alias dragging: drag.active
-    readonly property color primary: KeloSystem.isDarkAppearance ? "white" : "black"
-    readonly property color secondary: KeloSystem.isDarkAppearance ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(0, 0, 0, 0.5)
+    readonly property color primary: Tokens.primary
+    readonly property color secondary: Tokens.secondary
 
     height: 38
 
@@ -57,11 +58,10 @@ Item {
         objectName: "titleLabel"
         anchors.centerIn: parent
         spacing: 6
-        Text {
+        Glyph {
             anchors.verticalCenter: parent.verticalCenter
-            text: Theme.appSymbol(bar.kind)
-            visible: false
-            font.pixelSize: 11
+            symbol: Theme.appSymbol(bar.kind)
+            size: 11
             font.weight: Font.DemiBold
             color: bar.focused ? bar.primary : bar.secondary
         }
@@ -69,7 +69,7 @@ Item {
             objectName: "titleText"
             anchors.verticalCenter: parent.verticalCenter
             text: Theme.appTitle(bar.kind)
-            font.family: "Inter"
+            font.family: Tokens.textFamily
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: bar.focused ? bar.primary : bar.secondary

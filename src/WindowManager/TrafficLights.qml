@@ -1,5 +1,6 @@
 import QtQuick
 import Kelo.Core
+import Kelo.Glass
 import Kelo.WindowManager
 
 // The three round buttons. Hovering anywhere over the group, gaps included, lights all three and
@@ -13,7 +14,7 @@ Row {
     signal zoom()
 
     readonly property bool hovering: hover.hovered
-    readonly property color primary: KeloSystem.isDarkAppearance ? "white" : "black"
+    readonly property color primary: Tokens.primary
 
     spacing: 8
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Kelo.Core
+import Kelo.Glass
 import Kelo.WindowManager
 
 // One window: placed at its frame, shrunk into the bottom centre of the desktop when minimised,
@@ -17,7 +18,7 @@ FocusScope {
     property bool focused
     property bool closing
     // Software GL: no per-window layer, a plain rectangular clip, no desaturation.
-    property bool reducedEffects: false
+    property bool reducedEffects: RenderMode.reduced
 
     // The exit animation has finished: the row may go.
     signal departed()
@@ -25,10 +26,12 @@ FocusScope {
     readonly property alias titleBar: titleBar
     readonly property alias content: content
     readonly property alias handles: handles
+    readonly property alias surface: surface
     readonly property point minimizedAt: ChromeGeometry.minimizedOrigin(Qt.size(frame.width, frame.height), WindowManager.desktopSize)
     readonly property bool animate: WindowManager.transaction.animated
-    readonly property int duration: ChromeGeometry.animationDuration(WindowManager.transaction)
-    readonly property var curve: ChromeGeometry.animationCurve(WindowManager.transaction)
+    readonly property var ease: Motion.easeFor(WindowManager.transaction)
+    readonly property int duration: ease.duration
+    readonly property var curve: ease.bezierCurve
 
     x: minimized ? minimizedAt.x : frame.x
     y: minimized ? minimizedAt.y : frame.y
@@ -82,52 +85,68 @@ FocusScope {
             anchors.fill: parent
             transformOrigin: Item.Center
 
-            WindowBody {
-                id: body
+            GlassShadow {
                 anchors.fill: parent
-                radius: chrome.tiling === Tiling.Maximized ? 14 : 18
-                focused: chrome.focused
+                radius: surface.radius
+                strength: chrome.focused ? 1 : 0.55
             }
 
-            // The window takes every press in its shape, of every button, so that none falls through
-            // to the wallpaper or a window beneath; it never takes the keyboard focus for it.
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.AllButtons
-            }
-
+            // Glass and content share the window's one layer: it rounds them and, while the window
+            // is not focused, desaturates both together. Reduced effects drop the layer.
             Item {
-                id: interior
+                id: surface
                 anchors.fill: parent
-                clip: chrome.reducedEffects
+                readonly property real radius: chrome.tiling === Tiling.Maximized ? 14 : 18
                 layer.enabled: !chrome.reducedEffects
                 layer.effect: ShaderEffect {
-                    property real radius: body.radius
+                    property real radius: surface.radius
                     property real saturation: chrome.focused ? 1 : 0.85
-                    property size size: Qt.size(interior.width, interior.height)
+                    property size size: Qt.size(surface.width, surface.height)
                     fragmentShader: "qrc:/qt/qml/Kelo/WindowManager/shaders/window.frag.qsb"
                 }
 
-                TitleBar {
-                    id: titleBar
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    windowId: chrome.windowId
-                    kind: chrome.kind
-                    focused: chrome.focused
-                    tiling: chrome.tiling
+                LiquidGlassSurface {
+                    id: glass
+                    anchors.fill: parent
+                    radius: surface.radius
+                    role: GlassRole.Window
+                    interactive: false
+                    shadow: 0
                 }
 
-                AppContentView {
-                    id: content
-                    anchors.top: titleBar.bottom
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    kind: chrome.kind
-                    payload: chrome.payload
-                    windowId: chrome.windowId
-                    focus: true
+                // The window takes every press in its shape, of every button, so that none falls
+                // through to the wallpaper or a window beneath; it never takes the keyboard focus.
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.AllButtons
+                }
+
+                Item {
+                    id: interior
+                    anchors.fill: parent
+                    clip: chrome.reducedEffects
+
+                    TitleBar {
+                        id: titleBar
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        windowId: chrome.windowId
+                        kind: chrome.kind
+                        focused: chrome.focused
+                        tiling: chrome.tiling
+                    }
+
+                    AppContentView {
+                        id: content
+                        anchors.top: titleBar.bottom
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        kind: chrome.kind
+                        payload: chrome.payload
+                        windowId: chrome.windowId
+                        focus: true
+                    }
                 }
             }
 

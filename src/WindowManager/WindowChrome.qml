@@ -51,7 +51,16 @@ FocusScope {
     onFocusedChanged: if (focused && enabled) forceActiveFocus()
     onEnabledChanged: if (focused && enabled) forceActiveFocus()
 
-    onClosingChanged: if (closing) leave.start()
+    onClosingChanged: {
+        if (closing) {
+            leave.start()
+        } else {
+            // Back before its view had left (the list was rebuilt): the same view lives on.
+            leave.stop()
+            appear.scale = 1
+            appear.opacity = 1
+        }
+    }
     Component.onCompleted: if (closing) departed(); else enter.start()
 
     ParallelAnimation {

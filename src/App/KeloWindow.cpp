@@ -1,5 +1,7 @@
 #include "KeloWindow.h"
 
+#include "RenderMode.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -9,6 +11,8 @@ KeloWindow::KeloWindow(QQmlEngine *engine) : QQuickView(engine, nullptr)
     setColor(Qt::black);
     setTitle(QStringLiteral("Kelo OS"));
     setResizeMode(QQuickView::SizeRootObjectToView);
+    // The effects budget follows the GL renderer, known once the scene graph is up.
+    RenderMode::shared()->watch(this);
 }
 
 QScreen *KeloWindow::targetScreen(QScreen *own, QScreen *primary, const QList<QScreen *> &all)

@@ -2,10 +2,12 @@ import QtQuick
 import Kelo.Glass
 import Kelo.Core
 
-// Put once at the root of the scene, under everything else. It makes the one shared blurred copy
-// of the backdrop: the registered wallpaper (GlassBackdrop.source), or until then the palette
-// gradient it shows itself, is copied at an eighth of its size, blurred once, and handed to every
-// glass surface through GlassBackdrop.texture. The copy follows the source in the same frame.
+// Put once at the root of the scene, under everything else. It makes the one shared copy of the
+// backdrop: the registered wallpaper (GlassBackdrop.source), or until then the palette gradient it
+// shows itself, rendered at an eighth of its size and handed to every glass surface through
+// GlassBackdrop.texture; the surfaces read it through a small blur kernel, which at that scale is
+// a wide blur. It is one texture pass, not a chain: a second pass fed by the first lags it by a
+// frame and so renders every backdrop change twice.
 Item {
     id: layer
     property real downscale: 8
@@ -36,34 +38,13 @@ Item {
         smooth: true
     }
 
-    ShaderEffect {
-        id: blurPass
-        width: layer.copySize.width
-        height: layer.copySize.height
-        visible: false
-        property var source: copy
-        property size texel: Qt.size(1 / width, 1 / height)
-        property real spread: 1.5
-        fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/blur.frag.qsb"
-    }
-
-    ShaderEffectSource {
-        id: blurred
-        width: layer.copySize.width
-        height: layer.copySize.height
-        visible: false
-        sourceItem: blurPass
-        textureSize: layer.copySize
-        live: true
-        smooth: true
-    }
-
     Component.onCompleted: {
         GlassBackdrop.area = layer
-        GlassBackdrop.texture = blurred
+        GlassBackdrop.texture = copy
+        GlassBackdrop.texel = Qt.binding(() => Qt.size(1 / layer.copySize.width, 1 / layer.copySize.height))
     }
     Component.onDestruction: {
-        if (GlassBackdrop.texture === blurred) {
+        if (GlassBackdrop.texture === copy) {
             GlassBackdrop.texture = null
             GlassBackdrop.area = null
         }

@@ -22,6 +22,8 @@ class GlassBackdrop : public QObject
     // The blurred texture provider and the item whose area it covers; set by the BackdropLayer.
     Q_PROPERTY(QQuickItem *texture READ texture WRITE setTexture NOTIFY textureChanged)
     Q_PROPERTY(QQuickItem *area READ area WRITE setArea NOTIFY areaChanged)
+    // One texel of the shared texture in texture coordinates, for the surfaces' blur kernel.
+    Q_PROPERTY(QSizeF texel READ texel WRITE setTexel NOTIFY texelChanged)
 public:
     static GlassBackdrop *shared();
     static GlassBackdrop *create(QQmlEngine *, QJSEngine *);
@@ -32,15 +34,22 @@ public:
     void setTexture(QQuickItem *item);
     QQuickItem *area() const { return m_area; }
     void setArea(QQuickItem *item);
+    QSizeF texel() const { return m_texel; }
+    void setTexel(QSizeF texel);
 
 signals:
+    void texelChanged();
     void sourceChanged();
     void textureChanged();
     void areaChanged();
 
 private:
     explicit GlassBackdrop(QObject *parent = nullptr) : QObject(parent) {}
+    void watchTextureWindow();
+
     QPointer<QQuickItem> m_source, m_texture, m_area;
+    QMetaObject::Connection m_rendering, m_windowChange;
+    QSizeF m_texel{1.0 / 180, 1.0 / 112};
 };
 
 // The part of the backdrop under an item, as fractions of the backdrop's area (x, y, w, h), kept

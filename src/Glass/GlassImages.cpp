@@ -37,10 +37,13 @@ void install(QQmlEngine *engine)
         engine->addImageProvider(QLatin1String(providerId), new GlassImageProvider);
 }
 
-QString shadowUrl(double radius, double strength)
+QString shadowUrl(double radius, double strength, double width, double height)
 {
-    return QStringLiteral("image://%1/shadow/%2/%3")
-        .arg(QLatin1String(providerId), number(qMax(0.0, radius)), number(qMax(0.0, strength)));
+    const ShadowGeometry g = shadowGeometry(radius, strength, width, height);
+    return QStringLiteral("image://%1/shadow/%2/%3/%4/%5")
+        .arg(QLatin1String(providerId), number(qMax(0.0, radius)), number(qMax(0.0, strength)))
+        .arg(g.innerW)
+        .arg(g.innerH);
 }
 
 QString logoUrl(double pixels)
@@ -58,28 +61,28 @@ QString appIconUrl(const QString &symbol, const QList<QColor> &colors, double pi
         .arg(qMax(1, qCeil(pixels)));
 }
 
-ShadowGeometry shadowGeometry(double radius, double strength)
+ShadowGeometry shadowGeometry(double radius, double strength, double width, double height)
 {
     const GlassStyle::ShadowMetrics m = GlassStyle::shadowMetrics(strength);
-    // The rounded rectangle inside the patch is just large enough that its middle rows and columns
-    // are uniform, so stretching them gives the shadow of any larger surface.
-    const int reachInside =
+    const int reach =
         int(std::ceil(qMax(0.0, radius) + qMax(m.blur1, m.blur2) * 1.5 + qMax(m.offset1, m.offset2))) + 1;
-    return {m.margin, m.margin + reachInside, 2 * reachInside + 1};
+    const int ideal = 2 * reach + 1;
+    auto side = [ideal](double extent) { return qBound(1, qCeil(std::isfinite(extent) ? extent : ideal), ideal); };
+    const int w = side(width), h = side(height);
+    // A patch of the surface's own size has its borders at its middle, so nothing stretches.
+    return {m.margin, m.margin + (w == ideal ? reach : w / 2), m.margin + (h == ideal ? reach : h / 2), w, h};
 }
 
-ShadowPatch paintShadow(double radius, double strength)
+ShadowPatch paintShadow(double radius, double strength, double width, double height)
 {
     const GlassStyle::ShadowMetrics m = GlassStyle::shadowMetrics(strength);
-    const ShadowGeometry geometry = shadowGeometry(radius, strength);
-    const int margin = geometry.margin;
-    const int inner = geometry.inner;
-    const int side = inner + 2 * margin;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    const ShadowGeometry g = shadowGeometry(radius, strength, width, height);
+    QImage image(g.innerW + 2 * g.margin, g.innerH + 2 * g.margin, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const QRectF body(margin, margin, inner, inner);
+    const QRectF body(g.margin, g.margin, g.innerW, g.innerH);
+    const double r = qMin(qMax(0.0, radius), qMin(body.width(), body.height()) / 2);
     QPainterPath shape;
-    shape.addRoundedRect(body, radius, radius);
+    shape.addRoundedRect(body, r, r);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -93,17 +96,19 @@ ShadowPatch paintShadow(double radius, double strength)
         p.setCompositionMode(QPainter::CompositionMode_Clear);
         p.fillPath(shape, Qt::black);
     }
-    return {image, margin, geometry.border};
+    return {image, g};
 }
 
 QImage imageFor(const QString &id)
 {
     const QStringList parts = id.split(u'/');
     double a = 0, b = 0;
-    if (parts.size() == 3 && parts[0] == u"shadow") {
-        if (!parseNumber(parts[1], 1000, &a) || !parseNumber(parts[2], 10, &b))
+    double w = 0, h = 0;
+    if (parts.size() == 5 && parts[0] == u"shadow") {
+        if (!parseNumber(parts[1], 1000, &a) || !parseNumber(parts[2], 10, &b) || !parseNumber(parts[3], 4096, &w)
+            || !parseNumber(parts[4], 4096, &h))
             return {};
-        return paintShadow(a, b).image;
+        return paintShadow(a, b, w, h).image;
     }
     if (parts.size() == 2 && parts[0] == u"logo") {
         if (!parseNumber(parts[1], 2048, &a) || a < 1)

@@ -17,30 +17,34 @@ inline constexpr auto providerId = "kelo-glass";
 
 void install(QQmlEngine *engine);
 
-QString shadowUrl(double radius, double strength);
+QString shadowUrl(double radius, double strength, double width, double height);
 QString logoUrl(double pixels);
 QString appIconUrl(const QString &symbol, const QList<QColor> &colors, double pixels);
 
 // The nine-patch of a surface's shadow: both shadows of the rounded rectangle, the rectangle's own
 // inside cut out, nothing beyond the reach. The surface sits `margin` pixels in from every edge;
 // `border` is the nine-patch border on every side.
+// The patch's rounded rectangle is just large enough that its middle rows and columns are uniform,
+// so stretching them gives the shadow of any larger surface; a surface smaller than that in one
+// direction gets a patch of its own size there, which is never stretched.
 struct ShadowGeometry
 {
-    int margin; // the surface's distance from the patch's edge
-    int border; // nine-patch border on every side
-    int inner;  // side of the rounded rectangle inside the patch
+    int margin;  // the surface's distance from the patch's edge
+    int borderX; // nine-patch borders, left and right
+    int borderY; // top and bottom
+    int innerW;  // the rounded rectangle inside the patch
+    int innerH;
 };
-ShadowGeometry shadowGeometry(double radius, double strength);
+ShadowGeometry shadowGeometry(double radius, double strength, double width, double height);
 
 struct ShadowPatch
 {
     QImage image;
-    int margin;
-    int border;
+    ShadowGeometry geometry;
 };
-ShadowPatch paintShadow(double radius, double strength);
+ShadowPatch paintShadow(double radius, double strength, double width, double height);
 
-// Interprets an image id ("shadow/14/1", "logo/36", "app/folder.fill/3b82f6,1d4ed8/104").
+// Interprets an image id ("shadow/14/1/400/300", "logo/36", "app/folder.fill/3b82f6,1d4ed8/104").
 // An id that does not parse gives a null image.
 QImage imageFor(const QString &id);
 

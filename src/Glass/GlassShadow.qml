@@ -9,7 +9,8 @@ Item {
     property real strength: 1
 
     readonly property int margin: GlassStyle.shadowMargin(strength)
-    readonly property int border: GlassStyle.shadowBorder(radius, strength)
+    readonly property int borderX: GlassStyle.shadowBorderX(radius, strength, width, height)
+    readonly property int borderY: GlassStyle.shadowBorderY(radius, strength, width, height)
 
     BorderImage {
         visible: shadow.strength > 0
@@ -17,11 +18,11 @@ Item {
         y: -shadow.margin
         width: shadow.width + 2 * shadow.margin
         height: shadow.height + 2 * shadow.margin
-        source: shadow.strength > 0 ? GlassStyle.shadowSource(shadow.radius, shadow.strength) : ""
-        border.left: shadow.border
-        border.right: shadow.border
-        border.top: shadow.border
-        border.bottom: shadow.border
+        source: shadow.strength > 0 ? GlassStyle.shadowSource(shadow.radius, shadow.strength, shadow.width, shadow.height) : ""
+        border.left: shadow.borderX
+        border.right: shadow.borderX
+        border.top: shadow.borderY
+        border.bottom: shadow.borderY
         smooth: true
         cache: true
     }

@@ -27,8 +27,15 @@ Item {
         height: parent.height
         radius: height / 2
         gradient: Gradient {
-            GradientStop { position: 0; color: slider.dark ? Qt.rgba(1, 1, 1, 0.95) : Tokens.accent }
-            GradientStop { position: 1; color: slider.dark ? Qt.rgba(1, 1, 1, 0.78) : Tokens.withAlpha(Tokens.accent, 0.8) }
+            GradientStop {
+                position: 0
+                color: slider.dark ? Qt.rgba(1, 1, 1, Tokens.sliderDarkFillTop) : Tokens.accent
+            }
+            GradientStop {
+                position: 1
+                color: slider.dark ? Qt.rgba(1, 1, 1, Tokens.sliderDarkFillBottom)
+                                   : Tokens.withAlpha(Tokens.accent, Tokens.sliderLightFillBottom)
+            }
         }
     }
     Glyph {
@@ -38,7 +45,7 @@ Item {
         symbol: slider.symbol
         size: Tokens.sliderSymbolSize
         font.weight: Font.DemiBold
-        color: slider.dark ? Qt.rgba(0, 0, 0, 0.65) : "#ffffff"
+        color: slider.dark ? Qt.rgba(0, 0, 0, Tokens.sliderDarkSymbolOpacity) : "#ffffff"
     }
     Glyph {
         visible: slider.trailingSymbol !== ""

@@ -173,12 +173,16 @@ QMatrix4x4 tiltMatrix(double w, double h, double tiltX, double tiltY, double amo
         return m;
     const double eye = qMax(w, h) / qMax(perspective, 0.01);
     m.translate(float(w / 2), float(h / 2));
-    // Projection onto z = 0 seen from z = eye: w' = 1 - z / eye.
+    // Projection onto z = 0 with the eye at distance `eye`. With y pointing down, the right-handed
+    // rotations turn the edge under the pointer towards +z, so +z is away from the viewer and that
+    // edge recedes, as if pressed: w' = 1 + z / eye.
     QMatrix4x4 projection;
-    projection(3, 2) = float(-1.0 / eye);
+    projection(3, 2) = float(1.0 / eye);
     m *= projection;
     // Matrices apply right to left: the point turns about the horizontal axis first.
-    m.rotate(float(-tiltX * amount), 0, 1, 0);
+    // The tilt's vertical axis points up, Qt's y axis down: with (0, −1, 0) the edge under the
+    // pointer recedes on both axes alike.
+    m.rotate(float(-tiltX * amount), 0, -1, 0);
     m.rotate(float(tiltY * amount), 1, 0, 0);
     m.translate(float(-w / 2), float(-h / 2));
     return m;
@@ -244,9 +248,14 @@ double GlassStyleHelpers::tintBase(int theme, int role) const
 double GlassStyleHelpers::sheenOpacity(int theme) const { return GlassStyle::sheenOpacity(themeOf(theme)); }
 double GlassStyleHelpers::glowOpacity(int theme) const { return GlassStyle::glowOpacity(themeOf(theme)); }
 
-int GlassStyleHelpers::shadowBorder(double radius, double strength) const
+int GlassStyleHelpers::shadowBorderX(double radius, double strength, double w, double h) const
 {
-    return GlassImages::shadowGeometry(radius, strength).border;
+    return GlassImages::shadowGeometry(radius, strength, w, h).borderX;
+}
+
+int GlassStyleHelpers::shadowBorderY(double radius, double strength, double w, double h) const
+{
+    return GlassImages::shadowGeometry(radius, strength, w, h).borderY;
 }
 
 double GlassStyleHelpers::appIconPadding(double pixels) const
@@ -255,9 +264,9 @@ double GlassStyleHelpers::appIconPadding(double pixels) const
     return double(EmblemPainter::emblemMetrics(EmblemPainter::Emblem::AppIcon, px).padding) / px;
 }
 
-QString GlassStyleHelpers::shadowSource(double radius, double strength) const
+QString GlassStyleHelpers::shadowSource(double radius, double strength, double w, double h) const
 {
-    return GlassImages::shadowUrl(radius, strength);
+    return GlassImages::shadowUrl(radius, strength, w, h);
 }
 QString GlassStyleHelpers::logoSource(double size) const
 {

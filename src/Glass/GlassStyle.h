@@ -104,8 +104,9 @@ public:
     }
     Q_INVOKABLE double glowRadius(double w, double h) const { return GlassStyle::glowRadius(QSizeF(w, h)); }
     Q_INVOKABLE int shadowMargin(double strength) const { return GlassStyle::shadowMetrics(strength).margin; }
-    Q_INVOKABLE int shadowBorder(double radius, double strength) const;
-    Q_INVOKABLE QString shadowSource(double radius, double strength) const;
+    Q_INVOKABLE int shadowBorderX(double radius, double strength, double w, double h) const;
+    Q_INVOKABLE int shadowBorderY(double radius, double strength, double w, double h) const;
+    Q_INVOKABLE QString shadowSource(double radius, double strength, double w, double h) const;
     Q_INVOKABLE bool capsuleContains(double x, double y, double w, double h) const
     {
         return GlassStyle::capsuleContains(x, y, w, h);

@@ -26,6 +26,8 @@ Item {
     readonly property bool hovered: interactive && pointer.hovered
     readonly property point glowCenter: pointer.lastPosition
     property real glowStrength: 0
+    readonly property bool glowFading: fade.running
+    readonly property int glowFadeDuration: fade.duration
     readonly property real glowOpacity: GlassStyle.showsGlow(interactive, glowStrength > 0, width, height)
                                         ? GlassStyle.glowOpacity(theme) * glowStrength : 0
 

@@ -27,6 +27,7 @@ ShaderEffect {
     property point glowCenter: Qt.point(0, 0)
     property real glowRadius: 0
     property var backdrop: GlassBackdrop.texture
+    readonly property size backdropTexel: GlassBackdrop.texel
 
     BackdropRect { id: where; target: view }
     fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/glass.frag.qsb"

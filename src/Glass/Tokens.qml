@@ -61,6 +61,11 @@ QtObject {
     readonly property real sliderTrackOpacity: 0.12
     readonly property real sliderRimWidth: 0.6
     readonly property real sliderRimOpacity: 0.2
+    // Fill gradient, top then bottom: white in the dark scheme, the accent in the light one.
+    readonly property real sliderDarkFillTop: 0.95
+    readonly property real sliderDarkFillBottom: 0.78
+    readonly property real sliderLightFillBottom: 0.8
+    readonly property real sliderDarkSymbolOpacity: 0.65
 
     // Text fields.
     readonly property real fieldHeight: 28

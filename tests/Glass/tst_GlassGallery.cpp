@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <cmath>
 
 // Screenshots of the gallery in every theme and both render modes, probed where the glass is.
 class TestGlassGallery : public QObject
@@ -47,6 +48,30 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
+    // One grab per theme and mode, and one of the backdrop alone.
+    QImage shot(int theme, bool reduced, bool glass = true)
+    {
+        KeloSystem::shared().setTheme(GlassTheme::Value(theme));
+        RenderMode::shared()->setReduced(reduced);
+        gallery->setProperty("glass", glass);
+        const QImage image = grab();
+        gallery->setProperty("glass", true);
+        if (qEnvironmentVariableIsSet("KELO_SAVE_SHOTS") && glass)
+            image.save(QStringLiteral("%1/gallery-%2-%3.png")
+                           .arg(qEnvironmentVariable("KELO_SAVE_SHOTS"), GlassTheme::rawValue(GlassTheme::Value(theme)),
+                                reduced ? QStringLiteral("reduced") : QStringLiteral("full")));
+        return image;
+    }
+    static int distance(QColor a, QColor b)
+    {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    }
+    QRect sceneRect(const char *name)
+    {
+        QQuickItem *i = item(name);
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
+    }
+
     void surfacesAreDrawn_data()
     {
         QTest::addColumn<int>("theme");
@@ -61,18 +86,68 @@ private Q_SLOTS:
     {
         QFETCH(int, theme);
         QFETCH(bool, reduced);
-        KeloSystem::shared().setTheme(GlassTheme::Value(theme));
-        RenderMode::shared()->setReduced(reduced);
-        const QImage shot = grab();
-        if (qEnvironmentVariableIsSet("KELO_SAVE_SHOTS"))
-            shot.save(QStringLiteral("%1/gallery-%2-%3.png")
-                          .arg(qEnvironmentVariable("KELO_SAVE_SHOTS"), GlassTheme::rawValue(GlassTheme::Value(theme)),
-                               reduced ? QStringLiteral("reduced") : QStringLiteral("full")));
-        for (const char *name : {"window", "panel", "panel2", "dock", "blur"}) {
-            const QColor c = shot.pixelColor(item(name)->mapToScene(QPointF(item(name)->width() - 8, 8)).toPoint());
-            QVERIFY2(c.alpha() == 255, name);
-            QVERIFY2(c.lightness() > 8, name); // not opaque black
+        const QImage bare = shot(theme, reduced, false);
+        const QImage image = shot(theme, reduced);
+        for (const char *name : {"bar", "window", "panel", "panel2", "dock", "blur"}) {
+            // A point of plain glass, away from content and rims.
+            QQuickItem *i = item(name);
+            const QPoint p = i->mapToScene(QPointF(i->width() - 12, i->height() - 8)).toPoint();
+            const QColor glass = image.pixelColor(p), under = bare.pixelColor(p);
+            QVERIFY2(glass.alpha() == 255 && glass.lightness() > 8, name); // drawn, not opaque black
+            QVERIFY2(distance(glass, under) > 12,
+                     qPrintable(QStringLiteral("%1: %2 over %3").arg(name, glass.name(), under.name())));
         }
+        // The shadow darkens the backdrop just below a window, and nothing shows far beyond it.
+        const QRect w = sceneRect("window");
+        const QPoint below(w.center().x(), w.bottom() + 20);
+        QVERIFY(image.pixelColor(below).lightness() < bare.pixelColor(below).lightness());
+        const QPoint far(w.right() - 80, w.bottom() + 170); // clear of the other surfaces
+        QVERIFY(distance(image.pixelColor(far), bare.pixelColor(far)) <= 3);
+    }
+
+    void tintDiffersByTheme()
+    {
+        QList<QColor> windows, bars;
+        for (GlassTheme::Value t : GlassTheme::allCases()) {
+            const QImage image = shot(t, false);
+            windows << image.pixelColor(sceneRect("window").bottomRight() - QPoint(12, 8));
+            bars << image.pixelColor(sceneRect("bar").topRight() + QPoint(-12, 20));
+        }
+        for (int a = 0; a < windows.size(); ++a) {
+            for (int b = a + 1; b < windows.size(); ++b) {
+                QVERIFY2(distance(windows[a], windows[b]) > 20, qPrintable(windows[a].name() + windows[b].name()));
+                QVERIFY2(distance(bars[a], bars[b]) > 20, qPrintable(bars[a].name() + bars[b].name()));
+            }
+        }
+        // The light glass is lighter than the dark glass.
+        QVERIFY(windows[GlassTheme::Clear].lightness() > windows[GlassTheme::Dark].lightness() + 40);
+    }
+
+    void reducedDiffersOnlyWhereLayersWereDropped_data()
+    {
+        QTest::addColumn<int>("theme");
+        for (GlassTheme::Value t : GlassTheme::allCases())
+            QTest::addRow("%s", qPrintable(GlassTheme::rawValue(t))) << int(t);
+    }
+    void reducedDiffersOnlyWhereLayersWereDropped()
+    {
+        QFETCH(int, theme);
+        const QImage full = shot(theme, false);
+        const QImage reduced = shot(theme, true);
+        QCOMPARE(full.size(), reduced.size());
+        // Only the surface that clips its content with a layer may change: it falls back to a
+        // rectangular clip, so its rounded corners show the content.
+        const QRect clipped = sceneRect("clipped");
+        int outside = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                if (!clipped.contains(x, y) && distance(full.pixelColor(x, y), reduced.pixelColor(x, y)) > 6)
+                    ++outside;
+        QCOMPARE(outside, 0);
+        const QPoint corner = clipped.topLeft() + QPoint(2, 2);
+        const QPoint centre = clipped.center();
+        QVERIFY2(distance(full.pixelColor(corner), reduced.pixelColor(corner)) > 30, "corner unchanged");
+        QVERIFY(distance(full.pixelColor(centre), reduced.pixelColor(centre)) <= 6);
     }
 
 private:

@@ -1,5 +1,5 @@
 #version 440
-// The glass body in one pass: the shared blurred backdrop under the surface, the material fill,
+// The glass body in one pass: the shared down-sampled backdrop under the surface, blurred, the material fill,
 // the theme's tint, the sheen and the pointer glow, cut to the rounded rectangle with a one-pixel
 // antialiased edge. Output is premultiplied.
 layout(location = 0) in vec2 qt_TexCoord0;
@@ -23,6 +23,7 @@ layout(std140, binding = 0) uniform buf {
     float glowOpacity;
     vec2 glowCenter;      // item units
     float glowRadius;
+    vec2 backdropTexel;   // one texel of the shared copy
 };
 layout(binding = 1) uniform sampler2D backdrop;
 
@@ -46,7 +47,13 @@ void main()
     // The blur layer: backdrop, saturated like the material, under the material's fill.
     vec3 base = fillColor.rgb;
     if (hasBackdrop > 0.5) {
-        vec3 under = texture(backdrop, uvRect.xy + qt_TexCoord0 * uvRect.zw).rgb;
+        // Five bilinear taps over the down-sampled copy: the centre and four diagonals, together
+        // a 4 × 4 texel footprint, which is about 32 pixels of the full-size backdrop.
+        vec2 uv = uvRect.xy + qt_TexCoord0 * uvRect.zw;
+        vec2 o = 1.5 * backdropTexel;
+        vec3 under = 0.2 * texture(backdrop, uv).rgb
+                   + 0.2 * (texture(backdrop, uv + o).rgb + texture(backdrop, uv - o).rgb
+                            + texture(backdrop, uv + vec2(o.x, -o.y)).rgb + texture(backdrop, uv + vec2(-o.x, o.y)).rgb);
         float grey = dot(under, vec3(0.2126, 0.7152, 0.0722));
         under = clamp(mix(vec3(grey), under, saturation), 0.0, 1.0);
         base = mix(under, fillColor.rgb, fillAlpha);

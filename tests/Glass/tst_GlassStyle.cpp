@@ -1,0 +1,405 @@
+#include "EmblemPainter.h"
+#include "GlassImages.h"
+#include "GlassStyle.h"
+#include "Glyphs.h"
+#include "RenderMode.h"
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QTest>
+#include <QTextLayout>
+#include <QVector3D>
+
+using GlassStyle::Material;
+
+class TestGlassStyle : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void materialAndTintByThemeAndRole_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<int>("material");
+        QTest::addColumn<double>("base");
+        QTest::addColumn<double>("tintAt0");
+        QTest::addColumn<double>("tintAtDefault");
+        QTest::addColumn<double>("tintAt1");
+        using namespace GlassTheme;
+        using namespace GlassRole;
+        QTest::newRow("dark window") << int(Dark) << int(Window) << 13 << 0.38 << 0.475 << 0.3135 << 0.285;
+        QTest::newRow("dark dock") << int(Dark) << int(Dock) << 13 << 0.22 << 0.275 << 0.1815 << 0.165;
+        QTest::newRow("frosted window") << int(Frosted) << int(Window) << 21 << 0.14 << 0.175 << 0.1155 << 0.105;
+        QTest::newRow("frosted dock") << int(Frosted) << int(Dock) << 13 << 0.10 << 0.125 << 0.0825 << 0.075;
+        QTest::newRow("frosted bar") << int(Frosted) << int(Bar) << 13 << 0.10 << 0.125 << 0.0825 << 0.075;
+        QTest::newRow("frosted panel") << int(Frosted) << int(Panel) << 6 << 0.10 << 0.125 << 0.0825 << 0.075;
+        QTest::newRow("frosted tile") << int(Frosted) << int(Tile) << 6 << 0.10 << 0.125 << 0.0825 << 0.075;
+        QTest::newRow("clear bar") << int(Clear) << int(Bar) << 5 << 0.20 << 0.25 << 0.165 << 0.15;
+        QTest::newRow("clear panel") << int(Clear) << int(Panel) << 6 << 0.20 << 0.25 << 0.165 << 0.15;
+        QTest::newRow("clear window") << int(Clear) << int(Window) << 6 << 0.32 << 0.40 << 0.264 << 0.24;
+        QTest::newRow("clear dock") << int(Clear) << int(Dock) << 6 << 0.20 << 0.25 << 0.165 << 0.15;
+        QTest::newRow("clear tile") << int(Clear) << int(Tile) << 6 << 0.20 << 0.25 << 0.165 << 0.15;
+    }
+    void materialAndTintByThemeAndRole()
+    {
+        QFETCH(int, theme);
+        QFETCH(int, role);
+        QFETCH(int, material);
+        QFETCH(double, base);
+        QFETCH(double, tintAt0);
+        QFETCH(double, tintAtDefault);
+        QFETCH(double, tintAt1);
+        const auto t = GlassTheme::Value(theme);
+        const auto r = GlassRole::Value(role);
+        QCOMPARE(int(GlassStyle::material(t, r)), material);
+        QCOMPARE(GlassStyle::tintBase(t, r), base);
+        QVERIFY(qFuzzyCompare(GlassStyle::tintOpacity(base, 0), tintAt0));
+        QVERIFY(qFuzzyCompare(GlassStyle::tintOpacity(base, 0.85), tintAtDefault));
+        QVERIFY(qFuzzyCompare(GlassStyle::tintOpacity(base, 1), tintAt1));
+    }
+
+    void blurIntensityIsClampedWhereItIsUsed_data()
+    {
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("blur");
+        QTest::addColumn<double>("tintFactor");
+        QTest::newRow("0") << 0.0 << 0.3 << 1.25;
+        QTest::newRow("default") << 0.85 << 0.895 << 0.825;
+        QTest::newRow("1") << 1.0 << 1.0 << 0.75;
+        // Stored values are not clamped: above 1 the blur would pass 1, above 2.5 the tint would
+        // turn negative.
+        QTest::newRow("3") << 3.0 << 1.0 << 0.75;
+        QTest::newRow("negative") << -2.0 << 0.3 << 1.25;
+        QTest::newRow("nan") << qQNaN() << 0.895 << 0.825;
+    }
+    void blurIntensityIsClampedWhereItIsUsed()
+    {
+        QFETCH(double, b);
+        QFETCH(double, blur);
+        QFETCH(double, tintFactor);
+        QVERIFY(qFuzzyCompare(GlassStyle::blurOpacity(b), blur));
+        QVERIFY(qFuzzyCompare(GlassStyle::tintOpacity(1, b), tintFactor));
+    }
+
+    void sheenAndGlowByTheme()
+    {
+        QCOMPARE(GlassStyle::sheenOpacity(GlassTheme::Clear), 0.25);
+        QCOMPARE(GlassStyle::sheenOpacity(GlassTheme::Dark), 0.08);
+        QCOMPARE(GlassStyle::sheenOpacity(GlassTheme::Frosted), 0.18);
+        QCOMPARE(GlassStyle::glowOpacity(GlassTheme::Clear), 0.35);
+        QCOMPARE(GlassStyle::glowOpacity(GlassTheme::Dark), 0.16);
+        QCOMPARE(GlassStyle::glowOpacity(GlassTheme::Frosted), 0.16);
+    }
+
+    void glowNeedsInteractiveHoverAndAMeasuredSize_data()
+    {
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<bool>("hovered");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<bool>("glow");
+        QTest::newRow("shown") << true << true << QSizeF(200, 100) << true;
+        QTest::newRow("not interactive") << false << true << QSizeF(200, 100) << false;
+        QTest::newRow("no pointer") << true << false << QSizeF(200, 100) << false;
+        QTest::newRow("width 0") << true << true << QSizeF(0, 100) << false;
+        // The centre divides by the height too: a zero height would send NaN to the shader.
+        QTest::newRow("height 0") << true << true << QSizeF(200, 0) << false;
+    }
+    void glowNeedsInteractiveHoverAndAMeasuredSize()
+    {
+        QFETCH(bool, interactive);
+        QFETCH(bool, hovered);
+        QFETCH(QSizeF, size);
+        QFETCH(bool, glow);
+        QCOMPARE(GlassStyle::showsGlow(interactive, hovered, size), glow);
+    }
+
+    void sliderValueFromPointer_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("w");
+        QTest::addColumn<double>("value");
+        QTest::newRow("left of the track") << -10.0 << 200.0 << 0.0;
+        QTest::newRow("left end") << 0.0 << 200.0 << 0.0;
+        QTest::newRow("quarter") << 50.0 << 200.0 << 0.25;
+        QTest::newRow("right end") << 200.0 << 200.0 << 1.0;
+        QTest::newRow("beyond") << 250.0 << 200.0 << 1.0;
+        QTest::newRow("narrower than 1 divides by 1") << 0.3 << 0.5 << 0.3;
+        QTest::newRow("zero width") << 0.3 << 0.0 << 0.3;
+    }
+    void sliderValueFromPointer()
+    {
+        QFETCH(double, x);
+        QFETCH(double, w);
+        QFETCH(double, value);
+        QVERIFY(qFuzzyCompare(1 + GlassStyle::sliderValue(x, w), 1 + value));
+    }
+
+    void sliderFill_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("fill");
+        QTest::newRow("0 is a circle") << 0.0 << 30.0;
+        QTest::newRow("0.1 still a circle") << 0.1 << 30.0;
+        QTest::newRow("half") << 0.5 << 100.0;
+        QTest::newRow("full") << 1.0 << 200.0;
+        // A reading from outside may lie beyond the range; the display clamps it.
+        QTest::newRow("above 1") << 1.7 << 200.0;
+        QTest::newRow("below 0") << -0.5 << 30.0;
+    }
+    void sliderFill()
+    {
+        QFETCH(double, value);
+        QFETCH(double, fill);
+        QCOMPARE(GlassStyle::sliderFillWidth(value, 200, 30), fill);
+    }
+
+    void capsuleHitArea_data()
+    {
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("circle centre") << QPointF(16, 16) << QSizeF(32, 32) << true;
+        QTest::newRow("just inside the circle's edge") << QPointF(16 + 15.5 * 0.7071, 16 + 15.5 * 0.7071) << QSizeF(32, 32) << true;
+        QTest::newRow("square corner") << QPointF(1, 1) << QSizeF(32, 32) << false;
+        QTest::newRow("capsule middle edge") << QPointF(100, 0.5) << QSizeF(200, 30) << true;
+        QTest::newRow("capsule corner") << QPointF(1, 1) << QSizeF(200, 30) << false;
+        QTest::newRow("outside the box") << QPointF(-1, 15) << QSizeF(200, 30) << false;
+    }
+    void capsuleHitArea()
+    {
+        QFETCH(QPointF, point);
+        QFETCH(QSizeF, box);
+        QFETCH(bool, inside);
+        QCOMPARE(GlassStyle::capsuleContains(point.x(), point.y(), box.width(), box.height()), inside);
+    }
+
+    void tiltFromPointer_data()
+    {
+        QTest::addColumn<QPointF>("pointer");
+        QTest::addColumn<QSizeF>("card");
+        QTest::addColumn<QPointF>("tilt");
+        QTest::newRow("centre") << QPointF(100, 50) << QSizeF(200, 100) << QPointF(0, 0);
+        QTest::newRow("top-left") << QPointF(0, 0) << QSizeF(200, 100) << QPointF(1, -1);
+        QTest::newRow("bottom-right") << QPointF(200, 100) << QSizeF(200, 100) << QPointF(-1, 1);
+        QTest::newRow("inner point") << QPointF(150, 25) << QSizeF(200, 100) << QPointF(-0.5, -0.5);
+        QTest::newRow("not measured") << QPointF(10, 10) << QSizeF(0, 0) << QPointF(0, 0);
+    }
+    void tiltFromPointer()
+    {
+        QFETCH(QPointF, pointer);
+        QFETCH(QSizeF, card);
+        QFETCH(QPointF, tilt);
+        QCOMPARE(GlassStyle::tiltFor(pointer.x(), pointer.y(), card.width(), card.height()), tilt);
+    }
+
+    void tiltPressesTheEdgeUnderThePointerAway()
+    {
+        // Pointer at the bottom edge: tilt (0, 1). The bottom edge turns away from the viewer, so
+        // it is drawn narrower than the top edge; the centre stays put.
+        const QMatrix4x4 m = GlassStyle::tiltMatrix(200, 100, 0, 1, 10, 0.6);
+        auto project = [&](QPointF p) { return m.map(QVector3D(float(p.x()), float(p.y()), 0)).toPointF(); };
+        const double bottom = project({200, 100}).x() - project({0, 100}).x();
+        const double top = project({200, 0}).x() - project({0, 0}).x();
+        QVERIFY2(bottom < top, qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(top)));
+        QVERIFY((project({100, 50}) - QPointF(100, 50)).manhattanLength() < 1e-3);
+        // Pointer at the right edge: tilt (−1, 0); the right edge turns away likewise.
+        const QMatrix4x4 r = GlassStyle::tiltMatrix(200, 100, -1, 0, 10, 0.6);
+        auto projectR = [&](QPointF p) { return r.map(QVector3D(float(p.x()), float(p.y()), 0)).toPointF(); };
+        QVERIFY(projectR({200, 100}).y() - projectR({200, 0}).y() < projectR({0, 100}).y() - projectR({0, 0}).y());
+        QVERIFY(GlassStyle::tiltMatrix(0, 100, 1, 1, 10, 0.6).isIdentity());
+    }
+
+    void shadowMetrics()
+    {
+        const auto full = GlassStyle::shadowMetrics(1);
+        QCOMPARE(full.blur1, 28.0);
+        QCOMPARE(full.offset1, 18.0);
+        QCOMPARE(full.opacity1, 0.38);
+        QCOMPARE(full.opacity2, 0.18);
+        QVERIFY(full.margin <= 160);
+        const auto none = GlassStyle::shadowMetrics(0);
+        QCOMPARE(none.opacity1, 0.0);
+        QCOMPARE(none.opacity2, 0.0);
+    }
+
+    void shadowPatchShowsNothingUnderTheGlass_data()
+    {
+        QTest::addColumn<double>("strength");
+        QTest::addColumn<QSizeF>("surface");
+        QTest::newRow("window") << 1.0 << QSizeF(900, 600);
+        QTest::newRow("small dock") << 1.0 << QSizeF(460, 76);
+        QTest::newRow("inactive window") << 0.55 << QSizeF(900, 600);
+        QTest::newRow("none") << 0.0 << QSizeF(300, 200);
+    }
+    void shadowPatchShowsNothingUnderTheGlass()
+    {
+        QFETCH(double, strength);
+        QFETCH(QSizeF, surface);
+        const auto patch = GlassImages::paintShadow(16, strength, surface.width(), surface.height());
+        const auto &g = patch.geometry;
+        const QImage &img = patch.image;
+        QCOMPARE(img.size(), QSize(g.innerW + 2 * g.margin, g.innerH + 2 * g.margin));
+        // The nine-patch's borders never overlap.
+        QVERIFY(2 * g.borderX <= img.width() && 2 * g.borderY <= img.height());
+        // Inside the rounded rectangle: transparent.
+        QCOMPARE(img.pixelColor(g.margin + g.innerW / 2, g.margin + g.innerH / 2).alpha(), 0);
+        QCOMPARE(img.pixelColor(g.margin + 8, g.margin + g.innerH / 2).alpha(), 0);
+        if (strength == 0) {
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    QCOMPARE(img.pixelColor(x, y).alpha(), 0);
+            return;
+        }
+        // Below the surface, where the offset shadow falls: dark.
+        const int below = img.pixelColor(img.width() / 2, g.margin + g.innerH + 10).alpha();
+        QVERIFY2(below > 20, qPrintable(QString::number(below)));
+        // Nothing reaches the patch's outer edge.
+        QVERIFY(img.pixelColor(img.width() / 2, img.height() - 1).alpha() <= 2);
+        QVERIFY(img.pixelColor(0, img.height() / 2).alpha() <= 2);
+    }
+
+    void emblemMetrics_data()
+    {
+        QTest::addColumn<bool>("logo");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("glyph");
+        QTest::addColumn<double>("rim");
+        QTest::addColumn<double>("blur");
+        QTest::addColumn<double>("dy");
+        QTest::newRow("logo 18") << true << 18.0 << 5.4 << 11.16 << 0.6 << 0.72 << 0.36;
+        QTest::newRow("logo 96") << true << 96.0 << 28.8 << 59.52 << 2.88 << 3.84 << 1.92;
+        QTest::newRow("app 30") << false << 30.0 << 7.05 << 13.8 << 0.6 << 2.4 << 1.5;
+        QTest::newRow("app 52") << false << 52.0 << 12.22 << 23.92 << 0.936 << 4.16 << 2.6;
+        QTest::newRow("app 72") << false << 72.0 << 16.92 << 33.12 << 1.296 << 5.76 << 3.6;
+    }
+    void emblemMetrics()
+    {
+        QFETCH(bool, logo);
+        QFETCH(double, size);
+        QFETCH(double, radius);
+        QFETCH(double, glyph);
+        QFETCH(double, rim);
+        QFETCH(double, blur);
+        QFETCH(double, dy);
+        const auto m = EmblemPainter::emblemMetrics(logo ? EmblemPainter::Emblem::Logo : EmblemPainter::Emblem::AppIcon, size);
+        QVERIFY(qFuzzyCompare(m.radius, radius));
+        QVERIFY(qFuzzyCompare(m.glyphSize, glyph));
+        QVERIFY(qFuzzyCompare(m.rim, rim));
+        QVERIFY(qFuzzyCompare(m.shadowBlur, blur));
+        QVERIFY(qFuzzyCompare(m.shadowDy, dy));
+    }
+
+    void emblemsAreRoundedAndLitFromTheTop_data()
+    {
+        QTest::addColumn<bool>("logo");
+        QTest::newRow("logo") << true;
+        QTest::newRow("app icon") << false;
+    }
+    void emblemsAreRoundedAndLitFromTheTop()
+    {
+        QFETCH(bool, logo);
+        const int s = 96;
+        const QImage img = logo ? EmblemPainter::paintLogo(s)
+                                : EmblemPainter::paintAppIcon(QStringLiteral("folder.fill"),
+                                                              {QColor(0x3B, 0x82, 0xF6), QColor(0x3B, 0x82, 0xF6)}, s);
+        const int pad = (img.width() - s) / 2;
+        // The tile's corner is cut round; a little further in it is opaque.
+        QVERIFY(img.pixelColor(pad + 1, pad + 1).alpha() < 60);
+        QCOMPARE(img.pixelColor(pad + s / 2, pad + s / 2 + s / 3).alpha(), 255);
+        // With one flat colour for the app icon, only the sheen makes the top brighter.
+        const QColor top = img.pixelColor(pad + 12, pad + 6), bottom = img.pixelColor(pad + 12, pad + s - 10);
+        QVERIFY2(top.lightness() > bottom.lightness() + 10 || logo, "sheen");
+        if (logo) // the gradient runs from dark bottom-leading to bright top-trailing
+            QVERIFY(img.pixelColor(pad + s - 12, pad + 12).lightness() > img.pixelColor(pad + 12, pad + s - 12).lightness());
+        // The symbol is white at the centre of the tile.
+        const QColor centre = img.pixelColor(pad + s / 2, pad + s / 2);
+        QVERIFY2(centre.lightness() > 200 || logo, qPrintable(centre.name()));
+    }
+
+    void imageIdsThatDoNotParseGiveNoImage_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("shadow") << "shadow/14/1/400/300" << true;
+        QTest::newRow("logo") << "logo/36" << true;
+        QTest::newRow("app") << "app/folder.fill/3b82f6,1d4ed8/52" << true;
+        QTest::newRow("unknown kind") << "cursor/3" << false;
+        QTest::newRow("huge size") << "logo/100000" << false;
+        QTest::newRow("negative") << "shadow/-3/1/10/10" << false;
+        QTest::newRow("not a number") << "shadow/abc/1/10/10" << false;
+        QTest::newRow("bad colour") << "app/folder.fill/zzzzzz/52" << false;
+        QTest::newRow("too few parts") << "shadow/14" << false;
+    }
+    void imageIdsThatDoNotParseGiveNoImage()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, valid);
+        QCOMPARE(!GlassImages::imageFor(id).isNull(), valid);
+    }
+
+    void everyGlyphIsALigatureOfTheIconFont()
+    {
+        QFont font(Glyphs::fontFamily());
+        font.setPixelSize(24);
+        QVERIFY2(QFontInfo(font).family() == Glyphs::fontFamily(), "icon font not installed");
+        QStringList missing;
+        for (const QString &symbol : Glyphs::symbols() + QStringList{QString()}) {
+            const QString ligature = symbol.isEmpty() ? Glyphs::fallback() : Glyphs::ligature(symbol);
+            QTextLayout layout(ligature, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            // A ligature the font knows shapes to exactly one glyph; an unknown name stays letters.
+            if (runs.size() != 1 || runs.first().glyphIndexes().size() != 1 || runs.first().glyphIndexes().first() == 0)
+                missing << symbol + QLatin1String(" → ") + ligature;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
+    }
+
+    void themeAndAppSymbolsAreInTheTable()
+    {
+        QStringList unknown;
+        for (GlassTheme::Value t : GlassTheme::allCases())
+            if (!Glyphs::knows(GlassTheme::symbol(t)))
+                unknown << GlassTheme::symbol(t);
+        for (KeloAppKind::Value k : KeloAppKind::allCases())
+            if (!Glyphs::knows(KeloAppKind::symbol(k)))
+                unknown << KeloAppKind::symbol(k);
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u", ")));
+    }
+
+    void unknownSymbolsFallBack()
+    {
+        QCOMPARE(Glyphs::ligature(QStringLiteral("no.such.symbol")), Glyphs::fallback());
+        QVERIFY(!Glyphs::knows(QStringLiteral("no.such.symbol")));
+        QVERIFY(Glyphs::knows(QStringLiteral("wifi.slash")));
+    }
+
+    void reducedEffectsChoice_data()
+    {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<QByteArray>("env");
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("llvmpipe") << "llvmpipe (LLVM 15.0.6, 256 bits)" << QByteArray() << true;
+        QTest::newRow("softpipe") << "softpipe" << QByteArray() << true;
+        QTest::newRow("hardware") << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << QByteArray() << false;
+        QTest::newRow("forced on") << "AMD Radeon RX 6600" << QByteArray("1") << true;
+        QTest::newRow("forced off") << "llvmpipe" << QByteArray("0") << false;
+        QTest::newRow("other value leaves the renderer's choice") << "llvmpipe" << QByteArray("yes") << true;
+        QTest::newRow("unknown renderer") << "" << QByteArray() << false;
+    }
+    void reducedEffectsChoice()
+    {
+        QFETCH(QString, renderer);
+        QFETCH(QByteArray, env);
+        QFETCH(bool, reduced);
+        QCOMPARE(RenderModeRules::reducedFor(renderer, env), reduced);
+    }
+};
+
+QTEST_MAIN(TestGlassStyle)
+#include "tst_GlassStyle.moc"

@@ -53,8 +53,10 @@ Row {
                 height: 6.5
                 visible: lights.hovering
                 readonly property color ink: Qt.rgba(0, 0, 0, 0.6)
+                // × is two crossed strokes, − one; the zoom glyph is the diagonal from the top-left to
+                // the bottom-right corner with a right-angled head at each end.
                 Repeater {
-                    model: light.modelData.glyph === "xmark" ? [45, -45] : (light.modelData.glyph === "minus" ? [0] : [-45])
+                    model: light.modelData.glyph === "xmark" ? [45, -45] : (light.modelData.glyph === "minus" ? [0] : [45])
                     Rectangle {
                         required property var modelData
                         anchors.centerIn: parent
@@ -62,19 +64,20 @@ Row {
                         height: 1.3
                         radius: 0.6
                         rotation: modelData
-                        color: Qt.rgba(0, 0, 0, 0.6)
+                        color: parent.ink
                     }
                 }
-                // The zoom glyph's two arrow heads, at opposite corners of its diagonal.
                 Repeater {
-                    model: light.modelData.glyph === "minus" || light.modelData.glyph === "xmark" ? [] : [0, 1]
+                    model: light.modelData.glyph === "arrow.up.left.and.arrow.down.right" ? [0, 1, 2, 3] : []
                     Rectangle {
                         required property int modelData
-                        width: 3
-                        height: 3
-                        x: modelData === 0 ? 0 : parent.width - width
-                        y: modelData === 0 ? 0 : parent.height - height
-                        color: Qt.rgba(0, 0, 0, 0.6)
+                        readonly property bool far: modelData >= 2
+                        readonly property bool across: modelData % 2 === 0
+                        width: across ? 3 : 1.3
+                        height: across ? 1.3 : 3
+                        x: far ? parent.width - width : 0
+                        y: far ? parent.height - height : 0
+                        color: parent.ink
                     }
                 }
             }

@@ -11,7 +11,7 @@ Item {
 
     // Reduced-effects mode (software GL): the wallpaper runs at 30 frames a second.
     property bool reducedEffects: RenderMode.reduced
-    // The wallpaper's texture, which the glass surfaces blur.
+    // The wallpaper item that the glass kit's shared blur copies.
     readonly property Item wallpaperLayer: wallpaper.layerSource
     readonly property alias wallpaper: wallpaper
     readonly property alias windowLayer: windowLayer
@@ -57,11 +57,7 @@ Item {
         anchors.fill: parent
         z: -1
     }
-    Binding {
-        target: GlassBackdrop
-        property: "source"
-        value: wallpaper.layerSource
-    }
+    Binding { target: GlassBackdrop; property: "source"; value: wallpaper.layerSource }
 
     LiveWallpaper {
         id: wallpaper

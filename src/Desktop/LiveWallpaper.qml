@@ -2,18 +2,17 @@ import QtQuick
 import Kelo.Core
 import Kelo.Desktop
 
-// The animated background. It is drawn into one texture at a fraction of the screen's resolution:
-// the field is low-frequency, so scaling it up looks the same and costs a quarter of the fragments.
-// That texture is also what the glass surfaces blur, so they never render the wallpaper twice.
+// The animated background: one shader pass per tick, straight to the screen. The glass kit's shared
+// blur copies it from here.
 Item {
     id: root
 
-    // Reduced-effects mode: 30 frames a second and a coarser texture.
+    // Reduced-effects mode: 30 frames a second.
     property bool reduced: false
     property alias clock: clock
-    // The texture provider that the glass kit samples.
-    readonly property Item layerSource: picture
-    readonly property real resolutionScale: reduced ? 0.25 : 0.5
+    // What the glass kit's shared blur copies.
+    readonly property Item layerSource: field
+    readonly property var colors: Theme.paletteMesh(KeloSystem.palette)
 
     signal contextMenuRequested(point scenePosition)
 
@@ -25,21 +24,15 @@ Item {
         active: root.visible
     }
 
-    Item {
-        id: picture
+    // Drawn straight to the screen: an offscreen texture of the field would make the scene graph
+    // draw every tick twice, once with the old picture and once with the new.
+    CanvasBlobs {
+        id: field
         anchors.fill: parent
-        layer.enabled: true
-        layer.smooth: true
-        layer.textureSize: Qt.size(Math.max(1, Math.ceil(width * root.resolutionScale)),
-                                   Math.max(1, Math.ceil(height * root.resolutionScale)))
-
-        CanvasBlobs {
-            anchors.fill: parent
-            t: clock.t
-            mouse: clock.mouse
-            colors: Theme.paletteMesh(KeloSystem.palette)
-            accentColor: KeloSystem.accentColor
-        }
+        t: clock.t
+        mouse: clock.mouse
+        colors: root.colors
+        accentColor: KeloSystem.accentColor
     }
 
     TapHandler {

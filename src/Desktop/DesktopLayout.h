@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// Where the desktop root places its overlays, in desktop coordinates.
+namespace DesktopLayout {
+// The top-left corner of a drop-down under a menu-bar title: 4 to the left of the title, never
+// closer than 8 to the desktop's edge, 10 below it.
+QPointF dropdownOrigin(const QRectF &titleAnchor);
+// The control center's top-right corner: 8 from the right edge, 50 from the top.
+QPointF controlCenterTopRight(const QSizeF &desktop);
+// The search panel's top edge: a fifth of the way down.
+double spotlightTop(const QSizeF &desktop);
+} // namespace DesktopLayout
+
+class DesktopLayoutRules : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DesktopLayout)
+    QML_SINGLETON
+public:
+    explicit DesktopLayoutRules(QObject *parent = nullptr) : QObject(parent) {}
+    Q_INVOKABLE QPointF dropdownOrigin(const QRectF &a) const { return DesktopLayout::dropdownOrigin(a); }
+    Q_INVOKABLE QPointF controlCenterTopRight(const QSizeF &d) const { return DesktopLayout::controlCenterTopRight(d); }
+    Q_INVOKABLE double spotlightTop(const QSizeF &d) const { return DesktopLayout::spotlightTop(d); }
+};

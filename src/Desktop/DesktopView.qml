@@ -1,0 +1,178 @@
+import QtQuick
+import Kelo.Core
+import Kelo.Glass
+import Kelo.WindowManager
+import Kelo.Desktop
+
+// The root of the desktop: every layer back to front, the overlay group, and the lock screen. The
+// shell's bars, dock, island and overlays fill the places left for them here.
+Item {
+    id: desktop
+
+    // Reduced-effects mode (software GL): the wallpaper runs at 30 frames a second.
+    property bool reducedEffects: RenderMode.reduced
+    // The wallpaper item that the glass kit's shared blur copies.
+    readonly property Item wallpaperLayer: wallpaper.layerSource
+    readonly property alias wallpaper: wallpaper
+    readonly property alias windowLayer: windowLayer
+    // The menu-bar titles' last reported frames, by menu id.
+    property var menuAnchors: ({})
+    property var pendingAnchors: ({})
+
+    // Places for the shell's layers and overlays.
+    readonly property alias menuBarPlace: menuBarPlace
+    readonly property alias islandPlace: islandPlace
+    readonly property alias dockPlace: dockPlace
+    readonly property alias overlayGroup: overlayGroup
+    readonly property alias lockPlace: lockPlace
+
+    // The accent of everything inside follows the palette at once (Qt 6.4 palettes carry it as the
+    // highlight).
+    palette.highlight: KeloSystem.accentColor
+
+    // Menu-bar titles report their frames while the view updates; the new set applies on the next
+    // turn of the event loop, never inside the update that reported it.
+    function reportAnchor(id, rect) {
+        pendingAnchors[id] = rect
+        Qt.callLater(applyAnchors)
+    }
+    function removeAnchor(id) {
+        delete pendingAnchors[id]
+        Qt.callLater(applyAnchors)
+    }
+    function applyAnchors() {
+        menuAnchors = Object.assign({}, pendingAnchors)
+    }
+
+    function writeDesktopSize() {
+        if (width > 0 && height > 0)
+            WindowManager.desktopSize = Qt.size(width, height)
+    }
+    onWidthChanged: writeDesktopSize()
+    onHeightChanged: writeDesktopSize()
+    Component.onCompleted: writeDesktopSize()
+
+    // The one blurred copy of the wallpaper that every glass surface samples.
+    BackdropLayer {
+        anchors.fill: parent
+        z: -1
+    }
+    Binding { target: GlassBackdrop; property: "source"; value: wallpaper.layerSource }
+
+    LiveWallpaper {
+        id: wallpaper
+        anchors.fill: parent
+        z: 0
+        reduced: desktop.reducedEffects
+        onContextMenuRequested: menu.popup(wallpaper)
+    }
+
+    DesktopMenuPresenter { id: menu }
+
+    WindowLayer {
+        id: windowLayer
+        anchors.fill: parent
+        z: 1
+    }
+
+    Item {
+        id: menuBarPlace
+        objectName: "menuBarPlace"
+        z: 2
+        x: 8
+        y: 8
+        width: desktop.width - 16
+    }
+
+    Item {
+        id: islandPlace
+        objectName: "islandPlace"
+        z: 3
+        y: 12
+        width: desktop.width
+    }
+
+    // The dock stands 4 above the bottom edge, in the desktop's own coordinates.
+    Item {
+        id: dockPlace
+        objectName: "dockPlace"
+        z: 4
+        width: desktop.width
+        height: desktop.height
+        y: -4
+    }
+
+    Item {
+        id: overlayGroup
+        objectName: "overlayGroup"
+        anchors.fill: parent
+        z: 5
+
+        readonly property bool backdropShown: KeloSystem.anyOverlay && !KeloSystem.showLaunchpad
+        readonly property point dropdownOrigin: {
+            const a = desktop.menuAnchors[KeloSystem.openMenu]
+            return a ? DesktopLayout.dropdownOrigin(a) : Qt.point(0, 0)
+        }
+        readonly property bool dropdownPlaced: KeloSystem.openMenu !== "" && desktop.menuAnchors[KeloSystem.openMenu] !== undefined
+
+        // Catches every click outside the open overlay, of any button, so that nothing beneath acts
+        // and no right-click reaches the wallpaper's menu; only the left button closes.
+        Rectangle {
+            id: backdrop
+            objectName: "backdrop"
+            anchors.fill: parent
+            color: "black"
+            opacity: overlayGroup.backdropShown ? (KeloSystem.showSpotlight || KeloSystem.showAbout ? 0.18 : 0.001) : 0
+            visible: overlayGroup.backdropShown || opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+
+            MouseArea {
+                anchors.fill: parent
+                enabled: overlayGroup.backdropShown
+                acceptedButtons: Qt.AllButtons
+                onClicked: (mouse) => {
+                    if (mouse.button === Qt.LeftButton && KeloSystem.anyOverlay)
+                        KeloSystem.closeOverlays()
+                }
+            }
+        }
+
+        Item {
+            id: dropdownPlace
+            objectName: "dropdownPlace"
+            visible: overlayGroup.dropdownPlaced
+            x: overlayGroup.dropdownOrigin.x
+            y: overlayGroup.dropdownOrigin.y
+        }
+        Item {
+            id: controlCenterPlace
+            objectName: "controlCenterPlace"
+            readonly property point topRight: DesktopLayout.controlCenterTopRight(Qt.size(desktop.width, desktop.height))
+            x: topRight.x - width
+            y: topRight.y
+        }
+        Item {
+            id: spotlightPlace
+            objectName: "spotlightPlace"
+            width: desktop.width
+            y: DesktopLayout.spotlightTop(Qt.size(desktop.width, desktop.height))
+        }
+        Item {
+            id: launchpadPlace
+            objectName: "launchpadPlace"
+            anchors.fill: parent
+        }
+        Item {
+            id: aboutPlace
+            objectName: "aboutPlace"
+            anchors.fill: parent
+        }
+    }
+
+    Item {
+        id: lockPlace
+        objectName: "lockPlace"
+        anchors.fill: parent
+        z: 100
+    }
+}

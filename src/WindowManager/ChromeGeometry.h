@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QCursor>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The window views' own arithmetic, so that QML only binds.
+namespace ChromeGeometry {
+
+// How far the resize handles reach beyond the window on every side.
+inline constexpr double kHandleOutset = 5;
+
+struct Handle
+{
+    int edges;            // WindowGeometry::Edge flags
+    QRectF rect;          // in the window's own coordinates
+    Qt::CursorShape cursor;
+};
+// The eight handles in stacking order (the corners last, so they win where they overlap).
+QList<Handle> handleRects(double w, double h);
+
+// Where a minimised window stands: centred on the desktop's bottom edge.
+QPointF minimizedOrigin(const QSizeF &frame, const QSizeF &desktop);
+
+} // namespace ChromeGeometry
+
+class ChromeRules : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ChromeGeometry)
+    QML_SINGLETON
+public:
+    explicit ChromeRules(QObject *parent = nullptr) : QObject(parent) {}
+    // A list of {edges, x, y, width, height, cursor} for the handles of a w × h window.
+    Q_INVOKABLE QVariantList handles(double w, double h) const;
+    Q_INVOKABLE QPointF minimizedOrigin(const QSizeF &frame, const QSizeF &desktop) const
+    {
+        return ChromeGeometry::minimizedOrigin(frame, desktop);
+    }
+    // The folders the placeholder app views start in when a window has no payload.
+    Q_INVOKABLE QUrl desktopFolder() const;
+    Q_INVOKABLE QUrl homeFolder() const;
+};
+
+// Keeps the resize cursor while a resize runs, even once the pointer has left the thin handle, and
+// always gives it back: on the resize's end, and when the handle goes away mid-resize.
+class CursorGuard : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(Qt::CursorShape shape READ shape WRITE setShape NOTIFY shapeChanged)
+public:
+    explicit CursorGuard(QObject *parent = nullptr) : QObject(parent) {}
+    ~CursorGuard() override;
+    bool active() const { return m_pushed; }
+    void setActive(bool on);
+    Qt::CursorShape shape() const { return m_shape; }
+    void setShape(Qt::CursorShape shape);
+
+Q_SIGNALS:
+    void activeChanged();
+    void shapeChanged();
+
+private:
+    bool m_pushed = false;
+    Qt::CursorShape m_shape = Qt::ArrowCursor;
+};
+
+// A round hit area for an item of the given diameter: presses in the square's corners miss.
+class CircleMask : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double diameter READ diameter WRITE setDiameter NOTIFY diameterChanged)
+public:
+    explicit CircleMask(QObject *parent = nullptr) : QObject(parent) {}
+    double diameter() const { return m_diameter; }
+    void setDiameter(double d);
+    Q_INVOKABLE bool contains(const QPointF &point) const;
+
+Q_SIGNALS:
+    void diameterChanged();
+
+private:
+    double m_diameter = 0;
+};

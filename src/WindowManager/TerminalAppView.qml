@@ -1,0 +1,25 @@
+import QtQuick
+import Kelo.Core
+import Kelo.Glass
+import Kelo.WindowManager
+
+// Stands in for the app until its own view arrives: it keeps the same arguments, and its state lives
+// in one object made with the view, as the app's model will.
+Item {
+    id: view
+    required property url startDirectory
+    readonly property QtObject model: QtObject {
+        readonly property url workingDirectory: view.startDirectory.toString() !== "" ? view.startDirectory : ChromeGeometry.homeFolder()
+    }
+
+    Text {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        font.family: Tokens.textFamily
+        font.pixelSize: 13
+        color: Tokens.secondary
+        text: decodeURIComponent(view.model.workingDirectory.toString().replace(/^file:\/\//, ""))
+    }
+}

@@ -1,0 +1,473 @@
+#include "ChromeGeometry.h"
+#include "KeloSystem.h"
+#include "TestHome.h"
+#include "WindowGeometry.h"
+#include "WindowList.h"
+#include "WindowManager.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTest>
+
+// The window views on the shared window manager, driven with real mouse events.
+class TestWindowViews : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<QQuickView> view;
+    QQuickItem *root = nullptr;
+
+    WindowManager &wm() { return WindowManager::shared(); }
+    QQuickItem *layer() const { return root->property("windowLayer").value<QQuickItem *>(); }
+
+    static QQuickItem *findNamed(QQuickItem *in, const QString &name)
+    {
+        if (in->objectName() == name)
+            return in;
+        for (QQuickItem *c : in->childItems())
+            if (QQuickItem *f = findNamed(c, name))
+                return f;
+        return nullptr;
+    }
+
+    QQuickItem *chromeFor(const QUuid &id) const
+    {
+        auto *host = layer()->property("windowsHost").value<QQuickItem *>();
+        const QString text = id.toString(QUuid::WithoutBraces);
+        for (QQuickItem *c : host->childItems())
+            if (c->property("windowId").toString() == text)
+                return c;
+        return nullptr;
+    }
+
+    // Opens a window at a known frame and waits until it has grown in: a window is hit-tested at
+    // the scale it is drawn at.
+    QQuickItem *openAt(KeloAppKind::Value kind, const QRectF &frame, QUuid *id, const QUrl &payload = {})
+    {
+        *id = wm().open(kind, payload, true);
+        wm().setFrame(*id, frame);
+        QQuickItem *chrome = nullptr;
+        [&] { QTRY_VERIFY((chrome = chromeFor(*id)) != nullptr); }();
+        QQuickItem *appear = chrome ? findNamed(chrome, QStringLiteral("appear")) : nullptr;
+        if (appear)
+            [&] { QTRY_COMPARE(appear->scale(), 1.0); }();
+        return chrome;
+    }
+
+    QPoint centreOf(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    // Presses at from, moves there in small steps, releases at to.
+    void drag(QPoint from, QPoint to, int steps = 8)
+    {
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(view.get(), from + (to - from) * i / steps);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, to);
+    }
+
+    QRectF frameOf(const QUuid &id) { return wm().frameOf(id).value_or(QRectF()); }
+    WinState stateOf(const QUuid &id) { return wm().windowStates().at(*wm().index(id)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        home = std::make_unique<TestHome>();
+        wm().setDesktopSize(QSizeF(1440, 900));
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view->setSource(QUrl::fromLocalFile(qEnvironmentVariable("KELO_TEST_DATA") + QStringLiteral("/Layer.qml")));
+        QVERIFY2(view->status() == QQuickView::Ready,
+                 qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        root = view->rootObject();
+    }
+    void cleanup()
+    {
+        wm().closeAll();
+        auto *rows = layer()->property("rows").value<QAbstractItemModel *>();
+        QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 0, 3000);
+        root->setProperty("pressesBeneath", 0);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+    void cleanupTestCase()
+    {
+        view.reset();
+        home.reset();
+    }
+
+    void titleBarDrag_data()
+    {
+        QTest::addColumn<QString>("grab"); // where on the bar the drag starts
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QPoint>("moved");
+        QTest::newRow("empty bar") << "bar" << QPoint(150, 80) << QPoint(150, 80);
+        QTest::newRow("the title text") << "titleText" << QPoint(-60, 120) << QPoint(-60, 120);
+        QTest::newRow("below the threshold") << "bar" << QPoint(1, 1) << QPoint(0, 0);
+    }
+    void titleBarDrag()
+    {
+        QFETCH(QString, grab);
+        QFETCH(QPoint, by);
+        QFETCH(QPoint, moved);
+        QUuid id;
+        QQuickItem *chrome = openAt(KeloAppKind::Files, QRectF(200, 100, 900, 600), &id);
+        QVERIFY(chrome);
+        const QPoint from = grab == "bar" ? QPoint(420, 115) : centreOf(findNamed(chrome, grab));
+        drag(from, from + by);
+        QCOMPARE(frameOf(id), QRectF(QPointF(200, 100) + moved, QSizeF(900, 600)));
+        QCOMPARE(chrome->position(), QPointF(200, 100) + moved);
+        QVERIFY(!wm().hasSnapPreview());
+    }
+
+    void doubleClickMaximisesAndRestores()
+    {
+        QUuid id;
+        openAt(KeloAppKind::Files, QRectF(200, 100, 900, 600), &id);
+        QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(420, 115));
+        QCOMPARE(stateOf(id).tiling, Tiling::Maximized);
+        const QRectF max = frameOf(id);
+        QTRY_COMPARE(chromeFor(id)->position(), max.topLeft());
+        QTest::mouseDClick(view.get(), Qt::LeftButton, {}, (max.topLeft() + QPointF(300, 15)).toPoint());
+        QCOMPARE(stateOf(id).tiling, Tiling::None);
+        QCOMPARE(frameOf(id), QRectF(200, 100, 900, 600));
+    }
+
+    void dragToAnEdgeSnaps_data()
+    {
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<Tiling::Value>("slot");
+        QTest::newRow("left edge") << QPoint(3, 400) << Tiling::Left;
+        QTest::newRow("right edge") << QPoint(1437, 400) << Tiling::Right;
+        QTest::newRow("top") << QPoint(700, 30) << Tiling::Maximized;
+    }
+    void dragToAnEdgeSnaps()
+    {
+        QFETCH(QPoint, to);
+        QFETCH(Tiling::Value, slot);
+        QUuid id;
+        openAt(KeloAppKind::Files, QRectF(300, 200, 700, 500), &id);
+        QQuickItem *preview = findNamed(layer(), QStringLiteral("snapPreview"));
+        QVERIFY(preview && !preview->isVisible());
+
+        const QPoint from(500, 215);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(view.get(), from + (to - from) * i / 10);
+        QCOMPARE(wm().snapPreview(), slot);
+        // The preview shows the slot's frame, above every window.
+        QTRY_VERIFY(preview->isVisible());
+        QTRY_COMPARE(QRectF(preview->mapToScene(QPointF(0, 0)), preview->size()), wm().frameFor(slot));
+        QVERIFY(preview->parentItem()->z() >= layer()->property("windowsHost").value<QQuickItem *>()->z());
+
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, to);
+        QCOMPARE(stateOf(id).tiling, slot);
+        QCOMPARE(frameOf(id), wm().frameFor(slot));
+        // The release removes the preview at once, with no fade.
+        QVERIFY(!preview->isVisible());
+    }
+
+    void resizeHandles_data()
+    {
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QRectF>("start");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QRectF>("expected");
+        const QRectF r(200, 100, 960, 600);
+        QTest::newRow("right, past the minimum") << "rightHandle" << r << QPoint(-1000, 0) << QRectF(200, 100, 420, 600);
+        QTest::newRow("left, past the minimum") << "leftHandle" << r << QPoint(1000, 0) << QRectF(740, 100, 420, 600);
+        QTest::newRow("bottom, past the minimum") << "bottomHandle" << r << QPoint(0, -400) << QRectF(200, 100, 960, 280);
+        QTest::newRow("top, past the minimum") << "topHandle" << r << QPoint(0, 400) << QRectF(200, 420, 960, 280);
+        QTest::newRow("bottom-right") << "bottomRightHandle" << r << QPoint(100, 50) << QRectF(200, 100, 1060, 650);
+        QTest::newRow("top-left") << "topLeftHandle" << r << QPoint(-50, -30) << QRectF(150, 70, 1010, 630);
+        QTest::newRow("top-right") << "topRightHandle" << r << QPoint(50, -20) << QRectF(200, 80, 1010, 620);
+        QTest::newRow("bottom-left") << "bottomLeftHandle" << r << QPoint(-20, 20) << QRectF(180, 100, 980, 620);
+        // The top edge stops at the menu band; the bottom edge then moves down instead.
+        QTest::newRow("top, into the menu band") << "topHandle" << QRectF(200, 60, 960, 600) << QPoint(0, -40)
+                                                  << QRectF(200, 44, 960, 640);
+    }
+    void resizeHandles()
+    {
+        QFETCH(QString, handle);
+        QFETCH(QRectF, start);
+        QFETCH(QPoint, by);
+        QFETCH(QRectF, expected);
+        QUuid other, id;
+        openAt(KeloAppKind::Files, start, &id);
+        openAt(KeloAppKind::Notes, QRectF(1200, 600, 420, 280), &other);
+        QCOMPARE(wm().focusedID(), other);
+        QQuickItem *h = findNamed(chromeFor(id), handle);
+        QVERIFY(h);
+        const QPoint from = centreOf(h);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::mouseMove(view.get(), from + by * i / 10);
+            // The resize cursor holds for the whole resize, also off the thin handle.
+            QVERIFY(QGuiApplication::overrideCursor());
+        }
+        // The first movement brought the window to the front.
+        QCOMPARE(wm().focusedID(), id);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, from + by);
+        QCOMPARE(frameOf(id), expected);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void resizeResumesPastTheMinimum()
+    {
+        QUuid id;
+        QQuickItem *chrome = openAt(KeloAppKind::Files, QRectF(200, 100, 960, 600), &id);
+        const QPoint from = centreOf(findNamed(chrome, QStringLiteral("rightHandle")));
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+        QList<double> widths;
+        for (int dx : {-100, -600, -540, -500}) {
+            QTest::mouseMove(view.get(), from + QPoint(dx, 0));
+            widths << frameOf(id).width();
+        }
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, from + QPoint(-500, 0));
+        QCOMPARE(widths, (QList<double>{860, 420, 420, 460}));
+    }
+
+    void closingMidResizeGivesTheCursorBack()
+    {
+        QUuid id;
+        QQuickItem *chrome = openAt(KeloAppKind::Files, QRectF(200, 100, 960, 600), &id);
+        const QPoint from = centreOf(findNamed(chrome, QStringLiteral("bottomRightHandle")));
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(view.get(), from + QPoint(5, 5));
+        QTest::mouseMove(view.get(), from + QPoint(10, 10));
+        QVERIFY(QGuiApplication::overrideCursor());
+        wm().close(id);
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, from + QPoint(10, 10));
+    }
+
+    void handleLayout()
+    {
+        using namespace WindowGeometry;
+        const auto h = ChromeGeometry::handleRects(960, 600);
+        QCOMPARE(h.size(), 8);
+        const QList<QPair<int, QRectF>> expected{
+            {Left, QRectF(QPointF(-5, 11), QPointF(3, 589))},
+            {Right, QRectF(QPointF(957, 11), QPointF(965, 589))},
+            {Top, QRectF(QPointF(11, -5), QPointF(949, 1))},
+            {Bottom, QRectF(QPointF(11, 597), QPointF(949, 605))},
+            {Left | Top, QRectF(QPointF(-5, -5), QPointF(13, 13))},
+            {Right | Top, QRectF(QPointF(947, -5), QPointF(965, 13))},
+            {Left | Bottom, QRectF(QPointF(-5, 587), QPointF(13, 605))},
+            {Right | Bottom, QRectF(QPointF(947, 587), QPointF(965, 605))},
+        };
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(h[i].edges, expected[i].first);
+            QCOMPARE(h[i].rect, expected[i].second);
+        }
+        QCOMPARE(h[0].cursor, Qt::SizeHorCursor);
+        QCOMPARE(h[2].cursor, Qt::SizeVerCursor);
+        QCOMPARE(h[7].cursor, Qt::CrossCursor);
+    }
+
+    void trafficLights_data()
+    {
+        QTest::addColumn<QString>("light");
+        QTest::addColumn<QPoint>("offset"); // from the light's centre
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("close") << "closeLight" << QPoint(0, 0) << "closed";
+        QTest::newRow("minimise") << "minimizeLight" << QPoint(0, 0) << "minimised";
+        QTest::newRow("zoom") << "zoomLight" << QPoint(0, 0) << "maximised";
+        QTest::newRow("corner of the close light's square") << "closeLight" << QPoint(6, 6) << "nothing";
+    }
+    void trafficLights()
+    {
+        QFETCH(QString, light);
+        QFETCH(QPoint, offset);
+        QFETCH(QString, effect);
+        QUuid id;
+        QQuickItem *chrome = openAt(KeloAppKind::Files, QRectF(200, 100, 900, 600), &id);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(findNamed(chrome, light)) + offset);
+        if (effect == "closed") {
+            QVERIFY(!wm().index(id));
+            // The view stays, deaf, until its exit animation ends.
+            QVERIFY(chromeFor(id));
+            QVERIFY(!chrome->isEnabled());
+            QTRY_VERIFY(!chromeFor(id));
+        } else {
+            QCOMPARE(stateOf(id).isMinimized, effect == "minimised");
+            QCOMPARE(stateOf(id).tiling, effect == "maximised" ? Tiling::Maximized : Tiling::None);
+        }
+    }
+
+    void unfocusedWindowsAreDimmed()
+    {
+        QUuid back, front;
+        QQuickItem *b = openAt(KeloAppKind::Files, QRectF(100, 100, 600, 400), &back);
+        QQuickItem *f = openAt(KeloAppKind::Notes, QRectF(800, 300, 600, 400), &front);
+        auto lightFill = [&](QQuickItem *chrome) {
+            return findNamed(chrome, QStringLiteral("closeLight"))->property("fill").value<QColor>();
+        };
+        QCOMPARE(lightFill(f), QColor("#FF5F57"));
+        QVERIFY(qAbs(lightFill(b).alphaF() - 0.22) < 0.005);
+        QCOMPARE(findNamed(b, QStringLiteral("titleButtons"))->opacity(), 0.6);
+        QCOMPARE(findNamed(f, QStringLiteral("titleButtons"))->opacity(), 1.0);
+        // Hovering the lights of the background window lights all three and shows their glyphs.
+        QTest::mouseMove(view.get(), centreOf(findNamed(b, QStringLiteral("minimizeLight"))));
+        QTRY_COMPARE(lightFill(b), QColor("#FF5F57"));
+        QCOMPARE(findNamed(b, QStringLiteral("zoomLight"))->property("fill").value<QColor>(), QColor("#28C840"));
+        QVERIFY(findNamed(findNamed(b, QStringLiteral("zoomLight")), QStringLiteral("glyph"))->isVisible());
+        QTest::mouseMove(view.get(), QPoint(1430, 20));
+        QTRY_VERIFY(qAbs(lightFill(b).alphaF() - 0.22) < 0.005);
+    }
+
+    void maximiseButtonGlyphAndRadius()
+    {
+        QUuid id;
+        QQuickItem *chrome = openAt(KeloAppKind::Files, QRectF(200, 100, 900, 600), &id);
+        QQuickItem *button = findNamed(chrome, QStringLiteral("fullScreen"));
+        QQuickItem *surface = chrome->property("surface").value<QQuickItem *>();
+        QCOMPARE(button->property("symbol").toString(), QStringLiteral("arrow.up.left.and.arrow.down.right"));
+        QCOMPARE(surface->property("radius").toDouble(), 18.0);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(stateOf(id).tiling, Tiling::Maximized);
+        QCOMPARE(button->property("symbol").toString(), QStringLiteral("arrow.down.right.and.arrow.up.left"));
+        QCOMPARE(surface->property("radius").toDouble(), 14.0);
+    }
+
+    void tileButtonsToggle()
+    {
+        QUuid id;
+        QQuickItem *chrome = openAt(KeloAppKind::Files, QRectF(200, 100, 900, 600), &id);
+        QQuickItem *left = findNamed(chrome, QStringLiteral("tileLeft"));
+        QQuickItem *right = findNamed(chrome, QStringLiteral("tileRight"));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(right));
+        QCOMPARE(stateOf(id).tiling, Tiling::Right);
+        QVERIFY(right->property("active").toBool());
+        // From the right half, "left" moves it there; pressed again it goes back to its free frame.
+        QTRY_COMPARE(chrome->position(), frameOf(id).topLeft());
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(left));
+        QCOMPARE(stateOf(id).tiling, Tiling::Left);
+        QTRY_COMPARE(chrome->position(), frameOf(id).topLeft());
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(left));
+        QCOMPARE(stateOf(id).tiling, Tiling::None);
+        QCOMPARE(frameOf(id), QRectF(200, 100, 900, 600));
+    }
+
+    void minimisedWindowKeepsItsView()
+    {
+        QUuid id;
+        QQuickItem *chrome = openAt(KeloAppKind::Notes, QRectF(300, 200, 700, 500), &id);
+        auto *content = chrome->property("content").value<QQuickItem *>();
+        QTRY_VERIFY(content->property("item").value<QQuickItem *>());
+        QQuickItem *app = content->property("item").value<QQuickItem *>();
+        QObject *model = app->property("model").value<QObject *>();
+        QQuickItem *editor = findNamed(app, QStringLiteral("noteEditor"));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(600, 450));
+        QTRY_VERIFY(editor->hasActiveFocus());
+        for (char c : QByteArray("note"))
+            QTest::keyClick(view.get(), c);
+        app->setProperty("previewMode", true);
+
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(findNamed(chrome, QStringLiteral("minimizeLight"))));
+        QVERIFY(stateOf(id).isMinimized);
+        QVERIFY(!chrome->isEnabled());
+        QVERIFY(!editor->hasActiveFocus());
+        QTRY_VERIFY(!chrome->isVisible());
+        // A click where it stood reaches what lies beneath.
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(600, 450));
+        QCOMPARE(root->property("pressesBeneath").toInt(), 1);
+
+        // Restored, tiled, moved and resized: always the same app view, model and note.
+        wm().restore(id);
+        wm().tile(id, Tiling::Left);
+        wm().setFrame(id, QRectF(100, 100, 800, 500));
+        wm().toggleMaximize(id);
+        QTRY_VERIFY(chrome->isVisible());
+        QCOMPARE(chromeFor(id), chrome);
+        QCOMPARE(content->property("item").value<QQuickItem *>(), app);
+        QCOMPARE(app->property("model").value<QObject *>(), model);
+        QCOMPARE(editor->property("text").toString(), QStringLiteral("note"));
+        QVERIFY(app->property("previewMode").toBool());
+    }
+
+    void appViewArguments_data()
+    {
+        QTest::addColumn<KeloAppKind::Value>("kind");
+        QTest::addColumn<QUrl>("payload");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("expected");
+        const QUrl folder = QUrl::fromLocalFile(QStringLiteral("/tmp/some folder"));
+        QTest::newRow("files without payload") << KeloAppKind::Files << QUrl() << "folder"
+                                               << QVariant(QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
+        QTest::newRow("files on a folder") << KeloAppKind::Files << folder << "folder" << QVariant(folder);
+        QTest::newRow("terminal without payload") << KeloAppKind::Terminal << QUrl() << "workingDirectory"
+                                                  << QVariant(QUrl::fromLocalFile(QDir::homePath()));
+        QTest::newRow("terminal in a folder") << KeloAppKind::Terminal << folder << "workingDirectory" << QVariant(folder);
+        QTest::newRow("browser without payload") << KeloAppKind::Browser << QUrl() << "startAddress" << QVariant(QUrl());
+    }
+    void appViewArguments()
+    {
+        QFETCH(KeloAppKind::Value, kind);
+        QFETCH(QUrl, payload);
+        QFETCH(QString, property);
+        QFETCH(QVariant, expected);
+        QUuid id;
+        QQuickItem *chrome = openAt(kind, QRectF(300, 200, 700, 500), &id, payload);
+        auto *content = chrome->property("content").value<QQuickItem *>();
+        QTRY_VERIFY(content->property("item").value<QQuickItem *>());
+        QObject *model = content->property("item").value<QQuickItem *>()->property("model").value<QObject *>();
+        QCOMPARE(model->property(qPrintable(property)), expected);
+    }
+
+    void settingsComeBackOnTheirSection()
+    {
+        QUuid id;
+        QQuickItem *chrome = openAt(KeloAppKind::Settings, QRectF(300, 200, 700, 500), &id);
+        auto *content = chrome->property("content").value<QQuickItem *>();
+        QTRY_VERIFY(content->property("item").value<QQuickItem *>());
+        QQuickItem *app = content->property("item").value<QQuickItem *>();
+        QCOMPARE(app->property("section").toString(), QStringLiteral("appearance"));
+        app->setProperty("section", QStringLiteral("dock"));
+        wm().minimize(id);
+        // Bringing the existing settings window back shows the section it was left on.
+        QCOMPARE(wm().open(KeloAppKind::Settings), id);
+        QCOMPARE(content->property("item").value<QQuickItem *>(), app);
+        QCOMPARE(app->property("section").toString(), QStringLiteral("dock"));
+    }
+
+    void twoWindowsOfOneKindHaveTwoModels()
+    {
+        QUuid a, b;
+        QQuickItem *ca = openAt(KeloAppKind::Files, QRectF(100, 100, 600, 400), &a, QUrl::fromLocalFile("/tmp/a"));
+        QQuickItem *cb = openAt(KeloAppKind::Files, QRectF(700, 300, 600, 400), &b, QUrl::fromLocalFile("/tmp/b"));
+        auto modelOf = [](QQuickItem *chrome) {
+            return chrome->property("content").value<QQuickItem *>()->property("item").value<QQuickItem *>()->property("model").value<QObject *>();
+        };
+        QVERIFY(modelOf(ca) != modelOf(cb));
+        QCOMPARE(modelOf(ca)->property("folder").toUrl(), QUrl::fromLocalFile("/tmp/a"));
+        QCOMPARE(modelOf(cb)->property("folder").toUrl(), QUrl::fromLocalFile("/tmp/b"));
+    }
+
+    void rightClickStopsAtTheWindow()
+    {
+        QUuid id;
+        openAt(KeloAppKind::Files, QRectF(300, 200, 700, 500), &id);
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(600, 215));
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(600, 500));
+        QTest::mouseClick(view.get(), Qt::MiddleButton, {}, QPoint(600, 500));
+        QCOMPARE(root->property("pressesBeneath").toInt(), 0);
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(100, 800));
+        QCOMPARE(root->property("pressesBeneath").toInt(), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestWindowViews test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_WindowViews.moc"

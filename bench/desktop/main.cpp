@@ -23,15 +23,15 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <numeric>
 #include <cstdio>
+#include <numeric>
 #include <sys/resource.h>
 
 namespace {
 
 double cpuSeconds()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
@@ -94,7 +94,7 @@ void settle(double seconds)
 void print(const char *name, const Sample &s)
 {
     std::printf("%-34s %7.1f fps  %7.2f ms CPU/frame  %5.2f frames/tick  (%d frames, %llu ticks)\n", name, s.fps(),
-                s.cpuPerFrameMs(), s.framesPerTick(), s.frames, (unsigned long long)s.ticks);
+        s.cpuPerFrameMs(), s.framesPerTick(), s.frames, (unsigned long long)s.ticks);
 }
 
 double percentile(QList<double> v, double p)
@@ -148,7 +148,8 @@ int main(int argc, char **argv)
     }
     RenderMode::shared()->watch(&desktop);
     desktop.showFullScreen();
-    QObject *clock = desktop.rootObject()->property("wallpaper").value<QObject *>()->property("clock").value<QObject *>();
+    QObject *clock
+        = desktop.rootObject()->property("wallpaper").value<QObject *>()->property("clock").value<QObject *>();
 
     WindowManager &wm = WindowManager::shared();
     const QUuid a = wm.open(KeloAppKind::Files, {}, true);
@@ -190,8 +191,10 @@ int main(int argc, char **argv)
     QTest::mouseRelease(&desktop, Qt::LeftButton, {}, grab);
     print("desktop, dragging a window", drag);
     std::printf("%-34s mean %.1f ms  p50 %.1f ms  p95 %.1f ms  max %.1f ms\n", "  frame times while dragging",
-                drag.frameGapsMs.isEmpty() ? 0.0 : std::accumulate(drag.frameGapsMs.begin(), drag.frameGapsMs.end(), 0.0) / drag.frameGapsMs.size(),
-                percentile(drag.frameGapsMs, 0.5), percentile(drag.frameGapsMs, 0.95), percentile(drag.frameGapsMs, 1.0));
+        drag.frameGapsMs.isEmpty()
+            ? 0.0
+            : std::accumulate(drag.frameGapsMs.begin(), drag.frameGapsMs.end(), 0.0) / drag.frameGapsMs.size(),
+        percentile(drag.frameGapsMs, 0.5), percentile(drag.frameGapsMs, 0.95), percentile(drag.frameGapsMs, 1.0));
     desktop.hide();
 
     // The bare window at each mode's rate.
@@ -217,11 +220,12 @@ int main(int argc, char **argv)
     print("bare shader window, 30 fps timer", bareReduced);
 
     std::printf("\nratios (desktop / bare):\n");
-    std::printf("  full:    CPU/frame %.2f×, fps %.2f×\n", full.cpuPerFrameMs() / bareFull.cpuPerFrameMs(), full.fps() / bareFull.fps());
+    std::printf("  full:    CPU/frame %.2f×, fps %.2f×\n", full.cpuPerFrameMs() / bareFull.cpuPerFrameMs(),
+        full.fps() / bareFull.fps());
     std::printf("  reduced: CPU/frame %.2f×, fps %.2f×\n", reduced.cpuPerFrameMs() / bareReduced.cpuPerFrameMs(),
-                reduced.fps() / bareReduced.fps());
+        reduced.fps() / bareReduced.fps());
     std::printf("  frames per wallpaper tick: full %.2f, reduced %.2f (target 1 or less)\n", full.framesPerTick(),
-                reduced.framesPerTick());
+        reduced.framesPerTick());
     std::printf("  frames rendered while paused: %d (target 0)\n", paused.frames);
     return 0;
 }

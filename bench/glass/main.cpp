@@ -20,15 +20,15 @@ namespace {
 
 double cpuMs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 struct Result
 {
-    double wallMs;   // from the tick to its frame on screen
-    double cpuMs;    // process CPU (all threads) per tick
+    double wallMs; // from the tick to its frame on screen
+    double cpuMs; // process CPU (all threads) per tick
     double framesPerTick;
 };
 
@@ -74,7 +74,7 @@ Result run(QQuickWindow &window, QQuickItem *gallery, int ticks)
     }
     const double perTick = double(frames - start) / ticks;
     QObject::disconnect(c);
-    return {wall / ticks, cpu / ticks, perTick};
+    return { wall / ticks, cpu / ticks, perTick };
 }
 
 } // namespace
@@ -105,8 +105,8 @@ int main(int argc, char **argv)
 
     const int ticks = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 120;
     QTextStream out(stdout);
-    out << "renderer: " << RenderMode::shared()->renderer() << ", " << window.width() << "x" << window.height()
-        << ", " << ticks << " ticks\n";
+    out << "renderer: " << RenderMode::shared()->renderer() << ", " << window.width() << "x" << window.height() << ", "
+        << ticks << " ticks\n";
 
     gallery->setProperty("glass", false);
     const Result bare = run(window, gallery, ticks);
@@ -117,9 +117,9 @@ int main(int argc, char **argv)
     const Result reduced = run(window, gallery, ticks);
 
     auto line = [&](const char *name, const Result &r) {
-        out << QString::asprintf("%-14s wall %7.2f ms/frame  cpu %7.2f ms/frame  frames/tick %.2f  ratio %.2f (cpu %.2f)\n",
-                                 name, r.wallMs, r.cpuMs, r.framesPerTick, r.wallMs / bare.wallMs,
-                                 r.cpuMs / bare.cpuMs);
+        out << QString::asprintf(
+            "%-14s wall %7.2f ms/frame  cpu %7.2f ms/frame  frames/tick %.2f  ratio %.2f (cpu %.2f)\n", name, r.wallMs,
+            r.cpuMs, r.framesPerTick, r.wallMs / bare.wallMs, r.cpuMs / bare.cpuMs);
     };
     line("no glass", bare);
     line("glass full", full);

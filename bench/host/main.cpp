@@ -91,10 +91,9 @@ int main(int argc, char **argv)
     const QString root = dir.path() + QStringLiteral("/applications");
     generate(root, kEntries);
 
-    AppCatalog catalog(std::make_shared<XdgDesktopEntrySource>(QStringList{root}, QStringList{},
-                                                               QStringLiteral("fr_FR.UTF-8")),
-                       std::make_shared<DetachedLauncher>(),
-                       std::make_shared<LinuxRunningApps>(emptyProc.path(), false), nullptr);
+    AppCatalog catalog(
+        std::make_shared<XdgDesktopEntrySource>(QStringList { root }, QStringList {}, QStringLiteral("fr_FR.UTF-8")),
+        std::make_shared<DetachedLauncher>(), std::make_shared<LinuxRunningApps>(emptyProc.path(), false), nullptr);
 
     qint64 bytes = 0;
     qsizetype apps = 0;
@@ -107,7 +106,7 @@ int main(int argc, char **argv)
     const double walkMs = median(walk) / 1e6;
     const double scanMs = median(scan) / 1e6;
     std::printf("entries: %d files, %lld bytes; listed: %lld apps\n", kEntries, static_cast<long long>(bytes),
-                static_cast<long long>(apps));
+        static_cast<long long>(apps));
     std::printf("plain walk (read every file):   %8.2f ms (median of %d)\n", walkMs, kRounds);
     std::printf("app scan (scan() to apps):      %8.2f ms (median of %d)\n", scanMs, kRounds);
     std::printf("ratio scan / walk:              %8.2f\n", scanMs / walkMs);

@@ -18,13 +18,16 @@ int main(int argc, char **argv)
     view.setSource(QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
     if (!view.errors().isEmpty())
         return 1;
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &app, [] {
-        timespec ts{};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        std::printf("first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        &view, &QQuickWindow::frameSwapped, &app,
+        [] {
+            timespec ts {};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::printf("first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        },
+        Qt::SingleShotConnection);
     view.setGeometry(QGuiApplication::primaryScreen()->geometry());
     view.showFullScreen();
     return app.exec();

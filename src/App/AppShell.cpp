@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 namespace {
-int g_signalFds[2] = {-1, -1};
+int g_signalFds[2] = { -1, -1 };
 
 void onQuitSignal(int)
 {
@@ -34,7 +34,9 @@ void onQuitSignal(int)
 }
 } // namespace
 
-AppShell::AppShell(QObject *parent) : QObject(parent) {}
+AppShell::AppShell(QObject *parent)
+    : QObject(parent)
+{ }
 
 AppShell::~AppShell()
 {
@@ -99,7 +101,7 @@ void AppShell::start()
     Scheduler::instance().after(kWelcomeDelayMs, this, [] {
         KeloSystem &s = KeloSystem::shared();
         s.post(QStringLiteral("Bienvenue dans Kelo OS"), Shortcuts::welcomeMessage(), QStringLiteral("sparkles"),
-               s.accentColor());
+            s.accentColor());
     });
 }
 
@@ -109,7 +111,7 @@ void AppShell::reportFirstFrameAndQuit()
     connect(
         m_window, &QQuickWindow::frameSwapped, this,
         [] {
-            timespec ts{};
+            timespec ts {};
             clock_gettime(CLOCK_MONOTONIC, &ts);
             std::printf("first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
             std::fflush(stdout);
@@ -154,6 +156,6 @@ void AppShell::installQuitSignals()
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+    for (int sig : { SIGTERM, SIGINT, SIGHUP })
         sigaction(sig, &action, nullptr);
 }

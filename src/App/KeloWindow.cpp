@@ -5,7 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-KeloWindow::KeloWindow(QQmlEngine *engine) : QQuickView(engine, nullptr)
+KeloWindow::KeloWindow(QQmlEngine *engine)
+    : QQuickView(engine, nullptr)
 {
     setFlags(Qt::Window | Qt::FramelessWindowHint);
     setColor(Qt::black);

@@ -64,9 +64,12 @@ KeyRouter::Action KeyRouter::decide(const Key &key, const State &state)
         return Action::PassOn;
 
     static const std::pair<Shortcuts::Action, Action> menu[] = {
-        {Shortcuts::OpenSettings, Action::OpenSettings}, {Shortcuts::LockScreen, Action::LockScreen},
-        {Shortcuts::Quit, Action::Quit},                 {Shortcuts::NewWindow, Action::NewWindow},
-        {Shortcuts::CloseWindow, Action::CloseWindow},   {Shortcuts::MinimizeWindow, Action::MinimizeWindow},
+        { Shortcuts::OpenSettings, Action::OpenSettings },
+        { Shortcuts::LockScreen, Action::LockScreen },
+        { Shortcuts::Quit, Action::Quit },
+        { Shortcuts::NewWindow, Action::NewWindow },
+        { Shortcuts::CloseWindow, Action::CloseWindow },
+        { Shortcuts::MinimizeWindow, Action::MinimizeWindow },
     };
     for (const auto &[shortcut, action] : menu) {
         if (matches(key, shortcut))
@@ -76,7 +79,10 @@ KeyRouter::Action KeyRouter::decide(const Key &key, const State &state)
     return Action::PassOn;
 }
 
-KeyRouter::KeyRouter(QQuickWindow *window, QObject *parent) : QObject(parent), m_window(window) {}
+KeyRouter::KeyRouter(QQuickWindow *window, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+{ }
 
 KeyRouter::State KeyRouter::currentState() const
 {
@@ -112,7 +118,7 @@ bool KeyRouter::eventFilter(QObject *watched, QEvent *event)
     if (!belongsToWindow(watched))
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);
-    const Key key{ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->isAutoRepeat()};
+    const Key key { ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->isAutoRepeat() };
     const Action action = decide(key, currentState());
     if (action == Action::PassOn)
         return false;

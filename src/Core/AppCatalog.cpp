@@ -24,8 +24,7 @@ constexpr int kIconPixels = 256;
 
 // Runs work on a pool thread at low priority, then hands its result to `done` on the GUI thread,
 // unless `owner` died meanwhile.
-template <typename Work, typename Done>
-void offThread(QObject *owner, Work work, Done done)
+template <typename Work, typename Done> void offThread(QObject *owner, Work work, Done done)
 {
     QPointer<QObject> guard(owner);
     QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)]() mutable {
@@ -53,16 +52,16 @@ namespace Catalog {
 const QList<QStringList> &pinnedSlots()
 {
     static const QList<QStringList> table = {
-        {QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.kde.dolphin"), QStringLiteral("thunar"),
-         QStringLiteral("pcmanfm")},
-        {QStringLiteral("firefox-esr"), QStringLiteral("firefox"), QStringLiteral("chromium"),
-         QStringLiteral("org.gnome.Epiphany")},
-        {QStringLiteral("org.gnome.Evolution"), QStringLiteral("thunderbird")},
-        {QStringLiteral("org.gnome.Rhythmbox3"), QStringLiteral("org.gnome.Music"), QStringLiteral("vlc")},
-        {QStringLiteral("org.gnome.Calendar")},
-        {QStringLiteral("org.gnome.Software"), QStringLiteral("org.kde.discover")},
-        {QStringLiteral("org.gnome.Settings"), QStringLiteral("gnome-control-center"),
-         QStringLiteral("systemsettings")},
+        { QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.kde.dolphin"), QStringLiteral("thunar"),
+            QStringLiteral("pcmanfm") },
+        { QStringLiteral("firefox-esr"), QStringLiteral("firefox"), QStringLiteral("chromium"),
+            QStringLiteral("org.gnome.Epiphany") },
+        { QStringLiteral("org.gnome.Evolution"), QStringLiteral("thunderbird") },
+        { QStringLiteral("org.gnome.Rhythmbox3"), QStringLiteral("org.gnome.Music"), QStringLiteral("vlc") },
+        { QStringLiteral("org.gnome.Calendar") },
+        { QStringLiteral("org.gnome.Software"), QStringLiteral("org.kde.discover") },
+        { QStringLiteral("org.gnome.Settings"), QStringLiteral("gnome-control-center"),
+            QStringLiteral("systemsettings") },
     };
     return table;
 }
@@ -94,29 +93,30 @@ QCollator naturalCollator(const QLocale &locale)
 
 QList<DesktopEntry> sortedByName(QList<DesktopEntry> entries, const QCollator &collator)
 {
-    std::stable_sort(entries.begin(), entries.end(), [&](const DesktopEntry &a, const DesktopEntry &b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+        [&](const DesktopEntry &a, const DesktopEntry &b) { return collator.compare(a.name, b.name) < 0; });
     return entries;
 }
 
 HostApp hostApp(const DesktopEntry &entry)
 {
-    return HostApp{QUrl::fromLocalFile(entry.path), entry.name, entry.id};
+    return HostApp { QUrl::fromLocalFile(entry.path), entry.name, entry.id };
 }
 
 } // namespace Catalog
 
 AppCatalog::AppCatalog()
     : AppCatalog(std::make_shared<XdgDesktopEntrySource>(), std::make_shared<DetachedLauncher>(),
-                 std::make_shared<LinuxRunningApps>(), nullptr)
-{
-}
+        std::make_shared<LinuxRunningApps>(), nullptr)
+{ }
 
 AppCatalog::AppCatalog(std::shared_ptr<DesktopEntrySource> source, std::shared_ptr<AppLauncher> launcher,
-                       std::shared_ptr<RunningAppsSource> running, KeloSystem *system, QObject *parent)
-    : QObject(parent), m_source(std::move(source)), m_launcher(std::move(launcher)),
-      m_runningSource(std::move(running)), m_system(system)
+    std::shared_ptr<RunningAppsSource> running, KeloSystem *system, QObject *parent)
+    : QObject(parent)
+    , m_source(std::move(source))
+    , m_launcher(std::move(launcher))
+    , m_runningSource(std::move(running))
+    , m_system(system)
 {
     AppIcons::prepareTheme();
     refreshRunning();
@@ -154,10 +154,7 @@ void AppCatalog::scan()
 {
     ++m_scansRunning;
     offThread(
-        this,
-        [source = m_source] {
-            return Catalog::sortedByName(source->scan(), Catalog::naturalCollator());
-        },
+        this, [source = m_source] { return Catalog::sortedByName(source->scan(), Catalog::naturalCollator()); },
         [this](QList<DesktopEntry> entries) { publishScan(std::move(entries)); });
 }
 
@@ -188,9 +185,7 @@ void AppCatalog::refreshRunning()
     m_runningPending = true;
     offThread(
         this,
-        [source = m_runningSource, entries = m_entries] {
-            return RunningApps::resolve(entries, source->snapshot());
-        },
+        [source = m_runningSource, entries = m_entries] { return RunningApps::resolve(entries, source->snapshot()); },
         [this](RunningState state) { publishRunning(state); });
 }
 
@@ -210,9 +205,9 @@ void AppCatalog::publishRunning(const RunningState &state)
 
 HostApp AppCatalog::appWithBundleID(const QString &bundleID) const
 {
-    const auto it =
-        std::find_if(m_apps.begin(), m_apps.end(), [&](const HostApp &a) { return a.bundleID == bundleID; });
-    return it != m_apps.end() ? *it : HostApp{};
+    const auto it
+        = std::find_if(m_apps.begin(), m_apps.end(), [&](const HostApp &a) { return a.bundleID == bundleID; });
+    return it != m_apps.end() ? *it : HostApp {};
 }
 
 QString AppCatalog::iconSource(const QString &bundleID)

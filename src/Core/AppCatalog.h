@@ -30,8 +30,8 @@ class HostApp
     Q_PROPERTY(QString bundleID MEMBER bundleID)
     Q_PROPERTY(QString id READ id)
 public:
-    QUrl url;         // the desktop entry file
-    QString name;     // its localized Name
+    QUrl url; // the desktop entry file
+    QString name; // its localized Name
     QString bundleID; // its desktop file id ("firefox-esr"); empty when absent
 
     QString id() const { return url.toLocalFile(); }
@@ -65,7 +65,7 @@ class AppCatalog : public QObject
 public:
     // Tests give their own backends and hub.
     AppCatalog(std::shared_ptr<DesktopEntrySource> source, std::shared_ptr<AppLauncher> launcher,
-               std::shared_ptr<RunningAppsSource> running, KeloSystem *system, QObject *parent = nullptr);
+        std::shared_ptr<RunningAppsSource> running, KeloSystem *system, QObject *parent = nullptr);
     ~AppCatalog() override;
 
     static AppCatalog &shared();

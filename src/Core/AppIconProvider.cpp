@@ -5,9 +5,10 @@
 #include <QQmlEngine>
 #include <QUrl>
 
-AppIconProvider::AppIconProvider(AppCatalog &catalog) : QQuickImageProvider(QQuickImageProvider::Pixmap), m_catalog(catalog)
-{
-}
+AppIconProvider::AppIconProvider(AppCatalog &catalog)
+    : QQuickImageProvider(QQuickImageProvider::Pixmap)
+    , m_catalog(catalog)
+{ }
 
 QPixmap AppIconProvider::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)
 {

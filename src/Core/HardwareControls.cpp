@@ -52,7 +52,9 @@ QString HardwareControls::defaultGammaBackupPath()
     return dir + QStringLiteral("/keloos/gamma-backup.json");
 }
 
-HardwareControls::HardwareControls(Host host, QObject *parent) : QObject(parent), m_host(std::move(host))
+HardwareControls::HardwareControls(Host host, QObject *parent)
+    : QObject(parent)
+    , m_host(std::move(host))
 {
     if (!m_host.audio)
         m_host.audio = std::make_unique<PulseAudioBackend>();
@@ -81,7 +83,7 @@ HardwareControls::~HardwareControls() = default;
 
 HardwareControls &HardwareControls::shared()
 {
-    static auto *instance = new HardwareControls(Host{});
+    static auto *instance = new HardwareControls(Host {});
     return *instance;
 }
 
@@ -97,8 +99,7 @@ QString HardwareControls::audioServer() const
     return name.isEmpty() ? QStringLiteral("PulseAudio") : name;
 }
 
-template <class T>
-void HardwareControls::publish(T &field, const T &value, void (HardwareControls::*signal)())
+template <class T> void HardwareControls::publish(T &field, const T &value, void (HardwareControls::*signal)())
 {
     if (field == value)
         return;

@@ -40,14 +40,14 @@ class HardwareControls : public QObject
 public:
     struct Host
     {
-        std::unique_ptr<AudioBackend> audio;          // libpulse on the user's server when null
-        std::unique_ptr<CommandRunner> runner;        // QProcess when null
-        VolumeCommands::Finder find;                  // the PATH when empty
+        std::unique_ptr<AudioBackend> audio; // libpulse on the user's server when null
+        std::unique_ptr<CommandRunner> runner; // QProcess when null
+        VolumeCommands::Finder find; // the PATH when empty
         QString sysRoot = QStringLiteral("/sys");
         std::unique_ptr<BrightnessWriter> brightness; // logind on the system bus when null
         // Made on first need; XRandR on an X11 display when empty. May return null (no gamma here).
         std::function<std::unique_ptr<GammaBackend>()> gamma;
-        QString gammaBackupPath;                      // under the runtime dir when empty
+        QString gammaBackupPath; // under the runtime dir when empty
     };
 
     explicit HardwareControls(Host host, QObject *parent = nullptr);
@@ -89,8 +89,7 @@ private:
     std::function<void(bool)> firstOf(std::function<void(bool)> done);
     void dimWithGamma(double v);
     GammaKeeper *keeper();
-    template <class T>
-    void publish(T &field, const T &value, void (HardwareControls::*signal)());
+    template <class T> void publish(T &field, const T &value, void (HardwareControls::*signal)());
 
     Host m_host;
     std::unique_ptr<GammaBackend> m_gamma;

@@ -97,7 +97,7 @@ std::optional<qint64> physicalCount()
         return cores.size();
     // Processors that list no core ids (most ARM machines): the kernel's topology has the siblings.
     const QDir cpus(g_roots.sys + QStringLiteral("/devices/system/cpu"));
-    for (const QString &name : cpus.entryList({QStringLiteral("cpu*")}, QDir::Dirs)) {
+    for (const QString &name : cpus.entryList({ QStringLiteral("cpu*") }, QDir::Dirs)) {
         const auto list = kernelText(cpus.filePath(name) + QStringLiteral("/topology/core_cpus_list"));
         if (list)
             cores.insert(*list);
@@ -118,9 +118,8 @@ QString machine()
 // Hardware names the desktop asks for that are counted, not read from a file.
 bool isCountedName(const QString &name)
 {
-    static const QSet<QString> names = {QStringLiteral("hw.physicalcpu"), QStringLiteral("hw.logicalcpu"),
-                                        QStringLiteral("hw.memsize"), QStringLiteral("hw.optional.arm64"),
-                                        QStringLiteral("sysctl.proc_translated")};
+    static const QSet<QString> names = { QStringLiteral("hw.physicalcpu"), QStringLiteral("hw.logicalcpu"),
+        QStringLiteral("hw.memsize"), QStringLiteral("hw.optional.arm64"), QStringLiteral("sysctl.proc_translated") };
     return names.contains(name);
 }
 
@@ -170,7 +169,7 @@ std::optional<HostFacts::ScreenFacts> hostScreen()
         return std::nullopt;
     const qreal dpr = screen->devicePixelRatio();
     const QSize size = screen->geometry().size();
-    return HostFacts::ScreenFacts{QSize(int(size.width() * dpr), int(size.height() * dpr)), screen->refreshRate()};
+    return HostFacts::ScreenFacts { QSize(int(size.width() * dpr), int(size.height() * dpr)), screen->refreshRate() };
 }
 
 } // namespace
@@ -209,7 +208,7 @@ QString osText(const std::optional<QByteArray> &osRelease, const QString &fallba
             return pretty;
         const QString name = osReleaseValue(*osRelease, QStringLiteral("NAME"));
         const QString version = osReleaseValue(*osRelease, QStringLiteral("VERSION_ID"));
-        const QString joined = QStringList{name, version}.join(u' ').trimmed();
+        const QString joined = QStringList { name, version }.join(u' ').trimmed();
         if (!name.isEmpty())
             return joined;
     }

@@ -15,7 +15,7 @@ class QQmlEngine;
 namespace HostFacts {
 struct ScreenFacts
 {
-    QSize pixels;       // the screen in device pixels
+    QSize pixels; // the screen in device pixels
     qreal refreshRate = 0;
 };
 

@@ -114,10 +114,10 @@ QFont monogramFont(double pixelSize)
 
 QList<IconsetRow> iconsetRows()
 {
-    return {{16, QStringLiteral("16x16")},     {32, QStringLiteral("16x16@2x")},   {32, QStringLiteral("32x32")},
-            {64, QStringLiteral("32x32@2x")},  {128, QStringLiteral("128x128")},   {256, QStringLiteral("128x128@2x")},
-            {256, QStringLiteral("256x256")},  {512, QStringLiteral("256x256@2x")}, {512, QStringLiteral("512x512")},
-            {1024, QStringLiteral("512x512@2x")}};
+    return { { 16, QStringLiteral("16x16") }, { 32, QStringLiteral("16x16@2x") }, { 32, QStringLiteral("32x32") },
+        { 64, QStringLiteral("32x32@2x") }, { 128, QStringLiteral("128x128") }, { 256, QStringLiteral("128x128@2x") },
+        { 256, QStringLiteral("256x256") }, { 512, QStringLiteral("256x256@2x") }, { 512, QStringLiteral("512x512") },
+        { 1024, QStringLiteral("512x512@2x") } };
 }
 
 QString fileName(const IconsetRow &row)

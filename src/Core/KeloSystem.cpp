@@ -37,7 +37,9 @@ QPalette appearancePalette(bool dark)
 } // namespace
 
 KeloSystem::KeloSystem(SettingsStore &store, std::shared_ptr<Authenticator> authenticator, QObject *parent)
-    : QObject(parent), m_store(store), m_authenticator(std::move(authenticator))
+    : QObject(parent)
+    , m_store(store)
+    , m_authenticator(std::move(authenticator))
 {
     readSettings();
 }
@@ -46,8 +48,8 @@ KeloSystem::~KeloSystem() = default;
 
 KeloSystem &KeloSystem::shared()
 {
-    static KeloSystem *instance =
-        new KeloSystem(SettingsStore::shared(), std::make_shared<PamAuthenticator>(QStringLiteral("keloos")));
+    static KeloSystem *instance
+        = new KeloSystem(SettingsStore::shared(), std::make_shared<PamAuthenticator>(QStringLiteral("keloos")));
     return *instance;
 }
 
@@ -81,7 +83,7 @@ void KeloSystem::readSettings()
 // --- settings -------------------------------------------------------------------------------------
 
 // Publishes and writes at once, even when the value does not change.
-template<typename T>
+template <typename T>
 void KeloSystem::assign(T &field, T value, void (KeloSystem::*changed)(), const char *key, const QJsonValue &stored)
 {
     field = value;
@@ -272,19 +274,20 @@ void KeloSystem::requestUnlock()
     }
     setUnlockPending(true);
     const quint64 generation = m_lockGeneration;
-    m_authenticator->evaluate(kUnlockReason, kUnlockCancelTitle, this, [this, generation](const Authenticator::Reply &r) {
-        setUnlockPending(false);
-        if (generation != m_lockGeneration || !m_isLocked)
-            return; // belongs to an earlier lock
-        if (r.success) {
-            setUnlockError(QString());
-            publish(Transaction::easeInOut(0.45));
-            m_isLocked = false;
-            Q_EMIT isLockedChanged();
-        } else {
-            setUnlockError(r.error.isEmpty() ? kDefaultUnlockError : r.error);
-        }
-    });
+    m_authenticator->evaluate(
+        kUnlockReason, kUnlockCancelTitle, this, [this, generation](const Authenticator::Reply &r) {
+            setUnlockPending(false);
+            if (generation != m_lockGeneration || !m_isLocked)
+                return; // belongs to an earlier lock
+            if (r.success) {
+                setUnlockError(QString());
+                publish(Transaction::easeInOut(0.45));
+                m_isLocked = false;
+                Q_EMIT isLockedChanged();
+            } else {
+                setUnlockError(r.error.isEmpty() ? kDefaultUnlockError : r.error);
+            }
+        });
 }
 
 // --- notices --------------------------------------------------------------------------------------
@@ -301,7 +304,7 @@ void KeloSystem::post(const QString &title, const QString &message, const QStrin
     Q_ASSERT(QThread::currentThread() == thread());
     if (m_doNotDisturb && symbol != QLatin1String("moon.fill"))
         return;
-    IslandNotice notice{QUuid::createUuid(), title, message, symbol, tint};
+    IslandNotice notice { QUuid::createUuid(), title, message, symbol, tint };
     // During the pause between two notices the next one is already chosen; a notice posted then
     // waits its turn instead of flashing up and being replaced.
     if (!m_activeNotice && !m_noticeGap)

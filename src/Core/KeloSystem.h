@@ -31,13 +31,12 @@ class KeloSystem : public QObject
     Q_PROPERTY(double blurIntensity READ blurIntensity WRITE setBlurIntensity NOTIFY blurIntensityChanged)
     Q_PROPERTY(WallpaperPalette::Value palette READ palette WRITE setPalette NOTIFY paletteChanged)
     Q_PROPERTY(bool wallpaperReactsToMouse READ wallpaperReactsToMouse WRITE setWallpaperReactsToMouse NOTIFY
-                   wallpaperReactsToMouseChanged)
+            wallpaperReactsToMouseChanged)
     Q_PROPERTY(double wallpaperSpeed READ wallpaperSpeed WRITE setWallpaperSpeed NOTIFY wallpaperSpeedChanged)
     Q_PROPERTY(double dockIconSize READ dockIconSize WRITE setDockIconSize NOTIFY dockIconSizeChanged)
-    Q_PROPERTY(double dockMagnification READ dockMagnification WRITE setDockMagnification NOTIFY
-                   dockMagnificationChanged)
-    Q_PROPERTY(bool dockShowsHostApps READ dockShowsHostApps WRITE setDockShowsHostApps NOTIFY
-                   dockShowsHostAppsChanged)
+    Q_PROPERTY(
+        double dockMagnification READ dockMagnification WRITE setDockMagnification NOTIFY dockMagnificationChanged)
+    Q_PROPERTY(bool dockShowsHostApps READ dockShowsHostApps WRITE setDockShowsHostApps NOTIFY dockShowsHostAppsChanged)
     Q_PROPERTY(bool doNotDisturb READ doNotDisturb WRITE setDoNotDisturb NOTIFY doNotDisturbChanged)
 
     Q_PROPERTY(bool showSpotlight READ showSpotlight NOTIFY showSpotlightChanged)
@@ -123,7 +122,7 @@ public:
 
     bool hasActiveNotice() const { return m_activeNotice.has_value(); }
     std::optional<IslandNotice> activeNotice() const { return m_activeNotice; }
-    IslandNotice activeNoticeOrEmpty() const { return m_activeNotice.value_or(IslandNotice{}); }
+    IslandNotice activeNoticeOrEmpty() const { return m_activeNotice.value_or(IslandNotice {}); }
     int queuedNoticeCount() const { return int(m_queue.size()); }
 
     bool isDarkAppearance() const { return GlassTheme::isDark(m_theme); }
@@ -168,7 +167,7 @@ Q_SIGNALS:
 
 private:
     void readSettings();
-    template<typename T>
+    template <typename T>
     void assign(T &field, T value, void (KeloSystem::*changed)(), const char *key, const QJsonValue &stored);
     void publish(const Transaction &t);
     void setFlag(bool &field, bool value, void (KeloSystem::*signal)());

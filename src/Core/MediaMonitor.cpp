@@ -13,8 +13,8 @@ namespace MediaRules {
 const QList<Player> &preferred()
 {
     static const QList<Player> players = {
-        {QStringLiteral("org.mpris.MediaPlayer2.rhythmbox"), QStringLiteral("Musique")},
-        {QStringLiteral("org.mpris.MediaPlayer2.spotify"), QStringLiteral("Spotify")},
+        { QStringLiteral("org.mpris.MediaPlayer2.rhythmbox"), QStringLiteral("Musique") },
+        { QStringLiteral("org.mpris.MediaPlayer2.spotify"), QStringLiteral("Spotify") },
     };
     return players;
 }
@@ -49,7 +49,8 @@ std::optional<NowPlaying> track(const PlayerAnswer &a)
     t.artist = a.artist;
     t.bundleID = a.busName;
     t.isPlaying = playing;
-    const auto it = std::find_if(preferred().begin(), preferred().end(), [&](const Player &p) { return p.busName == a.busName; });
+    const auto it
+        = std::find_if(preferred().begin(), preferred().end(), [&](const Player &p) { return p.busName == a.busName; });
     if (it != preferred().end())
         t.appName = it->name;
     else if (!a.identity.isEmpty())
@@ -75,7 +76,7 @@ Decision decide(const std::optional<NowPlaying> &published, const std::optional<
     if (published == chosen)
         return {};
     const bool titleDiffers = !published || !chosen || published->title != chosen->title;
-    return {true, chosen && chosen->isPlaying && titleDiffers};
+    return { true, chosen && chosen->isPlaying && titleDiffers };
 }
 
 QString method(const QString &command)
@@ -92,7 +93,9 @@ QString method(const QString &command)
 } // namespace MediaRules
 
 MediaMonitor::MediaMonitor(std::unique_ptr<MediaPlayers> players, Notify notify, QObject *parent)
-    : QObject(parent), m_players(std::move(players)), m_notify(std::move(notify))
+    : QObject(parent)
+    , m_players(std::move(players))
+    , m_notify(std::move(notify))
 {
     if (!m_players)
         m_players = std::make_unique<MprisPlayers>(QDBusConnection::sessionBus());
@@ -151,7 +154,8 @@ void MediaMonitor::apply(const std::optional<NowPlaying> &chosen)
         if (m_notify)
             m_notify(chosen->title, chosen->artist, QStringLiteral("music.note"), SystemColors::pink());
         else
-            KeloSystem::shared().post(chosen->title, chosen->artist, QStringLiteral("music.note"), SystemColors::pink());
+            KeloSystem::shared().post(
+                chosen->title, chosen->artist, QStringLiteral("music.note"), SystemColors::pink());
     }
 }
 

@@ -84,7 +84,7 @@ public:
 
     bool hasNowPlaying() const { return m_nowPlaying.has_value(); }
     std::optional<NowPlaying> nowPlaying() const { return m_nowPlaying; }
-    NowPlaying nowPlayingOrEmpty() const { return m_nowPlaying.value_or(NowPlaying{}); }
+    NowPlaying nowPlayingOrEmpty() const { return m_nowPlaying.value_or(NowPlaying {}); }
     Transaction transaction() const { return m_transaction; }
     bool pollPending() const { return m_pending; }
     QSet<QString> denied() const { return m_denied; }

@@ -8,7 +8,7 @@ namespace {
 
 struct Poles
 {
-    double a;     // decay rate, 1/s
+    double a; // decay rate, 1/s
     double omega; // damped frequency (under-damped) or spread of the real poles (over-damped), 1/s
     bool overdamped;
 };
@@ -18,13 +18,13 @@ Poles poles(double response, double zeta)
     const double w0 = 2 * M_PI / response;
     const double z = qMax(zeta, 0.0);
     if (z < 1)
-        return {z * w0, w0 * std::sqrt(1 - z * z), false};
-    return {z * w0, w0 * std::sqrt(z * z - 1), true};
+        return { z * w0, w0 * std::sqrt(1 - z * z), false };
+    return { z * w0, w0 * std::sqrt(z * z - 1), true };
 }
 
 // A spring's rise, written as a bezier the easing engine can run; chosen so that the curve stays
 // within 0.16 of the step response of the springs in use (damping 0.7 to 0.85) over its settle time.
-constexpr double springCurve[4] = {0.4, 0.6, 0.3, 1.0};
+constexpr double springCurve[4] = { 0.4, 0.6, 0.3, 1.0 };
 
 } // namespace
 
@@ -38,7 +38,7 @@ SpringParams springParams(double response, double dampingFraction)
     // Sum of the two sampled poles: 2 e^{-a dt} cos(w dt), or cosh for two real poles.
     const double sum = 2 * decay * (p.overdamped ? std::cosh(p.omega * dt) : std::cos(p.omega * dt));
     const double damping = 1 - decay * decay;
-    return {(2 - damping - sum) / dt, damping};
+    return { (2 - damping - sum) / dt, damping };
 }
 
 double stepResponse(double response, double dampingFraction, double t)
@@ -87,15 +87,12 @@ double bezierAt(double x1, double y1, double x2, double y2, double x)
 EaseParams easeParams(const Transaction &t)
 {
     switch (t.kind) {
-    case Transaction::None:
-        return {0, {0, 0, 1, 1, 1, 1}};
-    case Transaction::EaseOut:
-        return {qRound(t.duration * 1000), {0, 0, 0.58, 1, 1, 1}};
-    case Transaction::EaseInOut:
-        return {qRound(t.duration * 1000), {0.42, 0, 0.58, 1, 1, 1}};
+    case Transaction::None: return { 0, { 0, 0, 1, 1, 1, 1 } };
+    case Transaction::EaseOut: return { qRound(t.duration * 1000), { 0, 0, 0.58, 1, 1, 1 } };
+    case Transaction::EaseInOut: return { qRound(t.duration * 1000), { 0.42, 0, 0.58, 1, 1, 1 } };
     case Transaction::Spring:
-        return {qRound(settleTime(t.response, t.damping) * 1000),
-                {springCurve[0], springCurve[1], springCurve[2], springCurve[3], 1, 1}};
+        return { qRound(settleTime(t.response, t.damping) * 1000),
+            { springCurve[0], springCurve[1], springCurve[2], springCurve[3], 1, 1 } };
     }
     return {};
 }

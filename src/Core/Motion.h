@@ -27,9 +27,9 @@ public:
     bool animated() const { return kind != None; }
 
     static Transaction none() { return {}; }
-    static Transaction spring(double response, double damping) { return {Spring, response, damping, 0}; }
-    static Transaction easeOut(double duration) { return {EaseOut, 0, 0, duration}; }
-    static Transaction easeInOut(double duration) { return {EaseInOut, 0, 0, duration}; }
+    static Transaction spring(double response, double damping) { return { Spring, response, damping, 0 }; }
+    static Transaction easeOut(double duration) { return { EaseOut, 0, 0, duration }; }
+    static Transaction easeInOut(double duration) { return { EaseInOut, 0, 0, duration }; }
 
     friend bool operator==(const Transaction &, const Transaction &) = default;
 };
@@ -91,7 +91,9 @@ class MotionHelpers : public QObject
     QML_NAMED_ELEMENT(Motion)
     QML_SINGLETON
 public:
-    explicit MotionHelpers(QObject *parent = nullptr) : QObject(parent) {}
+    explicit MotionHelpers(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
 
     Q_INVOKABLE Motion::SpringParams spring(double response, double dampingFraction) const;
     Q_INVOKABLE Motion::SpringParams springFor(const Transaction &t) const;

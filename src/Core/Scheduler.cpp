@@ -27,7 +27,8 @@ struct TimerScheduler::Impl
     TaskId next = 1;
 };
 
-TimerScheduler::TimerScheduler() : d(new Impl)
+TimerScheduler::TimerScheduler()
+    : d(new Impl)
 {
     d->elapsed.start();
 }
@@ -88,7 +89,7 @@ qint64 TimerScheduler::now() const
 Scheduler::TaskId ManualScheduler::add(int ms, QObject *context, std::function<void()> fn, int interval)
 {
     const TaskId id = m_next++;
-    m_tasks.emplace(id, Task{m_now + qMax(0, ms), interval, context, context != nullptr, std::move(fn)});
+    m_tasks.emplace(id, Task { m_now + qMax(0, ms), interval, context, context != nullptr, std::move(fn) });
     return id;
 }
 
@@ -140,7 +141,8 @@ void ManualScheduler::advance(int ms)
     m_now = target;
 }
 
-ScopedManualClock::ScopedManualClock() : m_previous(&Scheduler::instance())
+ScopedManualClock::ScopedManualClock()
+    : m_previous(&Scheduler::instance())
 {
     Scheduler::setInstance(&m_clock);
 }

@@ -8,7 +8,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-SettingsStore::SettingsStore(const QString &filePath, QObject *parent) : QObject(parent), m_path(filePath)
+SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
+    : QObject(parent)
+    , m_path(filePath)
 {
     load();
 }
@@ -22,7 +24,7 @@ SettingsStore &SettingsStore::shared()
 QString SettingsStore::defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/keloos/defaults.json");
+        + QStringLiteral("/keloos/defaults.json");
 }
 
 void SettingsStore::load()
@@ -38,14 +40,14 @@ void SettingsStore::load()
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError && doc.isObject()) {
         m_values = doc.object();
         return;
     }
     const QString aside = m_path + QStringLiteral(".bad-")
-                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmsszzz"));
     if (QFile::rename(m_path, aside))
         m_movedAside = aside;
     else
@@ -62,8 +64,7 @@ void SettingsStore::save()
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     m_lastWriteFailed = !(file.open(QIODevice::WriteOnly)
-                          && file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) >= 0
-                          && file.commit());
+        && file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) >= 0 && file.commit());
 }
 
 void SettingsStore::setValue(const QString &key, const QJsonValue &value)

@@ -6,21 +6,21 @@ QList<Shortcuts::Chord> Shortcuts::chords(Action action)
     switch (action) {
     case ToggleSpotlight:
         // Alt+Space is often taken by the window manager, so Ctrl+Space works as well.
-        return {{Qt::Key_Space, Qt::AltModifier}, {Qt::Key_Space, ctrl}};
-    case CycleWindows: return {{Qt::Key_QuoteLeft, ctrl}};
+        return { { Qt::Key_Space, Qt::AltModifier }, { Qt::Key_Space, ctrl } };
+    case CycleWindows: return { { Qt::Key_QuoteLeft, ctrl } };
     case About: return {};
-    case OpenSettings: return {{Qt::Key_Comma, ctrl}};
-    case LockScreen: return {{Qt::Key_L, ctrl}};
-    case Quit: return {{Qt::Key_Q, ctrl}};
-    case Undo: return {{Qt::Key_Z, ctrl}};
-    case Redo: return {{Qt::Key_Z, ctrl | Qt::ShiftModifier}};
-    case Cut: return {{Qt::Key_X, ctrl}};
-    case Copy: return {{Qt::Key_C, ctrl}};
-    case Paste: return {{Qt::Key_V, ctrl}};
-    case SelectAll: return {{Qt::Key_A, ctrl}};
-    case NewWindow: return {{Qt::Key_N, ctrl}};
-    case CloseWindow: return {{Qt::Key_W, ctrl}};
-    case MinimizeWindow: return {{Qt::Key_M, ctrl}};
+    case OpenSettings: return { { Qt::Key_Comma, ctrl } };
+    case LockScreen: return { { Qt::Key_L, ctrl } };
+    case Quit: return { { Qt::Key_Q, ctrl } };
+    case Undo: return { { Qt::Key_Z, ctrl } };
+    case Redo: return { { Qt::Key_Z, ctrl | Qt::ShiftModifier } };
+    case Cut: return { { Qt::Key_X, ctrl } };
+    case Copy: return { { Qt::Key_C, ctrl } };
+    case Paste: return { { Qt::Key_V, ctrl } };
+    case SelectAll: return { { Qt::Key_A, ctrl } };
+    case NewWindow: return { { Qt::Key_N, ctrl } };
+    case CloseWindow: return { { Qt::Key_W, ctrl } };
+    case MinimizeWindow: return { { Qt::Key_M, ctrl } };
     }
     return {};
 }

@@ -40,7 +40,9 @@ public:
         Qt::KeyboardModifiers modifiers;
     };
 
-    explicit Shortcuts(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Shortcuts(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
 
     // Every chord of an action, the displayed one first; empty for actions without a key.
     static QList<Chord> chords(Action action);

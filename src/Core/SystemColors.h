@@ -4,9 +4,24 @@
 
 // The host's standard colours, as the notices use them.
 namespace SystemColors {
-inline QColor green() { return QColor(0x34, 0xC7, 0x59); }
-inline QColor yellow() { return QColor(0xFF, 0xCC, 0x00); }
-inline QColor red() { return QColor(0xFF, 0x3B, 0x30); }
-inline QColor orange() { return QColor(0xFF, 0x95, 0x00); }
-inline QColor pink() { return QColor(0xFF, 0x2D, 0x55); }
+inline QColor green()
+{
+    return QColor(0x34, 0xC7, 0x59);
+}
+inline QColor yellow()
+{
+    return QColor(0xFF, 0xCC, 0x00);
+}
+inline QColor red()
+{
+    return QColor(0xFF, 0x3B, 0x30);
+}
+inline QColor orange()
+{
+    return QColor(0xFF, 0x95, 0x00);
+}
+inline QColor pink()
+{
+    return QColor(0xFF, 0x2D, 0x55);
+}
 }

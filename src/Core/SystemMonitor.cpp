@@ -11,14 +11,10 @@ namespace SystemRules {
 QString networkLabel(SystemMonitor::NetType type, const std::optional<QString> &ssid, bool wifiPowered)
 {
     switch (type) {
-    case SystemMonitor::Wifi:
-        return ssid ? *ssid : QStringLiteral("Wi-Fi connecté");
-    case SystemMonitor::Ethernet:
-        return QStringLiteral("Ethernet");
-    case SystemMonitor::Other:
-        return QStringLiteral("Connecté");
-    case SystemMonitor::None:
-        break;
+    case SystemMonitor::Wifi: return ssid ? *ssid : QStringLiteral("Wi-Fi connecté");
+    case SystemMonitor::Ethernet: return QStringLiteral("Ethernet");
+    case SystemMonitor::Other: return QStringLiteral("Connecté");
+    case SystemMonitor::None: break;
     }
     return wifiPowered ? QStringLiteral("Non connecté") : QStringLiteral("Wi-Fi désactivé");
 }
@@ -26,14 +22,10 @@ QString networkLabel(SystemMonitor::NetType type, const std::optional<QString> &
 QString networkSymbol(SystemMonitor::NetType type, bool wifiPowered)
 {
     switch (type) {
-    case SystemMonitor::Wifi:
-        return QStringLiteral("wifi");
-    case SystemMonitor::Ethernet:
-        return QStringLiteral("cable.connector");
-    case SystemMonitor::Other:
-        return QStringLiteral("network");
-    case SystemMonitor::None:
-        break;
+    case SystemMonitor::Wifi: return QStringLiteral("wifi");
+    case SystemMonitor::Ethernet: return QStringLiteral("cable.connector");
+    case SystemMonitor::Other: return QStringLiteral("network");
+    case SystemMonitor::None: break;
     }
     return wifiPowered ? QStringLiteral("wifi.exclamationmark") : QStringLiteral("wifi.slash");
 }
@@ -72,26 +64,25 @@ namespace {
 SystemMonitor::NetType fromKind(NetKind k)
 {
     switch (k) {
-    case NetKind::Wifi:
-        return SystemMonitor::Wifi;
-    case NetKind::Ethernet:
-        return SystemMonitor::Ethernet;
-    case NetKind::Other:
-        return SystemMonitor::Other;
-    case NetKind::None:
-        break;
+    case NetKind::Wifi: return SystemMonitor::Wifi;
+    case NetKind::Ethernet: return SystemMonitor::Ethernet;
+    case NetKind::Other: return SystemMonitor::Other;
+    case NetKind::None: break;
     }
     return SystemMonitor::None;
 }
 const QColor kWifiTint(90, 200, 250);
 } // namespace
 
-SystemMonitor::SystemMonitor(Host host, QObject *parent) : QObject(parent), m_host(std::move(host))
+SystemMonitor::SystemMonitor(Host host, QObject *parent)
+    : QObject(parent)
+    , m_host(std::move(host))
 {
-    for (auto signal : {&SystemMonitor::netTypeChanged, &SystemMonitor::wifiSSIDChanged, &SystemMonitor::wifiPoweredChanged,
-                        &SystemMonitor::wifiRSSIChanged})
+    for (auto signal : { &SystemMonitor::netTypeChanged, &SystemMonitor::wifiSSIDChanged,
+             &SystemMonitor::wifiPoweredChanged, &SystemMonitor::wifiRSSIChanged })
         connect(this, signal, this, &SystemMonitor::networkChanged);
-    for (auto signal : {&SystemMonitor::hasBatteryChanged, &SystemMonitor::isChargingChanged, &SystemMonitor::batteryLevelChanged})
+    for (auto signal :
+        { &SystemMonitor::hasBatteryChanged, &SystemMonitor::isChargingChanged, &SystemMonitor::batteryLevelChanged })
         connect(this, signal, this, &SystemMonitor::batteryChanged);
 
     useBackend(std::make_unique<NmNetworkBackend>(m_host.bus, m_host.procRoot), QStringLiteral("NetworkManager"));
@@ -112,21 +103,22 @@ void SystemMonitor::useBackend(std::unique_ptr<NetworkBackend> backend, const QS
     m_backend = std::move(backend);
     m_backendName = name;
     NetworkBackend *b = m_backend.get();
-    connect(b, &NetworkBackend::pathChanged, this, [this](bool connected, NetKind kind) { applyPath(connected, fromKind(kind)); });
+    connect(b, &NetworkBackend::pathChanged, this,
+        [this](bool connected, NetKind kind) { applyPath(connected, fromKind(kind)); });
     connect(b, &NetworkBackend::wifiRead, this, &SystemMonitor::applyWifi);
     connect(b, &NetworkBackend::wifiSwitched, this, [this](bool on) {
         publish(m_wifiPowered, on, &SystemMonitor::wifiPoweredChanged);
         post(QStringLiteral("Wi-Fi"), on ? QStringLiteral("Wi-Fi activé") : QStringLiteral("Wi-Fi désactivé"),
-             on ? QStringLiteral("wifi") : QStringLiteral("wifi.slash"), kWifiTint);
+            on ? QStringLiteral("wifi") : QStringLiteral("wifi.slash"), kWifiTint);
     });
     connect(b, &NetworkBackend::wifiSwitchFailed, this, [this](const QString &error) {
         post(QStringLiteral("Wi-Fi"), QStringLiteral("Impossible de changer l'état : ") + error,
-             QStringLiteral("exclamationmark.triangle.fill"), SystemColors::orange());
+            QStringLiteral("exclamationmark.triangle.fill"), SystemColors::orange());
     });
     if (name == QLatin1String("NetworkManager")) {
         connect(b, &NetworkBackend::unavailable, this, [this] {
             useBackend(std::make_unique<SysfsNetworkBackend>(m_host.sysRoot, m_host.procRoot, m_host.rfkillDevice),
-                       QStringLiteral("sysfs"));
+                QStringLiteral("sysfs"));
             m_backend->start();
             refreshWiFi();
         });
@@ -135,7 +127,7 @@ void SystemMonitor::useBackend(std::unique_ptr<NetworkBackend> backend, const QS
 
 SystemMonitor &SystemMonitor::shared()
 {
-    static auto *instance = new SystemMonitor(Host{});
+    static auto *instance = new SystemMonitor(Host {});
     return *instance;
 }
 
@@ -145,8 +137,7 @@ SystemMonitor *SystemMonitor::create(QQmlEngine *, QJSEngine *)
     return &shared();
 }
 
-template <class T>
-void SystemMonitor::publish(T &field, const T &value, void (SystemMonitor::*signal)())
+template <class T> void SystemMonitor::publish(T &field, const T &value, void (SystemMonitor::*signal)())
 {
     if (field == value)
         return;
@@ -162,10 +153,22 @@ void SystemMonitor::post(const QString &title, const QString &message, const QSt
         KeloSystem::shared().post(title, message, symbol, tint);
 }
 
-QString SystemMonitor::networkLabel() const { return SystemRules::networkLabel(m_netType, m_wifiSSID, m_wifiPowered); }
-QString SystemMonitor::networkSymbol() const { return SystemRules::networkSymbol(m_netType, m_wifiPowered); }
-QString SystemMonitor::batterySymbol() const { return SystemRules::batterySymbol(m_hasBattery, m_isCharging, m_batteryLevel); }
-double SystemMonitor::wifiBars() const { return SystemRules::wifiBars(m_netType, m_wifiRSSI); }
+QString SystemMonitor::networkLabel() const
+{
+    return SystemRules::networkLabel(m_netType, m_wifiSSID, m_wifiPowered);
+}
+QString SystemMonitor::networkSymbol() const
+{
+    return SystemRules::networkSymbol(m_netType, m_wifiPowered);
+}
+QString SystemMonitor::batterySymbol() const
+{
+    return SystemRules::batterySymbol(m_hasBattery, m_isCharging, m_batteryLevel);
+}
+double SystemMonitor::wifiBars() const
+{
+    return SystemRules::wifiBars(m_netType, m_wifiRSSI);
+}
 
 void SystemMonitor::refreshBattery()
 {
@@ -181,14 +184,15 @@ void SystemMonitor::refreshBattery()
             if (r.onAC != m_onAC) {
                 if (r.onAC)
                     post(QStringLiteral("Alimentation connectée"), QStringLiteral("Batterie à %1 %").arg(level),
-                         QStringLiteral("bolt.fill"), SystemColors::green());
+                        QStringLiteral("bolt.fill"), SystemColors::green());
                 else
                     post(QStringLiteral("Sur batterie"), QStringLiteral("Batterie à %1 %").arg(level),
-                         QStringLiteral("battery.75"), SystemColors::yellow());
+                        QStringLiteral("battery.75"), SystemColors::yellow());
             }
             if (r.level <= 20 && !r.onAC && m_batteryLevel >= 21)
-                post(QStringLiteral("Batterie faible"), QStringLiteral("Il reste %1 %. Branchez votre ordinateur.").arg(level),
-                     QStringLiteral("battery.25"), SystemColors::red());
+                post(QStringLiteral("Batterie faible"),
+                    QStringLiteral("Il reste %1 %. Branchez votre ordinateur.").arg(level),
+                    QStringLiteral("battery.25"), SystemColors::red());
         }
         publish(m_batteryLevel, r.level, &SystemMonitor::batteryLevelChanged);
         publish(m_isCharging, r.charging, &SystemMonitor::isChargingChanged);
@@ -235,9 +239,9 @@ void SystemMonitor::applyPath(bool connected, NetType type)
         return;
     if (connected)
         post(QStringLiteral("Connecté"),
-             type == Wifi ? QStringLiteral("Réseau Wi-Fi disponible") : QStringLiteral("Connexion réseau rétablie"),
-             QStringLiteral("wifi"), SystemColors::green());
+            type == Wifi ? QStringLiteral("Réseau Wi-Fi disponible") : QStringLiteral("Connexion réseau rétablie"),
+            QStringLiteral("wifi"), SystemColors::green());
     else
         post(QStringLiteral("Hors ligne"), QStringLiteral("Aucune connexion réseau"), QStringLiteral("wifi.slash"),
-             SystemColors::orange());
+            SystemColors::orange());
 }

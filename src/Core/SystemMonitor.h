@@ -39,7 +39,8 @@ public:
     enum NetType { Wifi, Ethernet, Other, None };
     Q_ENUM(NetType)
 
-    using Notify = std::function<void(const QString &title, const QString &message, const QString &symbol, const QColor &tint)>;
+    using Notify
+        = std::function<void(const QString &title, const QString &message, const QString &symbol, const QColor &tint)>;
     struct Host
     {
         QString sysRoot = QStringLiteral("/sys");
@@ -100,8 +101,7 @@ private:
     void applyPath(bool connected, NetType type);
     void applyWifi(const WifiReading &reading);
     void post(const QString &title, const QString &message, const QString &symbol, const QColor &tint);
-    template <class T>
-    void publish(T &field, const T &value, void (SystemMonitor::*signal)());
+    template <class T> void publish(T &field, const T &value, void (SystemMonitor::*signal)());
 
     Host m_host;
     std::unique_ptr<NetworkBackend> m_backend;

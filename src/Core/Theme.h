@@ -74,7 +74,9 @@ class Theme : public QObject
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit Theme(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Theme(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
 
     Q_INVOKABLE QList<int> themeCases() const;
     Q_INVOKABLE QString themeRaw(int theme) const;

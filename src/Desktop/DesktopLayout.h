@@ -26,7 +26,9 @@ class DesktopLayoutRules : public QObject
     QML_NAMED_ELEMENT(DesktopLayout)
     QML_SINGLETON
 public:
-    explicit DesktopLayoutRules(QObject *parent = nullptr) : QObject(parent) {}
+    explicit DesktopLayoutRules(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
     Q_INVOKABLE QPointF dropdownOrigin(const QRectF &a) const { return DesktopLayout::dropdownOrigin(a); }
     Q_INVOKABLE QPointF controlCenterTopRight(const QSizeF &d) const { return DesktopLayout::controlCenterTopRight(d); }
     Q_INVOKABLE double spotlightTop(const QSizeF &d) const { return DesktopLayout::spotlightTop(d); }

@@ -23,20 +23,21 @@ const QString kThemePrefix = QStringLiteral("theme:");
 
 QList<Row> rows()
 {
-    Row palettes{QStringLiteral("Palette"), false, {}, {}};
+    Row palettes { QStringLiteral("Palette"), false, {}, {} };
     for (WallpaperPalette::Value p : WallpaperPalette::allCases())
-        palettes.submenu << Row{WallpaperPalette::title(p), false, {}, kPalettePrefix + WallpaperPalette::rawValue(p)};
-    Row themes{QStringLiteral("Apparence du verre"), false, {}, {}};
+        palettes.submenu << Row { WallpaperPalette::title(p), false, {},
+            kPalettePrefix + WallpaperPalette::rawValue(p) };
+    Row themes { QStringLiteral("Apparence du verre"), false, {}, {} };
     for (GlassTheme::Value t : GlassTheme::allCases())
-        themes.submenu << Row{GlassTheme::title(t), false, {}, kThemePrefix + GlassTheme::rawValue(t)};
+        themes.submenu << Row { GlassTheme::title(t), false, {}, kThemePrefix + GlassTheme::rawValue(t) };
     return {
-        Row{QStringLiteral("Paramètres du fond d'écran…"), false, {}, QString::fromLatin1(kSettings)},
+        Row { QStringLiteral("Paramètres du fond d'écran…"), false, {}, QString::fromLatin1(kSettings) },
         palettes,
         themes,
-        Row{{}, true, {}, {}},
-        Row{QStringLiteral("Nouvelle note"), false, {}, QString::fromLatin1(kNewNote)},
-        Row{QStringLiteral("Nouveau terminal"), false, {}, QString::fromLatin1(kNewTerminal)},
-        Row{QStringLiteral("Disposer les fenêtres en cascade"), false, {}, QString::fromLatin1(kCascade)},
+        Row { {}, true, {}, {} },
+        Row { QStringLiteral("Nouvelle note"), false, {}, QString::fromLatin1(kNewNote) },
+        Row { QStringLiteral("Nouveau terminal"), false, {}, QString::fromLatin1(kNewTerminal) },
+        Row { QStringLiteral("Disposer les fenêtres en cascade"), false, {}, QString::fromLatin1(kCascade) },
     };
 }
 
@@ -79,8 +80,8 @@ QMenu *buildMenu(const QList<Row> &rows, KeloSystem &system, WindowManager &wind
         } else {
             QAction *a = menu->addAction(row.title);
             const QString action = row.action;
-            QObject::connect(a, &QAction::triggered, menu,
-                             [action, &system, &windows] { perform(action, system, windows); });
+            QObject::connect(
+                a, &QAction::triggered, menu, [action, &system, &windows] { perform(action, system, windows); });
         }
     }
     return menu;
@@ -88,7 +89,9 @@ QMenu *buildMenu(const QList<Row> &rows, KeloSystem &system, WindowManager &wind
 
 } // namespace DesktopMenu
 
-DesktopMenuPresenter::DesktopMenuPresenter(QObject *parent) : QObject(parent) {}
+DesktopMenuPresenter::DesktopMenuPresenter(QObject *parent)
+    : QObject(parent)
+{ }
 
 DesktopMenuPresenter::~DesktopMenuPresenter()
 {

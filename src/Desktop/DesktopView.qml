@@ -33,20 +33,20 @@ Item {
     // Menu-bar titles report their frames while the view updates; the new set applies on the next
     // turn of the event loop, never inside the update that reported it.
     function reportAnchor(id, rect) {
-        pendingAnchors[id] = rect
-        Qt.callLater(applyAnchors)
+        pendingAnchors[id] = rect;
+        Qt.callLater(applyAnchors);
     }
     function removeAnchor(id) {
-        delete pendingAnchors[id]
-        Qt.callLater(applyAnchors)
+        delete pendingAnchors[id];
+        Qt.callLater(applyAnchors);
     }
     function applyAnchors() {
-        menuAnchors = Object.assign({}, pendingAnchors)
+        menuAnchors = Object.assign({}, pendingAnchors);
     }
 
     function writeDesktopSize() {
         if (width > 0 && height > 0)
-            WindowManager.desktopSize = Qt.size(width, height)
+            WindowManager.desktopSize = Qt.size(width, height);
     }
     onWidthChanged: writeDesktopSize()
     onHeightChanged: writeDesktopSize()
@@ -57,7 +57,11 @@ Item {
         anchors.fill: parent
         z: -1
     }
-    Binding { target: GlassBackdrop; property: "source"; value: wallpaper.layerSource }
+    Binding {
+        target: GlassBackdrop
+        property: "source"
+        value: wallpaper.layerSource
+    }
 
     LiveWallpaper {
         id: wallpaper
@@ -67,7 +71,9 @@ Item {
         onContextMenuRequested: menu.popup(wallpaper)
     }
 
-    DesktopMenuPresenter { id: menu }
+    DesktopMenuPresenter {
+        id: menu
+    }
 
     WindowLayer {
         id: windowLayer
@@ -110,8 +116,8 @@ Item {
 
         readonly property bool backdropShown: KeloSystem.anyOverlay && !KeloSystem.showLaunchpad
         readonly property point dropdownOrigin: {
-            const a = desktop.menuAnchors[KeloSystem.openMenu]
-            return a ? DesktopLayout.dropdownOrigin(a) : Qt.point(0, 0)
+            const a = desktop.menuAnchors[KeloSystem.openMenu];
+            return a ? DesktopLayout.dropdownOrigin(a) : Qt.point(0, 0);
         }
         readonly property bool dropdownPlaced: KeloSystem.openMenu !== "" && desktop.menuAnchors[KeloSystem.openMenu] !== undefined
 
@@ -124,15 +130,20 @@ Item {
             color: "black"
             opacity: overlayGroup.backdropShown ? (KeloSystem.showSpotlight || KeloSystem.showAbout ? 0.18 : 0.001) : 0
             visible: overlayGroup.backdropShown || opacity > 0
-            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 200
+                    easing.type: Easing.OutCubic
+                }
+            }
 
             MouseArea {
                 anchors.fill: parent
                 enabled: overlayGroup.backdropShown
                 acceptedButtons: Qt.AllButtons
-                onClicked: (mouse) => {
+                onClicked: mouse => {
                     if (mouse.button === Qt.LeftButton && KeloSystem.anyOverlay)
-                        KeloSystem.closeOverlays()
+                        KeloSystem.closeOverlays();
                 }
             }
         }

@@ -37,6 +37,6 @@ Item {
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: (eventPoint) => root.contextMenuRequested(eventPoint.scenePosition)
+        onTapped: eventPoint => root.contextMenuRequested(eventPoint.scenePosition)
     }
 }

@@ -16,13 +16,25 @@ double referenceSeconds(qint64 unixMs)
     return double(unixMs / 1000) - kReferenceEpochOffset + double(unixMs % 1000) / 1000.0;
 }
 
-double rate(double speed) { return 0.15 + 0.85 * speed; }
+double rate(double speed)
+{
+    return 0.15 + 0.85 * speed;
+}
 
-bool paused(double speed) { return !(speed >= kPauseBelowSpeed); }
+bool paused(double speed)
+{
+    return !(speed >= kPauseBelowSpeed);
+}
 
-double phase(double referenceSeconds, double speed) { return referenceSeconds * rate(speed); }
+double phase(double referenceSeconds, double speed)
+{
+    return referenceSeconds * rate(speed);
+}
 
-int intervalMs(int fps) { return int(std::ceil(1000.0 / double(fps))); }
+int intervalMs(int fps)
+{
+    return int(std::ceil(1000.0 / double(fps)));
+}
 
 std::array<QPointF, 9> meshPoints(double t, QPointF mouse)
 {
@@ -34,7 +46,7 @@ std::array<QPointF, 9> meshPoints(double t, QPointF mouse)
         QPointF(1, 0),
         QPointF(0, f(0.5 + 0.14 * std::sin(0.71 * t))),
         QPointF(f(0.5 + 0.17 * std::sin(0.47 * t) + 0.14 * (mx - 0.5)),
-                f(0.5 + 0.15 * std::cos(0.59 * t) + 0.14 * (my - 0.5))),
+            f(0.5 + 0.15 * std::cos(0.59 * t) + 0.14 * (my - 0.5))),
         QPointF(1, f(0.5 + 0.13 * std::cos(0.83 * t))),
         QPointF(0, 1),
         QPointF(f(0.5 + 0.14 * std::cos(0.61 * t)), 1),
@@ -44,13 +56,13 @@ std::array<QPointF, 9> meshPoints(double t, QPointF mouse)
 
 const std::array<Blob, 5> &blobTable()
 {
-    static const std::array<Blob, 5> table{{
-        {4, 0.5, 0.5, 0.55, 0.47},
-        {3, 0.2, 0.4, 0.45, 0.71},
-        {5, 0.8, 0.55, 0.5, 0.83},
-        {1, 0.45, 0.1, 0.4, 0.53},
-        {7, 0.55, 0.9, 0.45, 0.61},
-    }};
+    static const std::array<Blob, 5> table { {
+        { 4, 0.5, 0.5, 0.55, 0.47 },
+        { 3, 0.2, 0.4, 0.45, 0.71 },
+        { 5, 0.8, 0.55, 0.5, 0.83 },
+        { 1, 0.45, 0.1, 0.4, 0.53 },
+        { 7, 0.55, 0.9, 0.45, 0.61 },
+    } };
     return table;
 }
 
@@ -83,15 +95,17 @@ QPointF unitPointer(QPointF p, const QList<QRectF> &screens, int mainIndex)
     if (!chosen && mainIndex >= 0 && mainIndex < screens.size())
         chosen = &screens[mainIndex];
     if (!chosen || chosen->width() <= 0 || chosen->height() <= 0)
-        return {0.5, 0.5};
+        return { 0.5, 0.5 };
     // Global coordinates already run downwards here, so no flip.
-    return {(p.x() - chosen->left()) / chosen->width(), (p.y() - chosen->top()) / chosen->height()};
+    return { (p.x() - chosen->left()) / chosen->width(), (p.y() - chosen->top()) / chosen->height() };
 }
 
 } // namespace WallpaperMath
 
 WallpaperClock::WallpaperClock(QObject *parent)
-    : QObject(parent), m_wallClock([] { return QDateTime::currentMSecsSinceEpoch(); }), m_pointer(&hostPointer)
+    : QObject(parent)
+    , m_wallClock([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_pointer(&hostPointer)
 {
     tick();
     reschedule();

@@ -117,7 +117,7 @@ private:
     bool m_reduced = false;
     bool m_active = true;
     double m_t = 0;
-    QPointF m_mouse{0.5, 0.5};
+    QPointF m_mouse { 0.5, 0.5 };
     quint64 m_ticks = 0;
     quint64 m_taskId = 0;
     std::function<qint64()> m_wallClock;
@@ -131,7 +131,9 @@ class Wallpaper : public QObject
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit Wallpaper(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Wallpaper(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
     Q_INVOKABLE QList<QVector4D> blobCircles(double t, QPointF mouse, QSizeF size) const;
     Q_INVOKABLE QList<QPointF> meshPoints(double t, QPointF mouse) const;
 };

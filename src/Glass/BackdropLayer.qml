@@ -12,8 +12,7 @@ Item {
     id: layer
     property real downscale: 8
     readonly property Item sourceItem: GlassBackdrop.source ? GlassBackdrop.source : standIn
-    readonly property size copySize: Qt.size(Math.max(1, Math.ceil(width / downscale)),
-                                             Math.max(1, Math.ceil(height / downscale)))
+    readonly property size copySize: Qt.size(Math.max(1, Math.ceil(width / downscale)), Math.max(1, Math.ceil(height / downscale)))
 
     Rectangle {
         id: standIn
@@ -21,9 +20,18 @@ Item {
         visible: !GlassBackdrop.source
         readonly property var mesh: Theme.paletteMesh(KeloSystem.palette)
         gradient: Gradient {
-            GradientStop { position: 0; color: standIn.mesh[0] }
-            GradientStop { position: 0.5; color: standIn.mesh[4] }
-            GradientStop { position: 1; color: standIn.mesh[8] }
+            GradientStop {
+                position: 0
+                color: standIn.mesh[0]
+            }
+            GradientStop {
+                position: 0.5
+                color: standIn.mesh[4]
+            }
+            GradientStop {
+                position: 1
+                color: standIn.mesh[8]
+            }
         }
     }
 
@@ -39,14 +47,14 @@ Item {
     }
 
     Component.onCompleted: {
-        GlassBackdrop.area = layer
-        GlassBackdrop.texture = copy
-        GlassBackdrop.texel = Qt.binding(() => Qt.size(1 / layer.copySize.width, 1 / layer.copySize.height))
+        GlassBackdrop.area = layer;
+        GlassBackdrop.texture = copy;
+        GlassBackdrop.texel = Qt.binding(() => Qt.size(1 / layer.copySize.width, 1 / layer.copySize.height));
     }
     Component.onDestruction: {
         if (GlassBackdrop.texture === copy) {
-            GlassBackdrop.texture = null
-            GlassBackdrop.area = null
+            GlassBackdrop.texture = null;
+            GlassBackdrop.area = null;
         }
     }
 }

@@ -67,9 +67,9 @@ QImage canvas(int side)
 Metrics emblemMetrics(Emblem emblem, double s)
 {
     if (emblem == Emblem::Logo)
-        return {0.3 * s, 0.62 * s, qMax(0.03 * s, 0.6), 0.04 * s, 0.02 * s, 0};
+        return { 0.3 * s, 0.62 * s, qMax(0.03 * s, 0.6), 0.04 * s, 0.02 * s, 0 };
     const double blur = 0.08 * s, dy = 0.05 * s;
-    return {0.235 * s, 0.46 * s, qMax(0.018 * s, 0.6), blur, dy, int(std::ceil(1.5 * blur + dy))};
+    return { 0.235 * s, 0.46 * s, qMax(0.018 * s, 0.6), blur, dy, int(std::ceil(1.5 * blur + dy)) };
 }
 
 QImage paintLogo(int size)
@@ -112,7 +112,7 @@ QImage paintAppIcon(const QString &symbol, const QList<QColor> &colors, int size
     IconRenderer::drawShadow(p, shape, QColor::fromRgbF(0, 0, 0, 0.3f), m.shadowBlur, QPointF(0, m.shadowDy));
 
     QLinearGradient body(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
-    const QList<QColor> stops = colors.isEmpty() ? QList<QColor>{QColor(Qt::gray)} : colors;
+    const QList<QColor> stops = colors.isEmpty() ? QList<QColor> { QColor(Qt::gray) } : colors;
     for (int i = 0; i < stops.size(); ++i)
         body.setColorAt(stops.size() == 1 ? 0 : double(i) / (stops.size() - 1), stops[i]);
     p.fillPath(shape, body);

@@ -13,12 +13,12 @@ enum class Emblem { Logo, AppIcon };
 
 struct Metrics
 {
-    double radius;      // corner radius of the tile
-    double glyphSize;   // monogram or symbol size
-    double rim;         // rim width, stroked inside the edge
-    double shadowBlur;  // logo: the monogram's shadow; app icon: the outer shadow
+    double radius; // corner radius of the tile
+    double glyphSize; // monogram or symbol size
+    double rim; // rim width, stroked inside the edge
+    double shadowBlur; // logo: the monogram's shadow; app icon: the outer shadow
     double shadowDy;
-    int padding;        // transparent margin around the tile for the outer shadow (app icon only)
+    int padding; // transparent margin around the tile for the outer shadow (app icon only)
 };
 
 Metrics emblemMetrics(Emblem emblem, double size);

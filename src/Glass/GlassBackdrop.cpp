@@ -78,7 +78,8 @@ void GlassBackdrop::setTexel(QSizeF texel)
     emit texelChanged();
 }
 
-BackdropRect::BackdropRect(QObject *parent) : QObject(parent)
+BackdropRect::BackdropRect(QObject *parent)
+    : QObject(parent)
 {
     connect(GlassBackdrop::shared(), &GlassBackdrop::areaChanged, this, &BackdropRect::measure);
 }
@@ -113,9 +114,9 @@ void BackdropRect::attachWindow()
 QRectF BackdropRect::normalised(const QRectF &inArea, const QSizeF &areaSize)
 {
     if (!(areaSize.width() > 0) || !(areaSize.height() > 0))
-        return {0, 0, 1, 1};
-    return {inArea.x() / areaSize.width(), inArea.y() / areaSize.height(), inArea.width() / areaSize.width(),
-            inArea.height() / areaSize.height()};
+        return { 0, 0, 1, 1 };
+    return { inArea.x() / areaSize.width(), inArea.y() / areaSize.height(), inArea.width() / areaSize.width(),
+        inArea.height() / areaSize.height() };
 }
 
 void BackdropRect::measure()

@@ -44,12 +44,14 @@ signals:
     void areaChanged();
 
 private:
-    explicit GlassBackdrop(QObject *parent = nullptr) : QObject(parent) {}
+    explicit GlassBackdrop(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
     void watchTextureWindow();
 
     QPointer<QQuickItem> m_source, m_texture, m_area;
     QMetaObject::Connection m_rendering, m_windowChange;
-    QSizeF m_texel{1.0 / 180, 1.0 / 112};
+    QSizeF m_texel { 1.0 / 180, 1.0 / 112 };
 };
 
 // The part of the backdrop under an item, as fractions of the backdrop's area (x, y, w, h), kept
@@ -85,5 +87,5 @@ private:
     QPointer<QQuickItem> m_target;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_frame;
-    QRectF m_rect{0, 0, 1, 1};
+    QRectF m_rect { 0, 0, 1, 1 };
 };

@@ -54,7 +54,7 @@ T.Button {
     }
 
     scale: targetScale
-    Behavior on scale {
+    Behavior on scale  {
         SpringAnimation {
             spring: Tokens.pressSpring.spring
             damping: Tokens.pressSpring.damping

@@ -12,20 +12,20 @@ T.AbstractButton {
     property string help: ""
     property bool active: false
     readonly property bool hovering: hovered
-    readonly property real circleOpacity: active ? Tokens.iconActiveOpacity
-                                                 : (hovered ? Tokens.iconHoverOpacity : 0)
+    readonly property real circleOpacity: active ? Tokens.iconActiveOpacity : (hovered ? Tokens.iconHoverOpacity : 0)
 
     implicitWidth: size
     implicitHeight: size
     hoverEnabled: true
     padding: 0
 
-    containmentMask: CapsuleMask { item: control }
+    containmentMask: CapsuleMask {
+        item: control
+    }
 
     background: Rectangle {
         radius: width / 2
-        color: control.active ? Tokens.withAlpha(Tokens.accent, control.circleOpacity)
-                              : Tokens.withAlpha(Tokens.primary, control.circleOpacity)
+        color: control.active ? Tokens.withAlpha(Tokens.accent, control.circleOpacity) : Tokens.withAlpha(Tokens.primary, control.circleOpacity)
     }
     contentItem: Glyph {
         symbol: control.symbol

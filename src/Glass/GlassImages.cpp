@@ -64,13 +64,12 @@ QString appIconUrl(const QString &symbol, const QList<QColor> &colors, double pi
 ShadowGeometry shadowGeometry(double radius, double strength, double width, double height)
 {
     const GlassStyle::ShadowMetrics m = GlassStyle::shadowMetrics(strength);
-    const int reach =
-        int(std::ceil(qMax(0.0, radius) + qMax(m.blur1, m.blur2) * 1.5 + qMax(m.offset1, m.offset2))) + 1;
+    const int reach = int(std::ceil(qMax(0.0, radius) + qMax(m.blur1, m.blur2) * 1.5 + qMax(m.offset1, m.offset2))) + 1;
     const int ideal = 2 * reach + 1;
     auto side = [ideal](double extent) { return qBound(1, qCeil(std::isfinite(extent) ? extent : ideal), ideal); };
     const int w = side(width), h = side(height);
     // A patch of the surface's own size has its borders at its middle, so nothing stretches.
-    return {m.margin, m.margin + (w == ideal ? reach : w / 2), m.margin + (h == ideal ? reach : h / 2), w, h};
+    return { m.margin, m.margin + (w == ideal ? reach : w / 2), m.margin + (h == ideal ? reach : h / 2), w, h };
 }
 
 ShadowPatch paintShadow(double radius, double strength, double width, double height)
@@ -87,16 +86,16 @@ ShadowPatch paintShadow(double radius, double strength, double width, double hei
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         if (strength > 0) {
-            IconRenderer::drawShadow(p, shape, QColor::fromRgbF(0, 0, 0, float(m.opacity1)), m.blur1,
-                                     QPointF(0, m.offset1));
-            IconRenderer::drawShadow(p, shape, QColor::fromRgbF(0, 0, 0, float(m.opacity2)), m.blur2,
-                                     QPointF(0, m.offset2));
+            IconRenderer::drawShadow(
+                p, shape, QColor::fromRgbF(0, 0, 0, float(m.opacity1)), m.blur1, QPointF(0, m.offset1));
+            IconRenderer::drawShadow(
+                p, shape, QColor::fromRgbF(0, 0, 0, float(m.opacity2)), m.blur2, QPointF(0, m.offset2));
         }
         // Nothing under the glass: the inside of the rounded rectangle is cut out.
         p.setCompositionMode(QPainter::CompositionMode_Clear);
         p.fillPath(shape, Qt::black);
     }
-    return {image, g};
+    return { image, g };
 }
 
 QImage imageFor(const QString &id)

@@ -29,10 +29,10 @@ QString appIconUrl(const QString &symbol, const QList<QColor> &colors, double pi
 // direction gets a patch of its own size there, which is never stretched.
 struct ShadowGeometry
 {
-    int margin;  // the surface's distance from the patch's edge
+    int margin; // the surface's distance from the patch's edge
     int borderX; // nine-patch borders, left and right
     int borderY; // top and bottom
-    int innerW;  // the rounded rectangle inside the patch
+    int innerW; // the rounded rectangle inside the patch
     int innerH;
 };
 ShadowGeometry shadowGeometry(double radius, double strength, double width, double height);
@@ -53,6 +53,8 @@ QImage imageFor(const QString &id);
 class GlassImageProvider : public QQuickImageProvider
 {
 public:
-    GlassImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    GlassImageProvider()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    { }
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 };

@@ -33,8 +33,7 @@ Item {
             }
             GradientStop {
                 position: 1
-                color: slider.dark ? Qt.rgba(1, 1, 1, Tokens.sliderDarkFillBottom)
-                                   : Tokens.withAlpha(Tokens.accent, Tokens.sliderLightFillBottom)
+                color: slider.dark ? Qt.rgba(1, 1, 1, Tokens.sliderDarkFillBottom) : Tokens.withAlpha(Tokens.accent, Tokens.sliderLightFillBottom)
             }
         }
     }
@@ -68,8 +67,10 @@ Item {
     MouseArea {
         anchors.fill: parent
         preventStealing: true
-        containmentMask: CapsuleMask { item: slider }
-        onPressed: (mouse) => slider.moved(GlassStyle.sliderValue(mouse.x, slider.width))
-        onPositionChanged: (mouse) => slider.moved(GlassStyle.sliderValue(mouse.x, slider.width))
+        containmentMask: CapsuleMask {
+            item: slider
+        }
+        onPressed: mouse => slider.moved(GlassStyle.sliderValue(mouse.x, slider.width))
+        onPositionChanged: mouse => slider.moved(GlassStyle.sliderValue(mouse.x, slider.width))
     }
 }

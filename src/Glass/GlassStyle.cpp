@@ -12,20 +12,15 @@ namespace GlassStyle {
 Material material(GlassTheme::Value theme, GlassRole::Value role)
 {
     switch (theme) {
-    case GlassTheme::Clear:
-        return role == GlassRole::Bar ? Material::Menu : Material::Popover;
-    case GlassTheme::Dark:
-        return Material::HudWindow;
+    case GlassTheme::Clear: return role == GlassRole::Bar ? Material::Menu : Material::Popover;
+    case GlassTheme::Dark: return Material::HudWindow;
     case GlassTheme::Frosted:
         switch (role) {
         case GlassRole::Bar:
-        case GlassRole::Dock:
-            return Material::HudWindow;
-        case GlassRole::Window:
-            return Material::UnderWindowBackground;
+        case GlassRole::Dock: return Material::HudWindow;
+        case GlassRole::Window: return Material::UnderWindowBackground;
         case GlassRole::Panel:
-        case GlassRole::Tile:
-            return Material::Popover;
+        case GlassRole::Tile: return Material::Popover;
         }
     }
     return Material::Popover;
@@ -35,11 +30,9 @@ bool materialIsDark(Material m, GlassTheme::Value theme)
 {
     switch (m) {
     case Material::Menu:
-    case Material::Popover:
-        return GlassTheme::isDark(theme);
+    case Material::Popover: return GlassTheme::isDark(theme);
     case Material::HudWindow:
-    case Material::UnderWindowBackground:
-        return true;
+    case Material::UnderWindowBackground: return true;
     }
     return true;
 }
@@ -49,19 +42,15 @@ MaterialLook materialLook(Material m, GlassTheme::Value theme, bool emphasized)
     MaterialLook look;
     switch (m) {
     case Material::Menu:
-        look = materialIsDark(m, theme) ? MaterialLook{QColor(0x2A, 0x2A, 0x2E), 0.62, 1.5}
-                                        : MaterialLook{QColor(0xF2, 0xF2, 0xF2), 0.72, 1.6};
+        look = materialIsDark(m, theme) ? MaterialLook { QColor(0x2A, 0x2A, 0x2E), 0.62, 1.5 }
+                                        : MaterialLook { QColor(0xF2, 0xF2, 0xF2), 0.72, 1.6 };
         break;
     case Material::Popover:
-        look = materialIsDark(m, theme) ? MaterialLook{QColor(0x2A, 0x2A, 0x2E), 0.62, 1.5}
-                                        : MaterialLook{QColor(0xF5, 0xF5, 0xF7), 0.60, 1.6};
+        look = materialIsDark(m, theme) ? MaterialLook { QColor(0x2A, 0x2A, 0x2E), 0.62, 1.5 }
+                                        : MaterialLook { QColor(0xF5, 0xF5, 0xF7), 0.60, 1.6 };
         break;
-    case Material::HudWindow:
-        look = {QColor(0x1C, 0x1C, 0x1E), 0.70, 1.4};
-        break;
-    case Material::UnderWindowBackground:
-        look = {QColor(0x1E, 0x1E, 0x24), 0.55, 1.5};
-        break;
+    case Material::HudWindow: look = { QColor(0x1C, 0x1C, 0x1E), 0.70, 1.4 }; break;
+    case Material::UnderWindowBackground: look = { QColor(0x1E, 0x1E, 0x24), 0.55, 1.5 }; break;
     }
     // An emphasized blur reads as a slightly denser material.
     if (emphasized)
@@ -128,7 +117,7 @@ double glowRadius(QSizeF size)
 ShadowMetrics shadowMetrics(double strength)
 {
     const double s = qMax(0.0, strength);
-    ShadowMetrics m{0.38 * s, 28 * s, 18 * s, 0.18 * s, 3, 1, 160, 0};
+    ShadowMetrics m { 0.38 * s, 28 * s, 18 * s, 0.18 * s, 3, 1, 160, 0 };
     // The padding holds everything the blur and offset can reach (a Gaussian of sigma blur/2 is
     // spent at 3 sigma), never more than the mask's 160.
     m.margin = int(std::ceil(qMin(m.reach, qMax(m.blur1 * 1.5 + m.offset1, m.blur2 * 1.5 + m.offset2) + 2)));
@@ -162,8 +151,8 @@ double sliderFillWidth(double value, double width, double height)
 QPointF tiltFor(double x, double y, double w, double h)
 {
     if (!(w > 0) || !(h > 0))
-        return {0, 0};
-    return {(x / w - 0.5) * -2, (y / h - 0.5) * 2};
+        return { 0, 0 };
+    return { (x / w - 0.5) * -2, (y / h - 0.5) * 2 };
 }
 
 QMatrix4x4 tiltMatrix(double w, double h, double tiltX, double tiltY, double amount, double perspective)
@@ -226,9 +215,18 @@ int GlassStyleHelpers::material(int theme, int role) const
 {
     return int(GlassStyle::material(themeOf(theme), roleOf(role)));
 }
-QColor GlassStyleHelpers::materialFill(int theme, int role) const { return lookOf(theme, role).fill; }
-double GlassStyleHelpers::materialFillAlpha(int theme, int role) const { return lookOf(theme, role).fillAlpha; }
-double GlassStyleHelpers::materialSaturation(int theme, int role) const { return lookOf(theme, role).saturation; }
+QColor GlassStyleHelpers::materialFill(int theme, int role) const
+{
+    return lookOf(theme, role).fill;
+}
+double GlassStyleHelpers::materialFillAlpha(int theme, int role) const
+{
+    return lookOf(theme, role).fillAlpha;
+}
+double GlassStyleHelpers::materialSaturation(int theme, int role) const
+{
+    return lookOf(theme, role).saturation;
+}
 QColor GlassStyleHelpers::materialFillFor(int m, int theme, bool emphasized) const
 {
     return GlassStyle::materialLook(materialOf(m), themeOf(theme), emphasized).fill;
@@ -245,8 +243,14 @@ double GlassStyleHelpers::tintBase(int theme, int role) const
 {
     return GlassStyle::tintBase(themeOf(theme), roleOf(role));
 }
-double GlassStyleHelpers::sheenOpacity(int theme) const { return GlassStyle::sheenOpacity(themeOf(theme)); }
-double GlassStyleHelpers::glowOpacity(int theme) const { return GlassStyle::glowOpacity(themeOf(theme)); }
+double GlassStyleHelpers::sheenOpacity(int theme) const
+{
+    return GlassStyle::sheenOpacity(themeOf(theme));
+}
+double GlassStyleHelpers::glowOpacity(int theme) const
+{
+    return GlassStyle::glowOpacity(themeOf(theme));
+}
 
 int GlassStyleHelpers::shadowBorderX(double radius, double strength, double w, double h) const
 {

@@ -5,9 +5,9 @@
 #include <QColor>
 #include <QMatrix4x4>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
-#include <QPointF>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,8 +24,8 @@ enum class Material { Menu = 5, Popover = 6, HudWindow = 13, UnderWindowBackgrou
 
 struct MaterialLook
 {
-    QColor fill;       // opaque colour laid over the blurred backdrop
-    double fillAlpha;  // its opacity
+    QColor fill; // opaque colour laid over the blurred backdrop
+    double fillAlpha; // its opacity
     double saturation; // applied to the backdrop before the fill
 };
 
@@ -53,8 +53,8 @@ struct ShadowMetrics
 {
     double opacity1, blur1, offset1; // the wide shadow
     double opacity2, blur2, offset2; // the contact shadow
-    double reach;                    // how far beyond the edge anything shows
-    int margin;                      // nine-patch padding around the surface
+    double reach; // how far beyond the edge anything shows
+    int margin; // nine-patch padding around the surface
 };
 ShadowMetrics shadowMetrics(double strength);
 
@@ -80,7 +80,9 @@ class GlassStyleHelpers : public QObject
     QML_NAMED_ELEMENT(GlassStyle)
     QML_SINGLETON
     // Private: the engine must come through create(), which installs the image provider.
-    explicit GlassStyleHelpers(QObject *parent = nullptr) : QObject(parent) {}
+    explicit GlassStyleHelpers(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
 
 public:
     // Makes sure the engine knows the glass images (shadows, emblems) before any QML asks for one.
@@ -118,7 +120,10 @@ public:
     {
         return GlassStyle::sliderFillWidth(v, w, h);
     }
-    Q_INVOKABLE QPointF tiltFor(double x, double y, double w, double h) const { return GlassStyle::tiltFor(x, y, w, h); }
+    Q_INVOKABLE QPointF tiltFor(double x, double y, double w, double h) const
+    {
+        return GlassStyle::tiltFor(x, y, w, h);
+    }
     Q_INVOKABLE QMatrix4x4 tiltMatrix(double w, double h, double tx, double ty, double amount, double perspective) const
     {
         return GlassStyle::tiltMatrix(w, h, tx, ty, amount, perspective);
@@ -136,7 +141,9 @@ class CapsuleMask : public QObject
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *item READ item WRITE setItem NOTIFY itemChanged)
 public:
-    explicit CapsuleMask(QObject *parent = nullptr) : QObject(parent) {}
+    explicit CapsuleMask(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
     QQuickItem *item() const { return m_item; }
     void setItem(QQuickItem *item)
     {

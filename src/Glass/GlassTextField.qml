@@ -11,7 +11,7 @@ Item {
     property string symbol: ""
     readonly property alias field: field
     signal submitted(string text)
-    signal textEdited()
+    signal textEdited
 
     implicitWidth: 220
     implicitHeight: Tokens.fieldHeight

@@ -11,8 +11,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: Math.min(tile.radius, Math.min(width, height) / 2)
-        color: tile.highlighted ? Tokens.withAlpha(Tokens.accent, Tokens.tileHighlightOpacity)
-                                : Tokens.withAlpha(Tokens.primary, Tokens.tileOpacity)
+        color: tile.highlighted ? Tokens.withAlpha(Tokens.accent, Tokens.tileHighlightOpacity) : Tokens.withAlpha(Tokens.primary, Tokens.tileOpacity)
     }
     GlassRim {
         anchors.fill: parent

@@ -10,7 +10,7 @@
 namespace Glyphs {
 
 QString fontFamily(); // "Material Icons"
-QString fallback();   // drawn for a name the table does not know
+QString fallback(); // drawn for a name the table does not know
 QStringList symbols(); // every name the table knows, sorted
 // The ligature for a symbol name; the fallback for an unknown one.
 QString ligature(const QString &symbol);
@@ -27,7 +27,9 @@ class GlyphTable : public QObject
     Q_PROPERTY(QString textFamily READ textFamily CONSTANT)
     Q_PROPERTY(QString monoFamily READ monoFamily CONSTANT)
 public:
-    explicit GlyphTable(QObject *parent = nullptr) : QObject(parent) {}
+    explicit GlyphTable(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
     QString fontFamily() const { return Glyphs::fontFamily(); }
     QString textFamily() const { return QStringLiteral("Inter"); }
     // Tabular digits for clocks, percentages and sizes.

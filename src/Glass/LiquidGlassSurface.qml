@@ -28,8 +28,7 @@ Item {
     property real glowStrength: 0
     readonly property bool glowFading: fade.running
     readonly property int glowFadeDuration: fade.duration
-    readonly property real glowOpacity: GlassStyle.showsGlow(interactive, glowStrength > 0, width, height)
-                                        ? GlassStyle.glowOpacity(theme) * glowStrength : 0
+    readonly property real glowOpacity: GlassStyle.showsGlow(interactive, glowStrength > 0, width, height) ? GlassStyle.glowOpacity(theme) * glowStrength : 0
 
     GlassShadow {
         anchors.fill: parent
@@ -78,14 +77,15 @@ Item {
         id: pointer
         enabled: surface.interactive
         property point lastPosition: Qt.point(0, 0)
-        onPointChanged: if (hovered) lastPosition = point.position
+        onPointChanged: if (hovered)
+            lastPosition = point.position
         onHoveredChanged: {
             if (hovered) {
-                fade.stop()
-                lastPosition = point.position
-                surface.glowStrength = 1
+                fade.stop();
+                lastPosition = point.position;
+                surface.glowStrength = 1;
             } else {
-                fade.restart()
+                fade.restart();
             }
         }
     }

@@ -9,28 +9,45 @@ Item {
     default property alias content: card.data
 
     readonly property bool following: pointer.hovered && width > 0 && height > 0
-    readonly property point target: following
-        ? GlassStyle.tiltFor(pointer.point.position.x, pointer.point.position.y, width, height)
-        : Qt.point(0, 0)
+    readonly property point target: following ? GlassStyle.tiltFor(pointer.point.position.x, pointer.point.position.y, width, height) : Qt.point(0, 0)
     readonly property var spring: following ? Tokens.tiltFollowSpring : Tokens.tiltReturnSpring
     readonly property bool tilted: target.x !== 0 || target.y !== 0
 
     property real tiltX: target.x
     property real tiltY: target.y
     property real lift: tilted ? Tokens.tiltScale : 1
-    Behavior on tiltX { SpringAnimation { spring: root.spring.spring; damping: root.spring.damping; epsilon: Tokens.unitEpsilon } }
-    Behavior on tiltY { SpringAnimation { spring: root.spring.spring; damping: root.spring.damping; epsilon: Tokens.unitEpsilon } }
-    Behavior on lift { SpringAnimation { spring: root.spring.spring; damping: root.spring.damping; epsilon: Tokens.unitEpsilon } }
+    Behavior on tiltX  {
+        SpringAnimation {
+            spring: root.spring.spring
+            damping: root.spring.damping
+            epsilon: Tokens.unitEpsilon
+        }
+    }
+    Behavior on tiltY  {
+        SpringAnimation {
+            spring: root.spring.spring
+            damping: root.spring.damping
+            epsilon: Tokens.unitEpsilon
+        }
+    }
+    Behavior on lift  {
+        SpringAnimation {
+            spring: root.spring.spring
+            damping: root.spring.damping
+            epsilon: Tokens.unitEpsilon
+        }
+    }
 
-    HoverHandler { id: pointer }
+    HoverHandler {
+        id: pointer
+    }
 
     Item {
         id: card
         anchors.fill: parent
         transform: [
             Matrix4x4 {
-                matrix: GlassStyle.tiltMatrix(root.width, root.height, root.tiltX, root.tiltY, root.amount,
-                                              Tokens.tiltPerspective)
+                matrix: GlassStyle.tiltMatrix(root.width, root.height, root.tiltX, root.tiltY, root.amount, Tokens.tiltPerspective)
             },
             Scale {
                 origin.x: root.width / 2

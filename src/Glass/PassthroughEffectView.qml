@@ -29,7 +29,10 @@ ShaderEffect {
     property var backdrop: GlassBackdrop.texture
     readonly property size backdropTexel: GlassBackdrop.texel
 
-    BackdropRect { id: where; target: view }
+    BackdropRect {
+        id: where
+        target: view
+    }
     fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/glass.frag.qsb"
     blending: true
 }

@@ -26,7 +26,8 @@ bool reducedFor(const QString &glRenderer, const QByteArray &environment)
 
 } // namespace RenderModeRules
 
-RenderMode::RenderMode(QObject *parent) : QObject(parent)
+RenderMode::RenderMode(QObject *parent)
+    : QObject(parent)
 {
     m_reduced = RenderModeRules::reducedFor(QString(), qgetenv("KELO_REDUCED_EFFECTS"));
 }
@@ -53,9 +54,11 @@ void RenderMode::watch(QQuickWindow *window)
         [this, window] {
             QString renderer;
             if (QOpenGLContext *gl = QOpenGLContext::currentContext())
-                renderer = QString::fromLatin1(reinterpret_cast<const char *>(gl->functions()->glGetString(GL_RENDERER)));
+                renderer
+                    = QString::fromLatin1(reinterpret_cast<const char *>(gl->functions()->glGetString(GL_RENDERER)));
             Q_UNUSED(window);
-            QMetaObject::invokeMethod(this, [this, renderer] { decide(renderer); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, renderer] { decide(renderer); }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
 }

@@ -17,7 +17,9 @@ QtObject {
     readonly property color secondary: dark ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(0, 0, 0, 0.5)
     readonly property color tertiary: dark ? Qt.rgba(1, 1, 1, 0.3) : Qt.rgba(0, 0, 0, 0.26)
     readonly property color accent: KeloSystem.accentColor
-    function withAlpha(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
+    function withAlpha(c, a) {
+        return Qt.rgba(c.r, c.g, c.b, a);
+    }
 
     // Glass surfaces.
     readonly property real rimWidth: 1

@@ -45,14 +45,13 @@ QIcon lookup(const QString &iconField, const QStringList &pixmapDirs)
         const QIcon themed = QIcon::fromTheme(iconField);
         if (!themed.isNull())
             return themed;
-        const bool hasExtension = iconField.endsWith(QLatin1String(".png")) ||
-                                  iconField.endsWith(QLatin1String(".svg")) ||
-                                  iconField.endsWith(QLatin1String(".xpm"));
+        const bool hasExtension = iconField.endsWith(QLatin1String(".png")) || iconField.endsWith(QLatin1String(".svg"))
+            || iconField.endsWith(QLatin1String(".xpm"));
         for (const QString &dir : pixmapDirs) {
-            const QStringList names = hasExtension ? QStringList{iconField}
-                                                   : QStringList{iconField + QStringLiteral(".png"),
-                                                                 iconField + QStringLiteral(".svg"),
-                                                                 iconField + QStringLiteral(".xpm")};
+            const QStringList names = hasExtension
+                ? QStringList { iconField }
+                : QStringList { iconField + QStringLiteral(".png"), iconField + QStringLiteral(".svg"),
+                      iconField + QStringLiteral(".xpm") };
             for (const QString &name : names) {
                 const QString path = dir + u'/' + name;
                 if (QFileInfo::exists(path) && QImageReader(path).canRead())
@@ -82,8 +81,8 @@ QImage genericIcon(int size)
     p.setBrush(QColor(255, 255, 255, 200));
     const qreal w = tile.width() * 0.56;
     for (int i = 0; i < 3; ++i) {
-        const QRectF bar(tile.center().x() - w / 2, tile.top() + tile.height() * (0.3 + i * 0.16), w,
-                         tile.height() * 0.08);
+        const QRectF bar(
+            tile.center().x() - w / 2, tile.top() + tile.height() * (0.3 + i * 0.16), w, tile.height() * 0.08);
         p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
     }
     return image;

@@ -2,8 +2,7 @@
 
 #include <QProcess>
 
-bool DetachedLauncher::start(const QStringList &arguments, const QString &workingDirectory, QString *error,
-                             qint64 *pid)
+bool DetachedLauncher::start(const QStringList &arguments, const QString &workingDirectory, QString *error, qint64 *pid)
 {
     if (arguments.isEmpty()) {
         if (error)

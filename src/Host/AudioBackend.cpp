@@ -30,11 +30,14 @@ QStringList volume(double v, const Finder &find)
 {
     const int n = int(v * 100);
     if (const QString p = find(QStringLiteral("pactl")); !p.isEmpty())
-        return {p, QStringLiteral("set-sink-volume"), QStringLiteral("@DEFAULT_SINK@"), QString::number(n) + QLatin1Char('%')};
+        return { p, QStringLiteral("set-sink-volume"), QStringLiteral("@DEFAULT_SINK@"),
+            QString::number(n) + QLatin1Char('%') };
     if (const QString p = find(QStringLiteral("wpctl")); !p.isEmpty())
-        return {p, QStringLiteral("set-volume"), QStringLiteral("@DEFAULT_AUDIO_SINK@"), QString::number(n / 100.0, 'f', 2)};
+        return { p, QStringLiteral("set-volume"), QStringLiteral("@DEFAULT_AUDIO_SINK@"),
+            QString::number(n / 100.0, 'f', 2) };
     if (const QString p = find(QStringLiteral("amixer")); !p.isEmpty())
-        return {p, QStringLiteral("-q"), QStringLiteral("sset"), QStringLiteral("Master"), QString::number(n) + QLatin1Char('%')};
+        return { p, QStringLiteral("-q"), QStringLiteral("sset"), QStringLiteral("Master"),
+            QString::number(n) + QLatin1Char('%') };
     return {};
 }
 
@@ -42,12 +45,12 @@ QStringList mute(bool muted, const Finder &find)
 {
     const QString flag = muted ? QStringLiteral("1") : QStringLiteral("0");
     if (const QString p = find(QStringLiteral("pactl")); !p.isEmpty())
-        return {p, QStringLiteral("set-sink-mute"), QStringLiteral("@DEFAULT_SINK@"), flag};
+        return { p, QStringLiteral("set-sink-mute"), QStringLiteral("@DEFAULT_SINK@"), flag };
     if (const QString p = find(QStringLiteral("wpctl")); !p.isEmpty())
-        return {p, QStringLiteral("set-mute"), QStringLiteral("@DEFAULT_AUDIO_SINK@"), flag};
+        return { p, QStringLiteral("set-mute"), QStringLiteral("@DEFAULT_AUDIO_SINK@"), flag };
     if (const QString p = find(QStringLiteral("amixer")); !p.isEmpty())
-        return {p, QStringLiteral("-q"), QStringLiteral("sset"), QStringLiteral("Master"),
-                muted ? QStringLiteral("mute") : QStringLiteral("unmute")};
+        return { p, QStringLiteral("-q"), QStringLiteral("sset"), QStringLiteral("Master"),
+            muted ? QStringLiteral("mute") : QStringLiteral("unmute") };
     return {};
 }
 
@@ -59,8 +62,7 @@ namespace {
 const char *const kDefaultSink = "@DEFAULT_SINK@";
 
 // Hands fn to obj's thread; dropped when obj is gone by then.
-template <class F>
-void toOwner(QObject *obj, F fn)
+template <class F> void toOwner(QObject *obj, F fn)
 {
     if (obj)
         QMetaObject::invokeMethod(obj, std::move(fn), Qt::QueuedConnection);
@@ -105,7 +107,8 @@ void unref(pa_operation *o)
 } // namespace
 
 PulseAudioBackend::PulseAudioBackend(QByteArray server, QObject *parent)
-    : AudioBackend(parent), m_server(std::move(server))
+    : AudioBackend(parent)
+    , m_server(std::move(server))
 {
     m_loop = pa_threaded_mainloop_new();
     if (m_loop && pa_threaded_mainloop_start(m_loop) < 0) {
@@ -155,7 +158,7 @@ void PulseAudioBackend::ensureContext()
         this);
     // Never start a server of our own: the user's session decides which one runs.
     const bool started = pa_context_connect(m_context, m_server.isEmpty() ? nullptr : m_server.constData(),
-                                            PA_CONTEXT_NOAUTOSPAWN, nullptr)
+                             PA_CONTEXT_NOAUTOSPAWN, nullptr)
         >= 0;
     pa_threaded_mainloop_unlock(m_loop);
     if (!started)
@@ -221,7 +224,7 @@ void PulseAudioBackend::submit(std::function<void(pa_context *)> op, std::functi
             return;
         m_state = State::Failed; // the server went away; try once more below
     }
-    m_waiting.append({std::move(op), std::move(fail)});
+    m_waiting.append({ std::move(op), std::move(fail) });
     ensureContext();
 }
 
@@ -230,14 +233,15 @@ void PulseAudioBackend::read(std::function<void(Reading)> done)
     QPointer<PulseAudioBackend> self(this);
     submit(
         [self, done](pa_context *c) {
-            unref(pa_context_get_sink_info_by_name(c, kDefaultSink, sinkInfoCallback, new SinkOp{self, [self, done](const pa_sink_info *i) {
-                Reading r;
-                if (i) {
-                    r.volume = double(pa_cvolume_max(&i->volume)) / PA_VOLUME_NORM;
-                    r.muted = i->mute != 0;
-                }
-                toOwner(self.data(), [done, r] { done(r); });
-            }}));
+            unref(pa_context_get_sink_info_by_name(c, kDefaultSink, sinkInfoCallback,
+                new SinkOp { self, [self, done](const pa_sink_info *i) {
+                                Reading r;
+                                if (i) {
+                                    r.volume = double(pa_cvolume_max(&i->volume)) / PA_VOLUME_NORM;
+                                    r.muted = i->mute != 0;
+                                }
+                                toOwner(self.data(), [done, r] { done(r); });
+                            } }));
         },
         [done] { done({}); });
 }
@@ -248,25 +252,29 @@ void PulseAudioBackend::writeVolume(double volume, std::function<void(bool)> don
     const pa_volume_t target = pa_volume_t(std::lround(std::clamp(volume, 0.0, 1.0) * PA_VOLUME_NORM));
     submit(
         [self, done, target](pa_context *c) {
-            unref(pa_context_get_sink_info_by_name(c, kDefaultSink, sinkInfoCallback, new SinkOp{self, [self, done, target, c](const pa_sink_info *i) {
-                if (!i) {
-                    toOwner(self.data(), [done] { done(false); });
-                    return;
-                }
-                pa_cvolume v = i->volume;
-                // Keep the balance between channels; a silent sink has no balance left to keep.
-                if (pa_cvolume_max(&v) == PA_VOLUME_MUTED)
-                    pa_cvolume_set(&v, v.channels, target);
-                else
-                    pa_cvolume_scale(&v, target);
-                auto *op = new SuccessOp{[self, done](bool ok) { toOwner(self.data(), [done, ok] { done(ok); }); }};
-                pa_operation *o = pa_context_set_sink_volume_by_name(c, i->name, &v, successCallback, op);
-                if (!o) {
-                    delete op;
-                    toOwner(self.data(), [done] { done(false); });
-                }
-                unref(o);
-            }}));
+            unref(pa_context_get_sink_info_by_name(c, kDefaultSink, sinkInfoCallback,
+                new SinkOp { self, [self, done, target, c](const pa_sink_info *i) {
+                                if (!i) {
+                                    toOwner(self.data(), [done] { done(false); });
+                                    return;
+                                }
+                                pa_cvolume v = i->volume;
+                                // Keep the balance between channels; a silent sink has no balance left to keep.
+                                if (pa_cvolume_max(&v) == PA_VOLUME_MUTED)
+                                    pa_cvolume_set(&v, v.channels, target);
+                                else
+                                    pa_cvolume_scale(&v, target);
+                                auto *op = new SuccessOp { [self, done](bool ok) {
+                                    toOwner(self.data(), [done, ok] { done(ok); });
+                                } };
+                                pa_operation *o
+                                    = pa_context_set_sink_volume_by_name(c, i->name, &v, successCallback, op);
+                                if (!o) {
+                                    delete op;
+                                    toOwner(self.data(), [done] { done(false); });
+                                }
+                                unref(o);
+                            } }));
         },
         [done] { done(false); });
 }
@@ -276,7 +284,7 @@ void PulseAudioBackend::writeMute(bool muted, std::function<void(bool)> done)
     QPointer<PulseAudioBackend> self(this);
     submit(
         [self, done, muted](pa_context *c) {
-            auto *op = new SuccessOp{[self, done](bool ok) { toOwner(self.data(), [done, ok] { done(ok); }); }};
+            auto *op = new SuccessOp { [self, done](bool ok) { toOwner(self.data(), [done, ok] { done(ok); }); } };
             pa_operation *o = pa_context_set_sink_mute_by_name(c, kDefaultSink, muted ? 1 : 0, successCallback, op);
             if (!o) {
                 delete op;

@@ -45,7 +45,6 @@ public:
     void writeMute(bool muted, std::function<void(bool ok)> done) override;
     QString serverName() const override { return m_serverName; }
 
-
 private:
     // Runs op on the libpulse thread once the context is ready, or fail() on this thread when it
     // cannot be.

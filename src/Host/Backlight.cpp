@@ -31,7 +31,10 @@ std::optional<BacklightDevice> find(const QString &sysRoot)
     for (const QString &name : names) {
         const QString base = dir.filePath(name) + QLatin1Char('/');
         const QString type = readText(base + QStringLiteral("type"));
-        const int rank = type == QLatin1String("firmware") ? 0 : type == QLatin1String("platform") ? 1 : type == QLatin1String("raw") ? 2 : 3;
+        const int rank = type == QLatin1String("firmware") ? 0
+            : type == QLatin1String("platform")            ? 1
+            : type == QLatin1String("raw")                 ? 2
+                                                           : 3;
         bool okMax = false, okRaw = false;
         const int max = readText(base + QStringLiteral("max_brightness")).toInt(&okMax);
         int raw = readText(base + QStringLiteral("actual_brightness")).toInt(&okRaw);
@@ -39,7 +42,7 @@ std::optional<BacklightDevice> find(const QString &sysRoot)
             raw = readText(base + QStringLiteral("brightness")).toInt(&okRaw);
         if (!okMax || max <= 0 || !okRaw || rank >= bestRank)
             continue;
-        best = BacklightDevice{name, dir.filePath(name), std::clamp(raw, 0, max), max};
+        best = BacklightDevice { name, dir.filePath(name), std::clamp(raw, 0, max), max };
         bestRank = rank;
     }
     return best;
@@ -65,9 +68,9 @@ bool writeDirect(const BacklightDevice &device, int raw)
 } // namespace Backlight
 
 LogindBrightness::LogindBrightness(QDBusConnection systemBus, QObject *parent)
-    : BrightnessWriter(parent), m_bus(std::move(systemBus))
-{
-}
+    : BrightnessWriter(parent)
+    , m_bus(std::move(systemBus))
+{ }
 
 void LogindBrightness::withSession(std::function<void(const QString &)> then)
 {
@@ -76,11 +79,10 @@ void LogindBrightness::withSession(std::function<void(const QString &)> then)
         return;
     }
     const QByteArray id = qgetenv("XDG_SESSION_ID");
-    QDBusMessage msg = id.isEmpty()
-        ? QDBusMessage::createMethodCall(kLogin, QStringLiteral("/org/freedesktop/login1"),
-                                         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSessionByPID"))
-        : QDBusMessage::createMethodCall(kLogin, QStringLiteral("/org/freedesktop/login1"),
-                                         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSession"));
+    QDBusMessage msg = id.isEmpty() ? QDBusMessage::createMethodCall(kLogin, QStringLiteral("/org/freedesktop/login1"),
+                           QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSessionByPID"))
+                                    : QDBusMessage::createMethodCall(kLogin, QStringLiteral("/org/freedesktop/login1"),
+                                        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("GetSession"));
     if (id.isEmpty())
         msg << uint(::getpid());
     else
@@ -99,9 +101,10 @@ void LogindBrightness::set(const QString &device, int raw, std::function<void(bo
             done(false);
             return;
         }
-        auto msg = QDBusMessage::createMethodCall(kLogin, path, QStringLiteral("org.freedesktop.login1.Session"),
-                                                  QStringLiteral("SetBrightness"));
+        auto msg = QDBusMessage::createMethodCall(
+            kLogin, path, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("SetBrightness"));
         msg << QStringLiteral("backlight") << device << uint(raw);
-        DBusCall::send(m_bus, msg, this, [done](const QDBusMessage &r) { done(r.type() == QDBusMessage::ReplyMessage); });
+        DBusCall::send(
+            m_bus, msg, this, [done](const QDBusMessage &r) { done(r.type() == QDBusMessage::ReplyMessage); });
     });
 }

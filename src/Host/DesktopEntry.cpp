@@ -317,7 +317,7 @@ std::optional<QStringList> commandLine(const DesktopEntry &entry, const QList<QU
     if (args.isEmpty() || args.first().isEmpty())
         return std::nullopt;
     if (entry.terminal)
-        args = QStringList{QStringLiteral("x-terminal-emulator"), QStringLiteral("-e")} + args;
+        args = QStringList { QStringLiteral("x-terminal-emulator"), QStringLiteral("-e") } + args;
     return args;
 }
 
@@ -376,13 +376,12 @@ QString programOf(const DesktopEntry &entry)
 
 } // namespace
 
-XdgDesktopEntrySource::XdgDesktopEntrySource(QStringList applicationDirs, std::optional<QStringList> desktops,
-                                             QString locale)
-    : m_dirs(applicationDirs.isEmpty() ? defaultApplicationDirs() : std::move(applicationDirs)),
-      m_desktops(desktops ? *desktops : DesktopEntries::currentDesktops()),
-      m_locale(locale.isEmpty() ? defaultLocale() : std::move(locale))
-{
-}
+XdgDesktopEntrySource::XdgDesktopEntrySource(
+    QStringList applicationDirs, std::optional<QStringList> desktops, QString locale)
+    : m_dirs(applicationDirs.isEmpty() ? defaultApplicationDirs() : std::move(applicationDirs))
+    , m_desktops(desktops ? *desktops : DesktopEntries::currentDesktops())
+    , m_locale(locale.isEmpty() ? defaultLocale() : std::move(locale))
+{ }
 
 QStringList XdgDesktopEntrySource::defaultApplicationDirs()
 {
@@ -392,7 +391,7 @@ QStringList XdgDesktopEntrySource::defaultApplicationDirs()
 
 QString XdgDesktopEntrySource::defaultLocale()
 {
-    for (const char *var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char *var : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
         const QString value = qEnvironmentVariable(var);
         if (!value.isEmpty())
             return value;

@@ -11,11 +11,11 @@
 // One application entry of the freedesktop menu, as far as the desktop uses it.
 struct DesktopEntry
 {
-    QString type;     // Type: only "Application" is listed
-    QString id;       // desktop file id: relative path below "applications", "/" as "-", no ".desktop"
-    QString path;     // absolute path of the .desktop file
-    QString name;     // Name, localized
-    QString exec;     // Exec, with the string escapes already resolved
+    QString type; // Type: only "Application" is listed
+    QString id; // desktop file id: relative path below "applications", "/" as "-", no ".desktop"
+    QString path; // absolute path of the .desktop file
+    QString name; // Name, localized
+    QString exec; // Exec, with the string escapes already resolved
     QString tryExec;
     QString icon;
     QString workingDirectory; // Path
@@ -86,8 +86,8 @@ class XdgDesktopEntrySource final : public DesktopEntrySource
 {
 public:
     // Empty arguments mean the host's own folders, desktops and locale.
-    explicit XdgDesktopEntrySource(QStringList applicationDirs = {}, std::optional<QStringList> desktops = {},
-                                   QString locale = {});
+    explicit XdgDesktopEntrySource(
+        QStringList applicationDirs = {}, std::optional<QStringList> desktops = {}, QString locale = {});
     QList<DesktopEntry> scan() const override;
 
     static QStringList defaultApplicationDirs();

@@ -28,7 +28,8 @@ XRandrGamma::XRandrGamma(const QByteArray &display)
     int event = 0, error = 0, major = 0, minor = 0;
     // Per-CRTC gamma needs RandR 1.2.
     if (!XRRQueryExtension(static_cast<Display *>(m_display), &event, &error)
-        || !XRRQueryVersion(static_cast<Display *>(m_display), &major, &minor) || major < 1 || (major == 1 && minor < 2)) {
+        || !XRRQueryVersion(static_cast<Display *>(m_display), &major, &minor) || major < 1
+        || (major == 1 && minor < 2)) {
         XCloseDisplay(static_cast<Display *>(m_display));
         m_display = nullptr;
     }
@@ -53,7 +54,7 @@ std::optional<XRandrGamma::Target> XRandrGamma::target()
     auto consider = [&](RROutput id) {
         XRROutputInfo *info = XRRGetOutputInfo(dpy, res, id);
         if (info && info->connection == RR_Connected && info->crtc)
-            found = Target{info->crtc, QString::fromLocal8Bit(info->name, info->nameLen)};
+            found = Target { info->crtc, QString::fromLocal8Bit(info->name, info->nameLen) };
         if (info)
             XRRFreeOutputInfo(info);
     };
@@ -149,9 +150,9 @@ std::optional<QList<quint16>> fromJson(const QJsonValue &value)
 } // namespace
 
 GammaKeeper::GammaKeeper(GammaBackend &backend, QString backupPath)
-    : m_backend(backend), m_backupPath(std::move(backupPath))
-{
-}
+    : m_backend(backend)
+    , m_backupPath(std::move(backupPath))
+{ }
 
 bool GammaKeeper::saveBackup(const GammaRamps &r)
 {
@@ -159,10 +160,8 @@ bool GammaKeeper::saveBackup(const GammaRamps &r)
     QSaveFile f(m_backupPath);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QJsonObject o{{QStringLiteral("output"), r.output},
-                  {QStringLiteral("red"), toJson(r.red)},
-                  {QStringLiteral("green"), toJson(r.green)},
-                  {QStringLiteral("blue"), toJson(r.blue)}};
+    QJsonObject o { { QStringLiteral("output"), r.output }, { QStringLiteral("red"), toJson(r.red) },
+        { QStringLiteral("green"), toJson(r.green) }, { QStringLiteral("blue"), toJson(r.blue) } };
     f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
     return f.commit();
 }
@@ -177,7 +176,7 @@ bool GammaKeeper::dim(double g)
     // The originals reach the disk before the first change, so a crash cannot leave the screen dim.
     if (!m_backupWritten)
         m_backupWritten = saveBackup(*m_original);
-    GammaRamps ramps{m_original->output, {}, {}, {}};
+    GammaRamps ramps { m_original->output, {}, {}, {} };
     ramps.red = ramps.green = ramps.blue = GammaRules::linearRamp(m_original->size(), g);
     return m_backend.write(ramps);
 }

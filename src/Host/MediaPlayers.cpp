@@ -15,24 +15,29 @@ const QString kPlayerIface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kRootIface = QStringLiteral("org.mpris.MediaPlayer2");
 } // namespace
 
-MprisPlayers::MprisPlayers(QDBusConnection bus, QObject *parent) : MediaPlayers(parent), m_bus(std::move(bus)) {}
+MprisPlayers::MprisPlayers(QDBusConnection bus, QObject *parent)
+    : MediaPlayers(parent)
+    , m_bus(std::move(bus))
+{ }
 
 void MprisPlayers::listPlayers(std::function<void(const QStringList &)> done)
 {
     const auto msg = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                    QStringLiteral("/org/freedesktop/DBus"),
-                                                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
-    DBusCall::send(m_bus, msg, this, [done](const QDBusMessage &r) {
-        QStringList players;
-        if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty()) {
-            const auto names = r.arguments().constFirst().toStringList();
-            for (const QString &n : names) {
-                if (n.startsWith(kPrefix) && n.size() > kPrefix.size())
-                    players << n;
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+    DBusCall::send(
+        m_bus, msg, this,
+        [done](const QDBusMessage &r) {
+            QStringList players;
+            if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty()) {
+                const auto names = r.arguments().constFirst().toStringList();
+                for (const QString &n : names) {
+                    if (n.startsWith(kPrefix) && n.size() > kPrefix.size())
+                        players << n;
+                }
             }
-        }
-        done(players);
-    }, kReplyTimeoutMs);
+            done(players);
+        },
+        kReplyTimeoutMs);
 }
 
 void MprisPlayers::query(const QStringList &busNames, std::function<void(const QList<PlayerAnswer> &)> done)
@@ -59,36 +64,43 @@ void MprisPlayers::query(const QStringList &busNames, std::function<void(const Q
         PlayerAnswer blank;
         blank.busName = busNames[i];
         barrier->answers.append(blank);
-        DBusCall::send(m_bus, DBusCall::getAll(busNames[i], kPath, kPlayerIface), this, [this, barrier, i](const QDBusMessage &r) {
-            PlayerAnswer &a = barrier->answers[i];
-            if (r.type() != QDBusMessage::ReplyMessage) {
-                a.refused = r.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied");
-                barrier->finishOne();
-                return;
-            }
-            const QVariantMap props = DBusCall::propertyMap(r);
-            const QVariantMap meta = DBusCall::nestedMap(props.value(QStringLiteral("Metadata")));
-            a.answered = true;
-            a.status = props.value(QStringLiteral("PlaybackStatus")).toString();
-            a.title = meta.value(QStringLiteral("xesam:title")).toString();
-            QVariant artist = meta.value(QStringLiteral("xesam:artist"));
-            QStringList artists;
-            if (artist.userType() == qMetaTypeId<QDBusArgument>())
-                artist.value<QDBusArgument>() >> artists;
-            else if (artist.userType() == QMetaType::QStringList || artist.userType() == QMetaType::QVariantList)
-                artists = artist.toStringList();
-            else if (!artist.toString().isEmpty())
-                artists << artist.toString(); // some players send a single string
-            a.artist = artists.join(QStringLiteral(", "));
-            auto get = QDBusMessage::createMethodCall(a.busName, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
-            get << kRootIface << QStringLiteral("Identity");
-            DBusCall::send(m_bus, get, this, [barrier, i](const QDBusMessage &id) {
-                if (id.type() == QDBusMessage::ReplyMessage && !id.arguments().isEmpty())
-                    barrier->answers[i].identity = id.arguments().constFirst().value<QDBusVariant>().variant().toString();
-                barrier->finishOne();
-            }, kReplyTimeoutMs);
-        }, kReplyTimeoutMs);
+        DBusCall::send(
+            m_bus, DBusCall::getAll(busNames[i], kPath, kPlayerIface), this,
+            [this, barrier, i](const QDBusMessage &r) {
+                PlayerAnswer &a = barrier->answers[i];
+                if (r.type() != QDBusMessage::ReplyMessage) {
+                    a.refused = r.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied");
+                    barrier->finishOne();
+                    return;
+                }
+                const QVariantMap props = DBusCall::propertyMap(r);
+                const QVariantMap meta = DBusCall::nestedMap(props.value(QStringLiteral("Metadata")));
+                a.answered = true;
+                a.status = props.value(QStringLiteral("PlaybackStatus")).toString();
+                a.title = meta.value(QStringLiteral("xesam:title")).toString();
+                QVariant artist = meta.value(QStringLiteral("xesam:artist"));
+                QStringList artists;
+                if (artist.userType() == qMetaTypeId<QDBusArgument>())
+                    artist.value<QDBusArgument>() >> artists;
+                else if (artist.userType() == QMetaType::QStringList || artist.userType() == QMetaType::QVariantList)
+                    artists = artist.toStringList();
+                else if (!artist.toString().isEmpty())
+                    artists << artist.toString(); // some players send a single string
+                a.artist = artists.join(QStringLiteral(", "));
+                auto get = QDBusMessage::createMethodCall(
+                    a.busName, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+                get << kRootIface << QStringLiteral("Identity");
+                DBusCall::send(
+                    m_bus, get, this,
+                    [barrier, i](const QDBusMessage &id) {
+                        if (id.type() == QDBusMessage::ReplyMessage && !id.arguments().isEmpty())
+                            barrier->answers[i].identity
+                                = id.arguments().constFirst().value<QDBusVariant>().variant().toString();
+                        barrier->finishOne();
+                    },
+                    kReplyTimeoutMs);
+            },
+            kReplyTimeoutMs);
     }
 }
 

@@ -10,11 +10,11 @@ struct PlayerAnswer
 {
     QString busName;
     bool answered = false; // false: no reply in time, or an error
-    bool refused = false;  // the player (or the bus) denied us access
-    QString status;        // "Playing", "Paused", "Stopped"
+    bool refused = false; // the player (or the bus) denied us access
+    QString status; // "Playing", "Paused", "Stopped"
     QString title;
-    QString artist;        // the artists, joined with ", "
-    QString identity;      // the player's own display name
+    QString artist; // the artists, joined with ", "
+    QString identity; // the player's own display name
 };
 
 // The host's music players and their transport.

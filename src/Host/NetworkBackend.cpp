@@ -8,8 +8,8 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
-#include <QSocketNotifier>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
@@ -103,9 +103,10 @@ NetKind kindFromConnectionType(const QString &type, bool connected)
 // ---- NetworkManager ----
 
 NmNetworkBackend::NmNetworkBackend(QDBusConnection bus, QString procRoot, QObject *parent)
-    : NetworkBackend(parent), m_bus(std::move(bus)), m_procRoot(std::move(procRoot))
-{
-}
+    : NetworkBackend(parent)
+    , m_bus(std::move(bus))
+    , m_procRoot(std::move(procRoot))
+{ }
 
 void NmNetworkBackend::start()
 {
@@ -118,11 +119,11 @@ void NmNetworkBackend::start()
     // Newer NetworkManager signals through the standard interface, older ones (and StateChanged)
     // through its own; any of them means "read the path again".
     m_bus.connect(kService, kManagerPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                  QStringLiteral("PropertiesChanged"), this, SLOT(onManagerChanged()));
-    m_bus.connect(kService, kManagerPath, kManagerIface, QStringLiteral("PropertiesChanged"), this,
-                  SLOT(onManagerChanged()));
-    m_bus.connect(kService, kManagerPath, kManagerIface, QStringLiteral("StateChanged"), this,
-                  SLOT(onManagerChanged()));
+        QStringLiteral("PropertiesChanged"), this, SLOT(onManagerChanged()));
+    m_bus.connect(
+        kService, kManagerPath, kManagerIface, QStringLiteral("PropertiesChanged"), this, SLOT(onManagerChanged()));
+    m_bus.connect(
+        kService, kManagerPath, kManagerIface, QStringLiteral("StateChanged"), this, SLOT(onManagerChanged()));
     onManagerChanged();
 }
 
@@ -160,10 +161,10 @@ void NmNetworkBackend::onManagerChanged()
         }
         // Not through yet: the connection being brought up still tells which interface it uses.
         DBusCall::send(m_bus, DBusCall::getAll(kService, activating, kActiveIface), this,
-                       [finish, connected](const QDBusMessage &a) {
-                           const QString type = DBusCall::propertyMap(a).value(QStringLiteral("Type")).toString();
-                           finish(connected, NetworkRules::kindFromConnectionType(type, connected));
-                       });
+            [finish, connected](const QDBusMessage &a) {
+                const QString type = DBusCall::propertyMap(a).value(QStringLiteral("Type")).toString();
+                finish(connected, NetworkRules::kindFromConnectionType(type, connected));
+            });
     });
 }
 
@@ -175,13 +176,13 @@ void NmNetworkBackend::findWifiDevice(QStringList devices, std::function<void(QS
     }
     const QString path = devices.takeFirst();
     DBusCall::send(m_bus, DBusCall::getAll(kService, path, kDeviceIface), this,
-                   [this, path, devices, done](const QDBusMessage &r) {
-                       const QVariantMap p = DBusCall::propertyMap(r);
-                       if (p.value(QStringLiteral("DeviceType")).toUInt() == kDeviceTypeWifi)
-                           done(path, p.value(QStringLiteral("Interface")).toString());
-                       else
-                           findWifiDevice(devices, done);
-                   });
+        [this, path, devices, done](const QDBusMessage &r) {
+            const QVariantMap p = DBusCall::propertyMap(r);
+            if (p.value(QStringLiteral("DeviceType")).toUInt() == kDeviceTypeWifi)
+                done(path, p.value(QStringLiteral("Interface")).toString());
+            else
+                findWifiDevice(devices, done);
+        });
 }
 
 void NmNetworkBackend::refreshWifi()
@@ -205,17 +206,18 @@ void NmNetworkBackend::refreshWifi()
             devices << p.path();
         findWifiDevice(devices, [this, reading](const QString &path, const QString &iface) mutable {
             if (path.isEmpty()) {
-                Q_EMIT wifiRead(WifiReading{});
+                Q_EMIT wifiRead(WifiReading {});
                 return;
             }
             reading.interface = iface.isEmpty() ? std::nullopt : std::optional(iface);
-            auto msg = QDBusMessage::createMethodCall(kService, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+            auto msg = QDBusMessage::createMethodCall(
+                kService, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
             msg << kWirelessIface << QStringLiteral("ActiveAccessPoint");
             DBusCall::send(m_bus, msg, this, [this, reading](const QDBusMessage &ap) {
                 QString apPath;
                 if (ap.type() == QDBusMessage::ReplyMessage && !ap.arguments().isEmpty())
-                    apPath = ap.arguments().constFirst().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+                    apPath
+                        = ap.arguments().constFirst().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
                 readAccessPoint(apPath, reading);
             });
         });
@@ -228,40 +230,48 @@ void NmNetworkBackend::readAccessPoint(const QString &apPath, WifiReading readin
         Q_EMIT wifiRead(reading); // not associated: no network name, no signal
         return;
     }
-    DBusCall::send(m_bus, DBusCall::getAll(kService, apPath, kApIface), this, [this, reading](const QDBusMessage &r) mutable {
-        const QVariantMap ap = DBusCall::propertyMap(r);
-        reading.ssid = NetworkRules::ssidText(ap.value(QStringLiteral("Ssid")).toByteArray());
-        const int strength = ap.value(QStringLiteral("Strength")).toInt();
-        std::optional<int> level;
-        if (reading.interface)
-            level = NetworkRules::wirelessLevel(readText(m_procRoot + QStringLiteral("/net/wireless")), *reading.interface);
-        reading.rssi = level ? *level : (ap.contains(QStringLiteral("Strength")) ? NetworkRules::dbmFromStrength(strength) : 0);
-        Q_EMIT wifiRead(reading);
-    });
+    DBusCall::send(
+        m_bus, DBusCall::getAll(kService, apPath, kApIface), this, [this, reading](const QDBusMessage &r) mutable {
+            const QVariantMap ap = DBusCall::propertyMap(r);
+            reading.ssid = NetworkRules::ssidText(ap.value(QStringLiteral("Ssid")).toByteArray());
+            const int strength = ap.value(QStringLiteral("Strength")).toInt();
+            std::optional<int> level;
+            if (reading.interface)
+                level = NetworkRules::wirelessLevel(
+                    readText(m_procRoot + QStringLiteral("/net/wireless")), *reading.interface);
+            reading.rssi = level
+                ? *level
+                : (ap.contains(QStringLiteral("Strength")) ? NetworkRules::dbmFromStrength(strength) : 0);
+            Q_EMIT wifiRead(reading);
+        });
 }
 
 void NmNetworkBackend::setWifi(bool on)
 {
-    auto msg = QDBusMessage::createMethodCall(kService, kManagerPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                              QStringLiteral("Set"));
+    auto msg = QDBusMessage::createMethodCall(
+        kService, kManagerPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
     msg << kManagerIface << QStringLiteral("WirelessEnabled") << QVariant::fromValue(QDBusVariant(on));
     // The host's policy agent may ask the user to confirm.
     msg.setInteractiveAuthorizationAllowed(true);
-    DBusCall::send(m_bus, msg, this, [this, on](const QDBusMessage &r) {
-        if (r.type() == QDBusMessage::ReplyMessage)
-            Q_EMIT wifiSwitched(on);
-        else
-            Q_EMIT wifiSwitchFailed(r.errorMessage().isEmpty() ? r.errorName() : r.errorMessage());
-    }, 30000);
+    DBusCall::send(
+        m_bus, msg, this,
+        [this, on](const QDBusMessage &r) {
+            if (r.type() == QDBusMessage::ReplyMessage)
+                Q_EMIT wifiSwitched(on);
+            else
+                Q_EMIT wifiSwitchFailed(r.errorMessage().isEmpty() ? r.errorName() : r.errorMessage());
+        },
+        30000);
 }
 
 // ---- sysfs, procfs, rtnetlink, rfkill ----
 
 SysfsNetworkBackend::SysfsNetworkBackend(QString sysRoot, QString procRoot, QString rfkillDevice, QObject *parent)
-    : NetworkBackend(parent), m_sysRoot(std::move(sysRoot)), m_procRoot(std::move(procRoot)),
-      m_rfkillDevice(std::move(rfkillDevice))
-{
-}
+    : NetworkBackend(parent)
+    , m_sysRoot(std::move(sysRoot))
+    , m_procRoot(std::move(procRoot))
+    , m_rfkillDevice(std::move(rfkillDevice))
+{ }
 
 SysfsNetworkBackend::~SysfsNetworkBackend()
 {
@@ -280,8 +290,7 @@ void SysfsNetworkBackend::start()
             auto *notifier = new QSocketNotifier(m_netlink, QSocketNotifier::Read, this);
             connect(notifier, &QSocketNotifier::activated, this, [this] {
                 char buffer[8192];
-                while (::recv(m_netlink, buffer, sizeof buffer, 0) > 0) {
-                }
+                while (::recv(m_netlink, buffer, sizeof buffer, 0) > 0) { }
                 readPath();
             });
         } else {
@@ -298,7 +307,8 @@ void SysfsNetworkBackend::readPath()
         const QString base = m_sysRoot + QStringLiteral("/class/net/") + iface;
         if (QFile::exists(base + QStringLiteral("/wireless")) || QFile::exists(base + QStringLiteral("/phy80211")))
             return NetKind::Wifi;
-        if (readText(base + QStringLiteral("/type")) == QLatin1String("1") && QFile::exists(base + QStringLiteral("/device")))
+        if (readText(base + QStringLiteral("/type")) == QLatin1String("1")
+            && QFile::exists(base + QStringLiteral("/device")))
             return NetKind::Ethernet;
         return NetKind::Other;
     };
@@ -331,9 +341,11 @@ void SysfsNetworkBackend::readPath()
     }
     // No way out; an interface that is up still tells the kind.
     NetKind kind = NetKind::None;
-    const auto ifaces = QDir(m_sysRoot + QStringLiteral("/class/net")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    const auto ifaces
+        = QDir(m_sysRoot + QStringLiteral("/class/net")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &iface : ifaces) {
-        if (readText(m_sysRoot + QStringLiteral("/class/net/") + iface + QStringLiteral("/operstate")) != QLatin1String("up"))
+        if (readText(m_sysRoot + QStringLiteral("/class/net/") + iface + QStringLiteral("/operstate"))
+            != QLatin1String("up"))
             continue;
         const NetKind k = kindOf(iface);
         if (k == NetKind::Wifi)
@@ -349,7 +361,8 @@ std::optional<QString> SysfsNetworkBackend::wifiInterface() const
     const QString dir = m_sysRoot + QStringLiteral("/class/net/");
     const auto ifaces = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &iface : ifaces) {
-        if (QFile::exists(dir + iface + QStringLiteral("/wireless")) || QFile::exists(dir + iface + QStringLiteral("/phy80211")))
+        if (QFile::exists(dir + iface + QStringLiteral("/wireless"))
+            || QFile::exists(dir + iface + QStringLiteral("/phy80211")))
             return iface;
     }
     return std::nullopt;
@@ -372,12 +385,14 @@ void SysfsNetworkBackend::refreshWifi()
         if (readText(dir + s + QStringLiteral("/type")) != QLatin1String("wlan"))
             continue;
         sawWlan = true;
-        if (readText(dir + s + QStringLiteral("/soft")) == QLatin1String("0") && readText(dir + s + QStringLiteral("/hard")) == QLatin1String("0"))
+        if (readText(dir + s + QStringLiteral("/soft")) == QLatin1String("0")
+            && readText(dir + s + QStringLiteral("/hard")) == QLatin1String("0"))
             anyOn = true;
     }
     if (sawWlan)
         r.powered = anyOn;
-    r.rssi = NetworkRules::wirelessLevel(readText(m_procRoot + QStringLiteral("/net/wireless")), *r.interface).value_or(0);
+    r.rssi
+        = NetworkRules::wirelessLevel(readText(m_procRoot + QStringLiteral("/net/wireless")), *r.interface).value_or(0);
     Q_EMIT wifiRead(r);
 }
 

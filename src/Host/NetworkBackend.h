@@ -12,7 +12,7 @@ struct WifiReading
 {
     std::optional<QString> interface; // absent: the host has no Wi-Fi interface
     bool powered = false;
-    int rssi = 0;                     // dBm
+    int rssi = 0; // dBm
     std::optional<QString> ssid;
 };
 

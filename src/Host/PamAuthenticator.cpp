@@ -50,8 +50,7 @@ std::optional<QString> promptOnGuiThread(Conversation &c, const QString &pamProm
         answer = c.prompt(c.reason, c.cancelTitle, pamPrompt);
     } else {
         QMetaObject::invokeMethod(
-            c.guiObject, [&] { answer = c.prompt(c.reason, c.cancelTitle, pamPrompt); },
-            Qt::BlockingQueuedConnection);
+            c.guiObject, [&] { answer = c.prompt(c.reason, c.cancelTitle, pamPrompt); }, Qt::BlockingQueuedConnection);
     }
     return answer;
 }
@@ -69,8 +68,8 @@ int converse(int count, const struct pam_message **messages, struct pam_response
         switch (m->msg_style) {
         case PAM_PROMPT_ECHO_OFF:
         case PAM_PROMPT_ECHO_ON: {
-            std::optional<QString> answer =
-                c->cancelled ? std::nullopt : promptOnGuiThread(*c, QString::fromLocal8Bit(m->msg));
+            std::optional<QString> answer
+                = c->cancelled ? std::nullopt : promptOnGuiThread(*c, QString::fromLocal8Bit(m->msg));
             if (!answer) {
                 c->cancelled = true;
                 for (int j = 0; j < i; ++j) {
@@ -89,11 +88,8 @@ int converse(int count, const struct pam_message **messages, struct pam_response
             break;
         }
         case PAM_ERROR_MSG:
-        case PAM_TEXT_INFO:
-            c->lastMessage = QString::fromLocal8Bit(m->msg);
-            break;
-        default:
-            break;
+        case PAM_TEXT_INFO: c->lastMessage = QString::fromLocal8Bit(m->msg); break;
+        default: break;
         }
     }
     *responses = replies;
@@ -103,10 +99,10 @@ int converse(int count, const struct pam_message **messages, struct pam_response
 } // namespace
 
 PamAuthenticator::PamAuthenticator(QString service, QString user, PasswordPrompt prompt)
-    : m_service(std::move(service)), m_user(user.isEmpty() ? currentUserName() : std::move(user)),
-      m_prompt(prompt ? std::move(prompt) : PasswordPrompt(&PamAuthenticator::askWithDialog))
-{
-}
+    : m_service(std::move(service))
+    , m_user(user.isEmpty() ? currentUserName() : std::move(user))
+    , m_prompt(prompt ? std::move(prompt) : PasswordPrompt(&PamAuthenticator::askWithDialog))
+{ }
 
 const QString &PamAuthenticator::cancelledText()
 {
@@ -149,7 +145,7 @@ void PamAuthenticator::evaluate(const QString &reason, const QString &cancelTitl
 
     QThread *worker = QThread::create([conversation, service, user, guard, done] {
         Reply reply;
-        pam_conv conv{&converse, conversation.get()};
+        pam_conv conv { &converse, conversation.get() };
         pam_handle_t *handle = nullptr;
         int rc = pam_start(service.constData(), user.constData(), &conv, &handle);
         if (rc == PAM_SUCCESS) {
@@ -179,8 +175,8 @@ void PamAuthenticator::evaluate(const QString &reason, const QString &cancelTitl
     worker->start();
 }
 
-std::optional<QString> PamAuthenticator::askWithDialog(const QString &reason, const QString &cancelTitle,
-                                                       const QString &pamPrompt)
+std::optional<QString> PamAuthenticator::askWithDialog(
+    const QString &reason, const QString &cancelTitle, const QString &pamPrompt)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return std::nullopt;

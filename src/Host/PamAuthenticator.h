@@ -14,8 +14,8 @@ class PamAuthenticator final : public Authenticator
 {
 public:
     // Asks for a secret on the GUI thread; nullopt when the user cancels.
-    using PasswordPrompt = std::function<std::optional<QString>(const QString &reason, const QString &cancelTitle,
-                                                                const QString &pamPrompt)>;
+    using PasswordPrompt = std::function<std::optional<QString>(
+        const QString &reason, const QString &cancelTitle, const QString &pamPrompt)>;
 
     // The service file is looked up under /etc/pam.d; without one PAM uses the system's "other".
     // An empty user means the login name of the current user.
@@ -25,8 +25,8 @@ public:
     void evaluate(const QString &reason, const QString &cancelTitle, QObject *context, Callback done) override;
 
     // The host-drawn modal password dialog.
-    static std::optional<QString> askWithDialog(const QString &reason, const QString &cancelTitle,
-                                                const QString &pamPrompt);
+    static std::optional<QString> askWithDialog(
+        const QString &reason, const QString &cancelTitle, const QString &pamPrompt);
     static QString currentUserName();
     static const QString &cancelledText();
 

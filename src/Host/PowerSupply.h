@@ -8,7 +8,7 @@ struct PowerReading
 {
     bool available = false; // false when the host exposes no power-supply class at all
     bool hasBattery = false;
-    int level = 100;        // percent, always 0..100
+    int level = 100; // percent, always 0..100
     bool charging = false;
     bool onAC = true;
 };

@@ -19,12 +19,10 @@ namespace {
 // it belongs to.
 bool isWrapper(const QString &program)
 {
-    static const QSet<QString> wrappers = {
-        QStringLiteral("env"),     QStringLiteral("sh"),       QStringLiteral("bash"),
-        QStringLiteral("dash"),    QStringLiteral("zsh"),      QStringLiteral("flatpak"),
-        QStringLiteral("snap"),    QStringLiteral("gio"),      QStringLiteral("xdg-open"),
-        QStringLiteral("sudo"),    QStringLiteral("pkexec"),   QStringLiteral("python3"),
-        QStringLiteral("x-terminal-emulator")};
+    static const QSet<QString> wrappers = { QStringLiteral("env"), QStringLiteral("sh"), QStringLiteral("bash"),
+        QStringLiteral("dash"), QStringLiteral("zsh"), QStringLiteral("flatpak"), QStringLiteral("snap"),
+        QStringLiteral("gio"), QStringLiteral("xdg-open"), QStringLiteral("sudo"), QStringLiteral("pkexec"),
+        QStringLiteral("python3"), QStringLiteral("x-terminal-emulator") };
     return wrappers.contains(QFileInfo(program).fileName());
 }
 
@@ -78,8 +76,9 @@ std::optional<QList<unsigned long>> windowList(Display *display)
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 1 << 16, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) != Success ||
-        type != XA_WINDOW || format != 32) {
+            &format, &count, &after, &data)
+            != Success
+        || type != XA_WINDOW || format != 32) {
         if (data)
             XFree(data);
         return std::nullopt;
@@ -102,9 +101,9 @@ qint64 windowPid(Display *display, Window window)
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     qint64 pid = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        type == XA_CARDINAL && format == 32 && count == 1)
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && type == XA_CARDINAL && format == 32 && count == 1)
         pid = qint64(*reinterpret_cast<const unsigned long *>(data));
     if (data)
         XFree(data);
@@ -132,7 +131,7 @@ QString unitEntryId(const QString &unit, const QSet<QString> &ids)
     // The launcher's counter or random suffix: "-1234", "-a1b2c3".
     static const QRegularExpression suffix(QStringLiteral("-[0-9a-f]+$"));
     QString best;
-    for (const QString &candidate : {name, QString(name).remove(suffix)}) {
+    for (const QString &candidate : { name, QString(name).remove(suffix) }) {
         for (const QString &id : ids) {
             if (id.size() <= best.size())
                 continue;
@@ -170,12 +169,12 @@ QString windowEntryId(const WindowInfo &window, const QList<DesktopEntry> &entri
             return e.id;
     }
     for (const DesktopEntry &e : entries) {
-        for (const QString &name : {window.className, window.instance}) {
+        for (const QString &name : { window.className, window.instance }) {
             if (name.isEmpty())
                 continue;
-            if (e.id.compare(name, Qt::CaseInsensitive) == 0 ||
-                (!e.program.isEmpty() && !isWrapper(e.program) &&
-                 QFileInfo(e.program).fileName().compare(name, Qt::CaseInsensitive) == 0))
+            if (e.id.compare(name, Qt::CaseInsensitive) == 0
+                || (!e.program.isEmpty() && !isWrapper(e.program)
+                    && QFileInfo(e.program).fileName().compare(name, Qt::CaseInsensitive) == 0))
                 return e.id;
         }
     }
@@ -226,9 +225,10 @@ RunningState resolve(const QList<DesktopEntry> &entries, const RunningSnapshot &
 } // namespace RunningApps
 
 LinuxRunningApps::LinuxRunningApps(QString procRoot, bool useX11)
-    : m_procRoot(std::move(procRoot)), m_useX11(useX11), m_uid(::getuid())
-{
-}
+    : m_procRoot(std::move(procRoot))
+    , m_useX11(useX11)
+    , m_uid(::getuid())
+{ }
 
 std::optional<uint> LinuxRunningApps::ownerUid(const QString &pidDir) const
 {
@@ -314,7 +314,7 @@ RunningSnapshot LinuxRunningApps::snapshot() const
             WindowInfo info;
             info.window = w;
             info.pid = windowPid(display, w);
-            XClassHint hint = {nullptr, nullptr};
+            XClassHint hint = { nullptr, nullptr };
             if (XGetClassHint(display, w, &hint)) {
                 info.instance = QString::fromLocal8Bit(hint.res_name);
                 info.className = QString::fromLocal8Bit(hint.res_class);
@@ -346,8 +346,8 @@ void LinuxRunningApps::closeWindows(const QList<quint64> &windows) const
         event.xclient.format = 32;
         event.xclient.data.l[0] = CurrentTime;
         event.xclient.data.l[1] = 2; // sent on the user's behalf by a pager-like tool
-        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &event);
+        XSendEvent(
+            display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     }
     XFlush(display);
     XCloseDisplay(display);

@@ -12,10 +12,10 @@
 struct ProcessInfo
 {
     qint64 pid = 0;
-    QString exe;               // target of the exe link, " (deleted)" removed
+    QString exe; // target of the exe link, " (deleted)" removed
     QStringList cmdline;
-    QStringList units;         // systemd units of its cgroups: "app-gnome-firefox\x2desr-1234.scope"
-    QString startTime;         // field 22 of stat: tells a pid apart from a later process with the same pid
+    QStringList units; // systemd units of its cgroups: "app-gnome-firefox\x2desr-1234.scope"
+    QString startTime; // field 22 of stat: tells a pid apart from a later process with the same pid
 };
 
 // One top-level window of the X11 window list.

@@ -13,23 +13,29 @@ Loader {
     property string windowId
 
     Component.onCompleted: {
-        const start = content.payload
+        const start = content.payload;
         switch (content.kind) {
         case KeloAppKind.Files:
-            setSource("FilesAppView.qml", { startUrl: start })
-            break
+            setSource("FilesAppView.qml", {
+                    "startUrl": start
+                });
+            break;
         case KeloAppKind.Terminal:
-            setSource("TerminalAppView.qml", { startDirectory: start })
-            break
+            setSource("TerminalAppView.qml", {
+                    "startDirectory": start
+                });
+            break;
         case KeloAppKind.Browser:
-            setSource("BrowserAppView.qml", { startUrl: start })
-            break
+            setSource("BrowserAppView.qml", {
+                    "startUrl": start
+                });
+            break;
         case KeloAppKind.Notes:
-            setSource("NotesAppView.qml", {})
-            break
+            setSource("NotesAppView.qml", {});
+            break;
         case KeloAppKind.Settings:
-            setSource("SettingsAppView.qml", {})
-            break
+            setSource("SettingsAppView.qml", {});
+            break;
         }
     }
 }

@@ -16,20 +16,20 @@ QList<Handle> handleRects(double w, double h)
     const double o = kHandleOutset;
     // Edge strips stop 16 short of the grown rectangle's corners; corners are 18 squares.
     return {
-        {Left, QRectF(-o, -o + 16, 8, h + 2 * o - 32), Qt::SizeHorCursor},
-        {Right, QRectF(w + o - 8, -o + 16, 8, h + 2 * o - 32), Qt::SizeHorCursor},
-        {Top, QRectF(-o + 16, -o, w + 2 * o - 32, 6), Qt::SizeVerCursor},
-        {Bottom, QRectF(-o + 16, h + o - 8, w + 2 * o - 32, 8), Qt::SizeVerCursor},
-        {Left | Top, QRectF(-o, -o, 18, 18), Qt::CrossCursor},
-        {Right | Top, QRectF(w + o - 18, -o, 18, 18), Qt::CrossCursor},
-        {Left | Bottom, QRectF(-o, h + o - 18, 18, 18), Qt::CrossCursor},
-        {Right | Bottom, QRectF(w + o - 18, h + o - 18, 18, 18), Qt::CrossCursor},
+        { Left, QRectF(-o, -o + 16, 8, h + 2 * o - 32), Qt::SizeHorCursor },
+        { Right, QRectF(w + o - 8, -o + 16, 8, h + 2 * o - 32), Qt::SizeHorCursor },
+        { Top, QRectF(-o + 16, -o, w + 2 * o - 32, 6), Qt::SizeVerCursor },
+        { Bottom, QRectF(-o + 16, h + o - 8, w + 2 * o - 32, 8), Qt::SizeVerCursor },
+        { Left | Top, QRectF(-o, -o, 18, 18), Qt::CrossCursor },
+        { Right | Top, QRectF(w + o - 18, -o, 18, 18), Qt::CrossCursor },
+        { Left | Bottom, QRectF(-o, h + o - 18, 18, 18), Qt::CrossCursor },
+        { Right | Bottom, QRectF(w + o - 18, h + o - 18, 18, 18), Qt::CrossCursor },
     };
 }
 
 QPointF minimizedOrigin(const QSizeF &frame, const QSizeF &desktop)
 {
-    return {desktop.width() * 0.5 - frame.width() * 0.5, desktop.height() - frame.height()};
+    return { desktop.width() * 0.5 - frame.width() * 0.5, desktop.height() - frame.height() };
 }
 
 } // namespace ChromeGeometry
@@ -38,9 +38,9 @@ QVariantList ChromeRules::handles(double w, double h) const
 {
     QVariantList out;
     for (const auto &hd : ChromeGeometry::handleRects(w, h)) {
-        out << QVariantMap{{QStringLiteral("edges"), hd.edges},     {QStringLiteral("x"), hd.rect.x()},
-                           {QStringLiteral("y"), hd.rect.y()},       {QStringLiteral("width"), hd.rect.width()},
-                           {QStringLiteral("height"), hd.rect.height()}, {QStringLiteral("cursor"), int(hd.cursor)}};
+        out << QVariantMap { { QStringLiteral("edges"), hd.edges }, { QStringLiteral("x"), hd.rect.x() },
+            { QStringLiteral("y"), hd.rect.y() }, { QStringLiteral("width"), hd.rect.width() },
+            { QStringLiteral("height"), hd.rect.height() }, { QStringLiteral("cursor"), int(hd.cursor) } };
     }
     return out;
 }
@@ -96,4 +96,3 @@ bool CircleMask::contains(const QPointF &p) const
     const double dx = p.x() - r, dy = p.y() - r;
     return dx * dx + dy * dy <= r * r;
 }
-

@@ -20,8 +20,8 @@ inline constexpr double kHandleOutset = 5;
 
 struct Handle
 {
-    int edges;            // WindowGeometry::Edge flags
-    QRectF rect;          // in the window's own coordinates
+    int edges; // WindowGeometry::Edge flags
+    QRectF rect; // in the window's own coordinates
     Qt::CursorShape cursor;
 };
 // The eight handles in stacking order (the corners last, so they win where they overlap).
@@ -38,7 +38,9 @@ class ChromeRules : public QObject
     QML_NAMED_ELEMENT(ChromeGeometry)
     QML_SINGLETON
 public:
-    explicit ChromeRules(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ChromeRules(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
     // A list of {edges, x, y, width, height, cursor} for the handles of a w × h window.
     Q_INVOKABLE QVariantList handles(double w, double h) const;
     Q_INVOKABLE QPointF minimizedOrigin(const QSizeF &frame, const QSizeF &desktop) const
@@ -59,7 +61,9 @@ class CursorGuard : public QObject
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(Qt::CursorShape shape READ shape WRITE setShape NOTIFY shapeChanged)
 public:
-    explicit CursorGuard(QObject *parent = nullptr) : QObject(parent) {}
+    explicit CursorGuard(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
     ~CursorGuard() override;
     bool active() const { return m_pushed; }
     void setActive(bool on);
@@ -82,7 +86,9 @@ class CircleMask : public QObject
     QML_ELEMENT
     Q_PROPERTY(double diameter READ diameter WRITE setDiameter NOTIFY diameterChanged)
 public:
-    explicit CircleMask(QObject *parent = nullptr) : QObject(parent) {}
+    explicit CircleMask(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
     double diameter() const { return m_diameter; }
     void setDiameter(double d);
     Q_INVOKABLE bool contains(const QPointF &point) const;

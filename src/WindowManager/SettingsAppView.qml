@@ -9,7 +9,6 @@ Item {
     id: view
     property string section: "appearance"
     readonly property QtObject model: QtObject {
-
     }
 
     Text {

@@ -23,30 +23,62 @@ Item {
 
         property bool gliding: false
 
-        Behavior on opacity {
+        Behavior on opacity  {
             enabled: root.animated
-            NumberAnimation { duration: WindowManager.transaction.duration * 1000; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            NumberAnimation {
+                duration: WindowManager.transaction.duration * 1000
+                easing.type: Easing.Bezier
+                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            }
         }
-        Behavior on x { enabled: preview.gliding; NumberAnimation { duration: 180; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
-        Behavior on y { enabled: preview.gliding; NumberAnimation { duration: 180; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
-        Behavior on width { enabled: preview.gliding; NumberAnimation { duration: 180; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
-        Behavior on height { enabled: preview.gliding; NumberAnimation { duration: 180; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
+        Behavior on x  {
+            enabled: preview.gliding
+            NumberAnimation {
+                duration: 180
+                easing.type: Easing.Bezier
+                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            }
+        }
+        Behavior on y  {
+            enabled: preview.gliding
+            NumberAnimation {
+                duration: 180
+                easing.type: Easing.Bezier
+                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            }
+        }
+        Behavior on width  {
+            enabled: preview.gliding
+            NumberAnimation {
+                duration: 180
+                easing.type: Easing.Bezier
+                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            }
+        }
+        Behavior on height  {
+            enabled: preview.gliding
+            NumberAnimation {
+                duration: 180
+                easing.type: Easing.Bezier
+                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+            }
+        }
     }
 
     function place() {
         if (!shown)
-            return
+            return;
         // Glide only from one slot to another; a fresh preview starts where it belongs.
-        preview.gliding = preview.opacity > 0 && animated
-        preview.x = slot.x
-        preview.y = slot.y
-        preview.width = slot.width
-        preview.height = slot.height
+        preview.gliding = preview.opacity > 0 && animated;
+        preview.x = slot.x;
+        preview.y = slot.y;
+        preview.width = slot.width;
+        preview.height = slot.height;
     }
     onSlotChanged: place()
     onShownChanged: {
         if (!shown)
-            preview.gliding = false
-        place()
+            preview.gliding = false;
+        place();
     }
 }

@@ -28,26 +28,27 @@ Item {
 
         onActiveChanged: {
             if (active) {
-                start = WindowManager.beginDrag(bar.windowId, centroid.scenePressPosition)
+                start = WindowManager.beginDrag(bar.windowId, centroid.scenePressPosition);
             } else {
-                start = undefined
-                WindowManager.endDrag(bar.windowId)
+                start = undefined;
+                WindowManager.endDrag(bar.windowId);
             }
         }
         onCentroidChanged: {
             if (!active || start === undefined)
-                return
-            const dx = centroid.scenePosition.x - centroid.scenePressPosition.x
-            const dy = centroid.scenePosition.y - centroid.scenePressPosition.y
-            WindowManager.setFrame(bar.windowId, Qt.rect(start.x + dx, start.y + dy, start.width, start.height))
-            WindowManager.updateSnapPreview(centroid.scenePosition)
+                return;
+            const dx = centroid.scenePosition.x - centroid.scenePressPosition.x;
+            const dy = centroid.scenePosition.y - centroid.scenePressPosition.y;
+            WindowManager.setFrame(bar.windowId, Qt.rect(start.x + dx, start.y + dy, start.width, start.height));
+            WindowManager.updateSnapPreview(centroid.scenePosition);
         }
         onCanceled: {
-            start = undefined
-            WindowManager.endDrag(bar.windowId)
+            start = undefined;
+            WindowManager.endDrag(bar.windowId);
         }
     }
-    Component.onDestruction: if (drag.active) WindowManager.endDrag(bar.windowId)
+    Component.onDestruction: if (drag.active)
+        WindowManager.endDrag(bar.windowId)
 
     TapHandler {
         onDoubleTapped: WindowManager.toggleMaximize(bar.windowId)
@@ -83,7 +84,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         active: bar.focused
         onClose: WindowManager.close(bar.windowId)
-        onMinimize: if (WindowManager.indexOf(bar.windowId) >= 0) WindowManager.minimize(bar.windowId)
+        onMinimize: if (WindowManager.indexOf(bar.windowId) >= 0)
+            WindowManager.minimize(bar.windowId)
         onZoom: WindowManager.toggleMaximize(bar.windowId)
     }
 
@@ -102,8 +104,8 @@ Item {
             help: "Mosaïque à gauche"
             active: bar.tiling === Tiling.Left
             onClicked: {
-                WindowManager.tile(bar.windowId, bar.tiling === Tiling.Left ? Tiling.None : Tiling.Left)
-                WindowManager.focus(bar.windowId)
+                WindowManager.tile(bar.windowId, bar.tiling === Tiling.Left ? Tiling.None : Tiling.Left);
+                WindowManager.focus(bar.windowId);
             }
         }
         TitleBarButton {
@@ -112,8 +114,8 @@ Item {
             help: "Mosaïque à droite"
             active: bar.tiling === Tiling.Right
             onClicked: {
-                WindowManager.tile(bar.windowId, bar.tiling === Tiling.Right ? Tiling.None : Tiling.Right)
-                WindowManager.focus(bar.windowId)
+                WindowManager.tile(bar.windowId, bar.tiling === Tiling.Right ? Tiling.None : Tiling.Right);
+                WindowManager.focus(bar.windowId);
             }
         }
         TitleBarButton {

@@ -9,23 +9,33 @@ Row {
     id: lights
 
     property bool active
-    signal close()
-    signal minimize()
-    signal zoom()
+    signal close
+    signal minimize
+    signal zoom
 
     readonly property bool hovering: hover.hovered
     readonly property color primary: Tokens.primary
 
     spacing: 8
 
-    HoverHandler { id: hover }
+    HoverHandler {
+        id: hover
+    }
 
     Repeater {
-        model: [
-            { name: "close", colour: "#FF5F57", glyph: "xmark" },
-            { name: "minimize", colour: "#FEBC2E", glyph: "minus" },
-            { name: "zoom", colour: "#28C840", glyph: "arrow.up.left.and.arrow.down.right" },
-        ]
+        model: [{
+                "name": "close",
+                "colour": "#FF5F57",
+                "glyph": "xmark"
+            }, {
+                "name": "minimize",
+                "colour": "#FEBC2E",
+                "glyph": "minus"
+            }, {
+                "name": "zoom",
+                "colour": "#28C840",
+                "glyph": "arrow.up.left.and.arrow.down.right"
+            },]
         delegate: Item {
             id: light
             objectName: modelData.name + "Light"
@@ -33,14 +43,15 @@ Row {
             readonly property color fill: circle.color
             width: 13
             height: 13
-            containmentMask: CircleMask { diameter: 13 }
+            containmentMask: CircleMask {
+                diameter: 13
+            }
 
             Rectangle {
                 id: circle
                 anchors.fill: parent
                 radius: 6.5
-                color: lights.active || lights.hovering ? light.modelData.colour
-                                                        : Qt.rgba(lights.primary.r, lights.primary.g, lights.primary.b, 0.22)
+                color: lights.active || lights.hovering ? light.modelData.colour : Qt.rgba(lights.primary.r, lights.primary.g, lights.primary.b, 0.22)
                 border.color: Qt.rgba(0, 0, 0, 0.15)
                 border.width: 0.5
             }
@@ -84,9 +95,12 @@ Row {
 
             TapHandler {
                 onTapped: {
-                    if (light.modelData.name === "close") lights.close()
-                    else if (light.modelData.name === "minimize") lights.minimize()
-                    else lights.zoom()
+                    if (light.modelData.name === "close")
+                        lights.close();
+                    else if (light.modelData.name === "minimize")
+                        lights.minimize();
+                    else
+                        lights.zoom();
                 }
             }
         }

@@ -21,7 +21,7 @@ FocusScope {
     property bool reducedEffects: RenderMode.reduced
 
     // The exit animation has finished: the row may go.
-    signal departed()
+    signal departed
 
     readonly property alias titleBar: titleBar
     readonly property alias content: content
@@ -42,40 +42,107 @@ FocusScope {
     visible: shrink.opacity > 0
     activeFocusOnTab: false
 
-    Behavior on x { enabled: chrome.animate; NumberAnimation { duration: chrome.duration; easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve } }
-    Behavior on y { enabled: chrome.animate; NumberAnimation { duration: chrome.duration; easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve } }
-    Behavior on width { enabled: chrome.animate; NumberAnimation { duration: chrome.duration; easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve } }
-    Behavior on height { enabled: chrome.animate; NumberAnimation { duration: chrome.duration; easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve } }
+    Behavior on x  {
+        enabled: chrome.animate
+        NumberAnimation {
+            duration: chrome.duration
+            easing.type: Easing.Bezier
+            easing.bezierCurve: chrome.curve
+        }
+    }
+    Behavior on y  {
+        enabled: chrome.animate
+        NumberAnimation {
+            duration: chrome.duration
+            easing.type: Easing.Bezier
+            easing.bezierCurve: chrome.curve
+        }
+    }
+    Behavior on width  {
+        enabled: chrome.animate
+        NumberAnimation {
+            duration: chrome.duration
+            easing.type: Easing.Bezier
+            easing.bezierCurve: chrome.curve
+        }
+    }
+    Behavior on height  {
+        enabled: chrome.animate
+        NumberAnimation {
+            duration: chrome.duration
+            easing.type: Easing.Bezier
+            easing.bezierCurve: chrome.curve
+        }
+    }
 
     // Typing goes to the focused window only; a minimised or closing one is disabled and so loses it.
-    onFocusedChanged: if (focused && enabled) forceActiveFocus()
-    onEnabledChanged: if (focused && enabled) forceActiveFocus()
+    onFocusedChanged: if (focused && enabled)
+        forceActiveFocus()
+    onEnabledChanged: if (focused && enabled)
+        forceActiveFocus()
 
     onClosingChanged: {
         if (closing) {
-            leave.start()
+            leave.start();
         } else {
             // Back before its view had left (the list was rebuilt): the same view lives on.
-            leave.stop()
-            appear.scale = 1
-            appear.opacity = 1
+            leave.stop();
+            appear.scale = 1;
+            appear.opacity = 1;
         }
     }
-    Component.onCompleted: if (closing) departed(); else enter.start()
+    Component.onCompleted: if (closing)
+        departed()
+    else
+        enter.start()
 
     ParallelAnimation {
         id: enter
-        NumberAnimation { target: appear; property: "scale"; from: 0.88; to: 1; duration: Math.max(chrome.duration, 1); easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve }
-        NumberAnimation { target: appear; property: "opacity"; from: 0; to: 1; duration: Math.max(chrome.duration, 1); easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve }
+        NumberAnimation {
+            target: appear
+            property: "scale"
+            from: 0.88
+            to: 1
+            duration: Math.max(chrome.duration, 1)
+            easing.type: Easing.Bezier
+            easing.bezierCurve: chrome.curve
+        }
+        NumberAnimation {
+            target: appear
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Math.max(chrome.duration, 1)
+            easing.type: Easing.Bezier
+            easing.bezierCurve: chrome.curve
+        }
     }
     SequentialAnimation {
         id: leave
-        ScriptAction { script: enter.stop() }
-        ParallelAnimation {
-            NumberAnimation { target: appear; property: "scale"; to: 0.92; duration: Math.max(chrome.duration, 1); easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve }
-            NumberAnimation { target: appear; property: "opacity"; to: 0; duration: Math.max(chrome.duration, 1); easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve }
+        ScriptAction {
+            script: enter.stop()
         }
-        ScriptAction { script: chrome.departed() }
+        ParallelAnimation {
+            NumberAnimation {
+                target: appear
+                property: "scale"
+                to: 0.92
+                duration: Math.max(chrome.duration, 1)
+                easing.type: Easing.Bezier
+                easing.bezierCurve: chrome.curve
+            }
+            NumberAnimation {
+                target: appear
+                property: "opacity"
+                to: 0
+                duration: Math.max(chrome.duration, 1)
+                easing.type: Easing.Bezier
+                easing.bezierCurve: chrome.curve
+            }
+        }
+        ScriptAction {
+            script: chrome.departed()
+        }
     }
 
     // Minimising shrinks about the bottom centre and fades; its spring comes from the operation.
@@ -84,9 +151,28 @@ FocusScope {
         anchors.fill: parent
         property real factor: chrome.minimized ? 0.12 : 1
         opacity: chrome.minimized ? 0 : 1
-        transform: Scale { origin.x: shrink.width / 2; origin.y: shrink.height; xScale: shrink.factor; yScale: shrink.factor }
-        Behavior on factor { enabled: chrome.animate; NumberAnimation { duration: chrome.duration; easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve } }
-        Behavior on opacity { enabled: chrome.animate; NumberAnimation { duration: chrome.duration; easing.type: Easing.Bezier; easing.bezierCurve: chrome.curve } }
+        transform: Scale {
+            origin.x: shrink.width / 2
+            origin.y: shrink.height
+            xScale: shrink.factor
+            yScale: shrink.factor
+        }
+        Behavior on factor  {
+            enabled: chrome.animate
+            NumberAnimation {
+                duration: chrome.duration
+                easing.type: Easing.Bezier
+                easing.bezierCurve: chrome.curve
+            }
+        }
+        Behavior on opacity  {
+            enabled: chrome.animate
+            NumberAnimation {
+                duration: chrome.duration
+                easing.type: Easing.Bezier
+                easing.bezierCurve: chrome.curve
+            }
+        }
 
         Item {
             id: appear

@@ -2,7 +2,9 @@
 
 #include <QSet>
 
-WindowLayerModel::WindowLayerModel(QObject *parent) : QAbstractListModel(parent) {}
+WindowLayerModel::WindowLayerModel(QObject *parent)
+    : QAbstractListModel(parent)
+{ }
 
 int WindowLayerModel::idRole() const
 {
@@ -22,7 +24,7 @@ int WindowLayerModel::closingRole() const
 
 QHash<int, QByteArray> WindowLayerModel::roleNames() const
 {
-    QHash<int, QByteArray> names = m_source ? m_source->roleNames() : QHash<int, QByteArray>{};
+    QHash<int, QByteArray> names = m_source ? m_source->roleNames() : QHash<int, QByteArray> {};
     names.insert(closingRole(), "closing");
     return names;
 }
@@ -70,7 +72,7 @@ void WindowLayerModel::markClosing(int row)
         r.snapshot = snapshotOf(r.live);
     r.live = QPersistentModelIndex();
     const QModelIndex i = index(row);
-    emit dataChanged(i, i, {closingRole()});
+    emit dataChanged(i, i, { closingRole() });
 }
 
 void WindowLayerModel::appendSourceRows(int first, int last)
@@ -90,7 +92,7 @@ void WindowLayerModel::appendSourceRows(int first, int last)
         }
         const int row = int(m_rows.size());
         beginInsertRows({}, row, row);
-        m_rows.append(Row{id, QPersistentModelIndex(si), {}});
+        m_rows.append(Row { id, QPersistentModelIndex(si), {} });
         endInsertRows();
     }
 }
@@ -115,7 +117,7 @@ void WindowLayerModel::reconcile()
             // The reset already dropped the source row; keep what the view last showed.
             r.live = QPersistentModelIndex();
             const QModelIndex mi = index(i);
-            emit dataChanged(mi, mi, {closingRole()});
+            emit dataChanged(mi, mi, { closingRole() });
         }
     }
     for (int s = 0; s < m_source->rowCount(); ++s) {
@@ -138,33 +140,33 @@ void WindowLayerModel::setSource(QAbstractItemModel *source)
     endResetModel();
     if (m_source) {
         auto *src = m_source.data();
-        m_connections << connect(src, &QAbstractItemModel::rowsInserted, this,
-                                 [this](const QModelIndex &p, int first, int last) {
-                                     if (!p.isValid())
-                                         appendSourceRows(first, last);
-                                 });
-        m_connections << connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                                 [this](const QModelIndex &p, int first, int last) {
-                                     if (p.isValid())
-                                         return;
-                                     for (int s = first; s <= last; ++s) {
-                                         const int row = rowOf(m_source->index(s, 0).data(idRole()).toString());
-                                         if (row >= 0)
-                                             markClosing(row);
-                                     }
-                                 });
+        m_connections << connect(
+            src, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &p, int first, int last) {
+                if (!p.isValid())
+                    appendSourceRows(first, last);
+            });
+        m_connections << connect(
+            src, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &p, int first, int last) {
+                if (p.isValid())
+                    return;
+                for (int s = first; s <= last; ++s) {
+                    const int row = rowOf(m_source->index(s, 0).data(idRole()).toString());
+                    if (row >= 0)
+                        markClosing(row);
+                }
+            });
         m_connections << connect(src, &QAbstractItemModel::dataChanged, this,
-                                 [this](const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles) {
-                                     for (int s = tl.row(); s <= br.row(); ++s) {
-                                         const QModelIndex si = m_source->index(s, 0);
-                                         for (int i = 0; i < m_rows.size(); ++i) {
-                                             if (m_rows[i].live == si) {
-                                                 const QModelIndex mi = index(i);
-                                                 emit dataChanged(mi, mi, roles);
-                                             }
-                                         }
-                                     }
-                                 });
+            [this](const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles) {
+                for (int s = tl.row(); s <= br.row(); ++s) {
+                    const QModelIndex si = m_source->index(s, 0);
+                    for (int i = 0; i < m_rows.size(); ++i) {
+                        if (m_rows[i].live == si) {
+                            const QModelIndex mi = index(i);
+                            emit dataChanged(mi, mi, roles);
+                        }
+                    }
+                }
+            });
         // Before a reset, remember what each view shows, so that a window that is gone after it can
         // still leave with its last frame.
         m_connections << connect(src, &QAbstractItemModel::modelAboutToBeReset, this, [this] {

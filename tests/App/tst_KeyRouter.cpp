@@ -32,57 +32,59 @@ private Q_SLOTS:
         QTest::addColumn<bool>("overlay");
         QTest::addColumn<bool>("terminal");
         QTest::addColumn<Action>("action");
-        const Qt::KeyboardModifiers none, ctrl(Qt::ControlModifier), alt(Qt::AltModifier),
-            shift(Qt::ShiftModifier);
-        QTest::newRow("Alt+Space") << int(Qt::Key_Space) << alt << 0u << false << false << false << Action::ToggleSpotlight;
+        const Qt::KeyboardModifiers none, ctrl(Qt::ControlModifier), alt(Qt::AltModifier), shift(Qt::ShiftModifier);
+        QTest::newRow("Alt+Space") << int(Qt::Key_Space) << alt << 0u << false << false << false
+                                   << Action::ToggleSpotlight;
         QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << ctrl << 0u << false << false << false
                                     << Action::ToggleSpotlight;
         QTest::newRow("Ctrl+Space with keypad flag") << int(Qt::Key_Space) << (ctrl | Qt::KeypadModifier) << 0u << false
                                                      << false << false << Action::ToggleSpotlight;
-        QTest::newRow("Shift+Alt+Space passes") << int(Qt::Key_Space) << (shift | alt) << 0u << false << false << false
-                                                << Action::PassOn;
-        QTest::newRow("Ctrl+Alt+Space passes") << int(Qt::Key_Space) << (ctrl | alt) << 0u << false << false << false
-                                               << Action::PassOn;
+        QTest::newRow("Shift+Alt+Space passes")
+            << int(Qt::Key_Space) << (shift | alt) << 0u << false << false << false << Action::PassOn;
+        QTest::newRow("Ctrl+Alt+Space passes")
+            << int(Qt::Key_Space) << (ctrl | alt) << 0u << false << false << false << Action::PassOn;
         QTest::newRow("Space passes") << int(Qt::Key_Space) << none << 0u << false << false << false << Action::PassOn;
-        QTest::newRow("Escape closes an overlay") << int(Qt::Key_Escape) << none << 0u << false << true << false
-                                                  << Action::CloseOverlays;
-        QTest::newRow("Shift+Escape closes too") << int(Qt::Key_Escape) << shift << 0u << false << true << false
-                                                 << Action::CloseOverlays;
-        QTest::newRow("Escape with nothing open") << int(Qt::Key_Escape) << none << 0u << false << false << false
-                                                  << Action::PassOn;
+        QTest::newRow("Escape closes an overlay")
+            << int(Qt::Key_Escape) << none << 0u << false << true << false << Action::CloseOverlays;
+        QTest::newRow("Shift+Escape closes too")
+            << int(Qt::Key_Escape) << shift << 0u << false << true << false << Action::CloseOverlays;
+        QTest::newRow("Escape with nothing open")
+            << int(Qt::Key_Escape) << none << 0u << false << false << false << Action::PassOn;
         QTest::newRow("Ctrl+` cycles") << int(Qt::Key_QuoteLeft) << ctrl << 0u << false << false << false
                                        << Action::CycleWindows;
-        QTest::newRow("Ctrl+` over an overlay") << int(Qt::Key_QuoteLeft) << ctrl << 0u << false << true << false
-                                                << Action::CycleWindows;
-        QTest::newRow("Ctrl+² on AZERTY by scan code") << int(Qt::Key_twosuperior) << ctrl << 49u << false << false
-                                                       << false << Action::CycleWindows;
-        QTest::newRow("physical key with another symbol") << int(Qt::Key_F) << ctrl << 49u << false << false << false
-                                                          << Action::CycleWindows;
-        QTest::newRow("Alt+` passes") << int(Qt::Key_QuoteLeft) << alt << 0u << false << false << false << Action::PassOn;
+        QTest::newRow("Ctrl+` over an overlay")
+            << int(Qt::Key_QuoteLeft) << ctrl << 0u << false << true << false << Action::CycleWindows;
+        QTest::newRow("Ctrl+² on AZERTY by scan code")
+            << int(Qt::Key_twosuperior) << ctrl << 49u << false << false << false << Action::CycleWindows;
+        QTest::newRow("physical key with another symbol")
+            << int(Qt::Key_F) << ctrl << 49u << false << false << false << Action::CycleWindows;
+        QTest::newRow("Alt+` passes") << int(Qt::Key_QuoteLeft) << alt << 0u << false << false << false
+                                      << Action::PassOn;
         QTest::newRow("Ctrl+,") << int(Qt::Key_Comma) << ctrl << 0u << false << false << false << Action::OpenSettings;
         QTest::newRow("Ctrl+L locks") << int(Qt::Key_L) << ctrl << 0u << false << false << false << Action::LockScreen;
         QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << 0u << false << false << false << Action::Quit;
         QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << 0u << false << false << false << Action::NewWindow;
         QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl << 0u << false << false << false << Action::CloseWindow;
         QTest::newRow("Ctrl+M") << int(Qt::Key_M) << ctrl << 0u << false << false << false << Action::MinimizeWindow;
-        QTest::newRow("Ctrl+Shift+N passes") << int(Qt::Key_N) << (ctrl | shift) << 0u << false << false << false
-                                             << Action::PassOn;
-        QTest::newRow("Ctrl+C is the field's copy") << int(Qt::Key_C) << ctrl << 0u << false << false << false
-                                                    << Action::PassOn;
-        QTest::newRow("Ctrl+Z is the field's undo") << int(Qt::Key_Z) << ctrl << 0u << false << false << false
-                                                    << Action::PassOn;
-        QTest::newRow("terminal keeps Ctrl+L") << int(Qt::Key_L) << ctrl << 0u << false << false << true
-                                               << Action::PassOn;
-        QTest::newRow("terminal keeps Ctrl+C") << int(Qt::Key_C) << ctrl << 0u << false << false << true
-                                               << Action::PassOn;
-        QTest::newRow("terminal still lets Ctrl+W close") << int(Qt::Key_W) << ctrl << 0u << false << false << true
-                                                          << Action::CloseWindow;
+        QTest::newRow("Ctrl+Shift+N passes")
+            << int(Qt::Key_N) << (ctrl | shift) << 0u << false << false << false << Action::PassOn;
+        QTest::newRow("Ctrl+C is the field's copy")
+            << int(Qt::Key_C) << ctrl << 0u << false << false << false << Action::PassOn;
+        QTest::newRow("Ctrl+Z is the field's undo")
+            << int(Qt::Key_Z) << ctrl << 0u << false << false << false << Action::PassOn;
+        QTest::newRow("terminal keeps Ctrl+L")
+            << int(Qt::Key_L) << ctrl << 0u << false << false << true << Action::PassOn;
+        QTest::newRow("terminal keeps Ctrl+C")
+            << int(Qt::Key_C) << ctrl << 0u << false << false << true << Action::PassOn;
+        QTest::newRow("terminal still lets Ctrl+W close")
+            << int(Qt::Key_W) << ctrl << 0u << false << false << true << Action::CloseWindow;
         QTest::newRow("locked Return") << int(Qt::Key_Return) << none << 0u << true << false << false
                                        << Action::RequestUnlock;
         QTest::newRow("locked keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 0u
                                              << true << false << false << Action::RequestUnlock;
         QTest::newRow("locked Ctrl+Q quits") << int(Qt::Key_Q) << ctrl << 0u << true << false << false << Action::Quit;
-        QTest::newRow("locked Alt+Space") << int(Qt::Key_Space) << alt << 0u << true << false << false << Action::Swallow;
+        QTest::newRow("locked Alt+Space")
+            << int(Qt::Key_Space) << alt << 0u << true << false << false << Action::Swallow;
         QTest::newRow("locked Escape") << int(Qt::Key_Escape) << none << 0u << true << true << false << Action::Swallow;
         QTest::newRow("locked Ctrl+W") << int(Qt::Key_W) << ctrl << 0u << true << false << false << Action::Swallow;
         QTest::newRow("locked Ctrl+L") << int(Qt::Key_L) << ctrl << 0u << true << false << false << Action::Swallow;
@@ -99,13 +101,13 @@ private Q_SLOTS:
         QFETCH(bool, overlay);
         QFETCH(bool, terminal);
         QFETCH(Action, action);
-        QCOMPARE(KeyRouter::decide({key, mods, scan, false}, {locked, overlay, terminal}), action);
+        QCOMPARE(KeyRouter::decide({ key, mods, scan, false }, { locked, overlay, terminal }), action);
     }
 
     void heldReturnStartsOneRequest()
     {
-        const KeyRouter::State locked{true, false, false};
-        QCOMPARE(KeyRouter::decide({Qt::Key_Return, {}, 0, true}, locked), Action::Swallow);
+        const KeyRouter::State locked { true, false, false };
+        QCOMPARE(KeyRouter::decide({ Qt::Key_Return, {}, 0, true }, locked), Action::Swallow);
     }
 
     // The same rules with real key events on a window whose text field has focus.
@@ -165,7 +167,7 @@ private Q_SLOTS:
 
     void typingReachesTheField()
     {
-        for (char c : {'a', 'b', 'c'})
+        for (char c : { 'a', 'b', 'c' })
             QTest::keyClick(m_view.get(), c);
         QCOMPARE(fieldText(), QStringLiteral(" abc"));
     }
@@ -177,7 +179,7 @@ private Q_SLOTS:
         const QString before = fieldText();
         const int seen = received();
         s.lock();
-        for (char c : {'x', 'y', 'z'})
+        for (char c : { 'x', 'y', 'z' })
             QTest::keyClick(m_view.get(), c);
         QTest::keyClick(m_view.get(), Qt::Key_Space, Qt::AltModifier);
         QTest::keyClick(m_view.get(), Qt::Key_Escape);
@@ -186,10 +188,7 @@ private Q_SLOTS:
         QVERIFY(!s.showSpotlight());
     }
 
-    void cleanupTestCase()
-    {
-        qApp->removeEventFilter(m_router.get());
-    }
+    void cleanupTestCase() { qApp->removeEventFilter(m_router.get()); }
 };
 
 QTEST_MAIN(TestKeyRouter)

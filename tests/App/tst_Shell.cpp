@@ -14,13 +14,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("folder"); // empty: start normally
-        QTest::newRow("folder") << QStringList{"keloos", "--make-iconset", "out"} << "out";
-        QTest::newRow("option last") << QStringList{"keloos", "--make-iconset"} << "";
-        QTest::newRow("absent") << QStringList{"keloos", "-x"} << "";
-        QTest::newRow("first wins") << QStringList{"keloos", "--make-iconset", "a", "--make-iconset", "b"} << "a";
-        QTest::newRow("program path counts") << QStringList{"--make-iconset", "here"} << "here";
-        QTest::newRow("option as the folder") << QStringList{"k", "--make-iconset", "--make-iconset"}
-                                              << "--make-iconset";
+        QTest::newRow("folder") << QStringList { "keloos", "--make-iconset", "out" } << "out";
+        QTest::newRow("option last") << QStringList { "keloos", "--make-iconset" } << "";
+        QTest::newRow("absent") << QStringList { "keloos", "-x" } << "";
+        QTest::newRow("first wins") << QStringList { "keloos", "--make-iconset", "a", "--make-iconset", "b" } << "a";
+        QTest::newRow("program path counts") << QStringList { "--make-iconset", "here" } << "here";
+        QTest::newRow("option as the folder")
+            << QStringList { "k", "--make-iconset", "--make-iconset" } << "--make-iconset";
     }
     void iconsetOption()
     {

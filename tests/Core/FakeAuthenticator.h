@@ -28,12 +28,12 @@ public:
     }
     void evaluate(const QString &reason, const QString &cancelTitle, QObject *context, Callback done) override
     {
-        pending.append({reason, cancelTitle, context, std::move(done)});
+        pending.append({ reason, cancelTitle, context, std::move(done) });
     }
     void reply(int index, bool success, const QString &error = {})
     {
         Pending p = pending.takeAt(index);
         if (p.context)
-            p.done({success, error});
+            p.done({ success, error });
     }
 };

@@ -17,7 +17,8 @@ public:
     PrivateBus()
     {
         m_daemon.setProgram(QStringLiteral("dbus-daemon"));
-        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+        m_daemon.setArguments(
+            { QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork") });
         m_daemon.start();
         if (!m_daemon.waitForStarted(5000))
             return;

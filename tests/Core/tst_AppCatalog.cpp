@@ -9,8 +9,8 @@
 #include "TestHome.h"
 
 #include <QFile>
-#include <QMutex>
 #include <QIcon>
+#include <QMutex>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -57,8 +57,8 @@ public:
 
 HostApp app(const QString &id, const QString &name = {})
 {
-    return HostApp{QUrl::fromLocalFile(QStringLiteral("/apps/") + id + QStringLiteral(".desktop")),
-                   name.isEmpty() ? id : name, id};
+    return HostApp { QUrl::fromLocalFile(QStringLiteral("/apps/") + id + QStringLiteral(".desktop")),
+        name.isEmpty() ? id : name, id };
 }
 
 } // namespace
@@ -109,16 +109,16 @@ void TestAppCatalog::cleanup()
 
 QString TestAppCatalog::writeEntry(const QString &id, const QByteArray &body)
 {
-    return m_home->write(QStringLiteral("apps/") + id + QStringLiteral(".desktop"),
-                         "[Desktop Entry]\nType=Application\n" + body);
+    return m_home->write(
+        QStringLiteral("apps/") + id + QStringLiteral(".desktop"), "[Desktop Entry]\nType=Application\n" + body);
 }
 
 std::unique_ptr<AppCatalog> TestAppCatalog::makeCatalog(std::shared_ptr<RunningAppsSource> running)
 {
     if (!running)
         running = std::make_shared<LinuxRunningApps>(QStringLiteral("/proc"), false);
-    auto source = std::make_shared<XdgDesktopEntrySource>(QStringList{m_home->path() + QStringLiteral("/apps")},
-                                                          QStringList{}, QStringLiteral("C"));
+    auto source = std::make_shared<XdgDesktopEntrySource>(
+        QStringList { m_home->path() + QStringLiteral("/apps") }, QStringList {}, QStringLiteral("C"));
     return std::make_unique<AppCatalog>(source, std::make_shared<DetachedLauncher>(), running, m_system.get());
 }
 
@@ -145,11 +145,11 @@ void TestAppCatalog::scanPublishesOnceWhenDone()
     QStringList names;
     for (const HostApp &a : catalog->apps())
         names << a.name;
-    QCOMPARE(names, (QStringList{"Firefox", "x 2", "x 10"}));
+    QCOMPARE(names, (QStringList { "Firefox", "x 2", "x 10" }));
     const HostApp firefox = catalog->apps().first();
     QCOMPARE(firefox.bundleID, QStringLiteral("firefox"));
     QCOMPARE(firefox.id(), m_home->path() + QStringLiteral("/apps/firefox.desktop"));
-    QCOMPARE(catalog->pinned(), (QList<HostApp>{firefox}));
+    QCOMPARE(catalog->pinned(), (QList<HostApp> { firefox }));
 }
 
 void TestAppCatalog::naturalOrder_data()
@@ -158,16 +158,17 @@ void TestAppCatalog::naturalOrder_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("sorted");
     const QLocale fr(QLocale::French, QLocale::France);
-    QTest::newRow("numbers by value") << fr << QStringList{"x 10", "x 2", "x 1"} << QStringList{"x 1", "x 2", "x 10"};
-    QTest::newRow("case-insensitive") << fr << QStringList{"Bcd", "abc"} << QStringList{"abc", "Bcd"};
-    QTest::newRow("accents by letter") << fr << QStringList{"Zèbre", "éclair", "eau"}
-                                       << QStringList{"eau", "éclair", "Zèbre"};
-    QTest::newRow("equal names keep scan order") << fr << QStringList{"same#1", "Same#2", "a"}
-                                                 << QStringList{"a", "same#1", "Same#2"};
+    QTest::newRow("numbers by value") << fr << QStringList { "x 10", "x 2", "x 1" }
+                                      << QStringList { "x 1", "x 2", "x 10" };
+    QTest::newRow("case-insensitive") << fr << QStringList { "Bcd", "abc" } << QStringList { "abc", "Bcd" };
+    QTest::newRow("accents by letter") << fr << QStringList { "Zèbre", "éclair", "eau" }
+                                       << QStringList { "eau", "éclair", "Zèbre" };
+    QTest::newRow("equal names keep scan order")
+        << fr << QStringList { "same#1", "Same#2", "a" } << QStringList { "a", "same#1", "Same#2" };
     // A host running with LANG=C must not fall back to comparing bytes.
-    QTest::newRow("C locale numbers") << QLocale::c() << QStringList{"x 10", "x 2"} << QStringList{"x 2", "x 10"};
-    QTest::newRow("C locale accents") << QLocale::c() << QStringList{"Zèbre", "éclair"}
-                                      << QStringList{"éclair", "Zèbre"};
+    QTest::newRow("C locale numbers") << QLocale::c() << QStringList { "x 10", "x 2" } << QStringList { "x 2", "x 10" };
+    QTest::newRow("C locale accents") << QLocale::c() << QStringList { "Zèbre", "éclair" }
+                                      << QStringList { "éclair", "Zèbre" };
 }
 
 void TestAppCatalog::naturalOrder()
@@ -191,13 +192,13 @@ void TestAppCatalog::naturalOrder()
 
 void TestAppCatalog::pinnedTakesFirstInstalledOfEachSlot()
 {
-    const QList<HostApp> apps = {app("thunar"), app("org.kde.dolphin"), app("chromium"), app("firefox"),
-                                 app("vlc"), app("systemsettings"), app("gnome-control-center"), app("gedit")};
+    const QList<HostApp> apps = { app("thunar"), app("org.kde.dolphin"), app("chromium"), app("firefox"), app("vlc"),
+        app("systemsettings"), app("gnome-control-center"), app("gedit") };
     QStringList ids;
     for (const HostApp &a : Catalog::pinned(apps))
         ids << a.bundleID;
     // Slot order, the best candidate of each slot, slots with nothing installed skipped.
-    QCOMPARE(ids, (QStringList{"org.kde.dolphin", "firefox", "vlc", "gnome-control-center"}));
+    QCOMPARE(ids, (QStringList { "org.kde.dolphin", "firefox", "vlc", "gnome-control-center" }));
     QVERIFY(Catalog::pinned({}).isEmpty());
 }
 
@@ -208,7 +209,7 @@ void TestAppCatalog::launchRunsProgramWithFile()
     QVERIFY(scanned(*catalog));
     const QString target = m_home->path() + QStringLiteral("/made by launch.txt");
     QSignalSpy finished(catalog.get(), &AppCatalog::launchFinished);
-    catalog->launch(catalog->appWithBundleID(QStringLiteral("toucher")), {QUrl::fromLocalFile(target)});
+    catalog->launch(catalog->appWithBundleID(QStringLiteral("toucher")), { QUrl::fromLocalFile(target) });
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.first().first().toBool(), true);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 5000);
@@ -241,7 +242,7 @@ void TestAppCatalog::malformedExecIsRefused()
     const QString first = m_home->path() + QStringLiteral("/first");
     const QString second = m_home->path() + QStringLiteral("/second");
     writeEntry(QStringLiteral("shelly"),
-               "Name=Shelly\nExec=/usr/bin/touch " + first.toUtf8() + " ; /usr/bin/touch " + second.toUtf8() + "\n");
+        "Name=Shelly\nExec=/usr/bin/touch " + first.toUtf8() + " ; /usr/bin/touch " + second.toUtf8() + "\n");
     auto catalog = makeCatalog();
     QVERIFY(scanned(*catalog));
     QSignalSpy finished(catalog.get(), &AppCatalog::launchFinished);
@@ -270,12 +271,12 @@ void TestAppCatalog::pollFindsStartedAppAndQuitEndsIt()
     QVERIFY(!catalog->runningBundleIDs().contains(QStringLiteral("sleeper")));
 
     QProcess child;
-    child.start(program, {QStringLiteral("60")});
+    child.start(program, { QStringLiteral("60") });
     QVERIFY(child.waitForStarted());
     QSignalSpy changed(catalog.get(), &AppCatalog::runningBundleIDsChanged);
     m_clock->advance(AppCatalog::kRunningPollMs);
     QVERIFY(changed.wait(5000));
-    QCOMPARE(catalog->runningBundleIDList(), QStringList{QStringLiteral("sleeper")});
+    QCOMPARE(catalog->runningBundleIDList(), QStringList { QStringLiteral("sleeper") });
 
     // No window list here: the process is asked to end with SIGTERM at once.
     catalog->quit(QStringLiteral("sleeper"));
@@ -289,14 +290,15 @@ void TestAppCatalog::quitAsksWindowsFirstThenTerminates()
     writeEntry(QStringLiteral("editor"), "Name=Editor\nExec=/opt/kelo-editor/editor\nStartupWMClass=KeloEditor\n");
     auto running = std::make_shared<RecordingRunningApps>();
     running->current.fromWindows = true;
-    running->current.windows = {WindowInfo{0x42, 4242, QStringLiteral("editor"), QStringLiteral("KeloEditor")}};
-    running->current.processes = {ProcessInfo{4242, QStringLiteral("/opt/kelo-editor/editor"), {}, {}, QStringLiteral("99")}};
+    running->current.windows = { WindowInfo { 0x42, 4242, QStringLiteral("editor"), QStringLiteral("KeloEditor") } };
+    running->current.processes
+        = { ProcessInfo { 4242, QStringLiteral("/opt/kelo-editor/editor"), {}, {}, QStringLiteral("99") } };
     auto catalog = makeCatalog(running);
     QVERIFY(scanned(*catalog));
     QTRY_VERIFY_WITH_TIMEOUT(catalog->runningBundleIDs().contains(QStringLiteral("editor")), 5000);
 
     catalog->quit(QStringLiteral("editor"));
-    QTRY_COMPARE_WITH_TIMEOUT(running->closedWindows(), (QList<quint64>{0x42}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(running->closedWindows(), (QList<quint64> { 0x42 }), 5000);
     // Meanwhile the editor ends and another process takes its pid: the signal still names the
     // process that was asked, whose start time the host then finds changed.
     {
@@ -310,7 +312,7 @@ void TestAppCatalog::quitAsksWindowsFirstThenTerminates()
     QVERIFY(running->terminatedPids().isEmpty());
     m_clock->advance(1);
     using Target = QPair<qint64, QString>;
-    QTRY_COMPARE_WITH_TIMEOUT(running->terminatedPids(), (QList<Target>{{4242, QStringLiteral("99")}}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(running->terminatedPids(), (QList<Target> { { 4242, QStringLiteral("99") } }), 5000);
 
     // An application that does not run is not touched.
     catalog->quit(QStringLiteral("other"));
@@ -331,7 +333,7 @@ void TestAppCatalog::iconsNeverFailAndAreCached()
     QImage blue(48, 48, QImage::Format_ARGB32);
     blue.fill(Qt::blue);
     m_home->write(QStringLiteral("icons/kelotest/index.theme"),
-                  "[Icon Theme]\nName=Kelo test\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+        "[Icon Theme]\nName=Kelo test\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
     QVERIFY(blue.save(m_home->write(QStringLiteral("icons/kelotest/48x48/apps/kelo-blue.png"), {})));
     QImage green(16, 16, QImage::Format_ARGB32);
     green.fill(Qt::green);
@@ -342,7 +344,7 @@ void TestAppCatalog::iconsNeverFailAndAreCached()
         QIcon::setThemeSearchPaths(savedPaths);
         QIcon::setThemeName(savedTheme);
     });
-    QIcon::setThemeSearchPaths({m_home->path() + QStringLiteral("/icons")});
+    QIcon::setThemeSearchPaths({ m_home->path() + QStringLiteral("/icons") });
     QIcon::setThemeName(QStringLiteral("kelotest"));
     writeEntry(QStringLiteral("themed"), "Name=Themed\nExec=t\nIcon=kelo-blue\n");
     writeEntry(QStringLiteral("pixmap"), "Name=Pixmap\nExec=p\nIcon=kelo-green\n");
@@ -358,7 +360,7 @@ void TestAppCatalog::iconsNeverFailAndAreCached()
     QCOMPARE(themed.pixelColor(themed.width() / 2, themed.height() / 2), QColor(Qt::blue));
     const QImage pixmap = catalog->iconForBundleID(QStringLiteral("pixmap"));
     QCOMPARE(pixmap.pixelColor(pixmap.width() / 2, pixmap.height() / 2), QColor(Qt::green));
-    for (const QString &id : {QStringLiteral("lost"), QStringLiteral("bare"), QStringLiteral("not-installed")})
+    for (const QString &id : { QStringLiteral("lost"), QStringLiteral("bare"), QStringLiteral("not-installed") })
         QVERIFY2(!catalog->iconForBundleID(id).isNull(), qPrintable(id));
 
     QCOMPARE(AppCatalog::iconSource(QStringLiteral("org.kde.x y")), QStringLiteral("image://appicon/org.kde.x%20y"));

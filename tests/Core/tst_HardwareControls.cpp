@@ -53,7 +53,7 @@ class RecordingRunner final : public CommandRunner
 {
 public:
     QList<QStringList> runs;
-    void run(const QString &program, const QStringList &args) override { runs << (QStringList{program} + args); }
+    void run(const QString &program, const QStringList &args) override { runs << (QStringList { program } + args); }
 };
 
 class FakeWriter final : public BrightnessWriter
@@ -63,7 +63,7 @@ public:
     QList<std::pair<QString, int>> sets;
     void set(const QString &device, int raw, std::function<void(bool)> done) override
     {
-        sets.append({device, raw});
+        sets.append({ device, raw });
         done(works);
     }
 };
@@ -71,7 +71,7 @@ public:
 class FakeGamma final : public GammaBackend
 {
 public:
-    GammaRamps current{QStringLiteral("screen"), {0, 30000, 65535}, {0, 30000, 65535}, {0, 30001, 65535}};
+    GammaRamps current { QStringLiteral("screen"), { 0, 30000, 65535 }, { 0, 30000, 65535 }, { 0, 30001, 65535 } };
     std::optional<GammaRamps> read() override { return current; }
     bool write(const GammaRamps &r) override
     {
@@ -101,7 +101,9 @@ struct Rig
         auto r = std::make_unique<RecordingRunner>();
         runner = r.get();
         host.runner = std::move(r);
-        host.find = [](const QString &name) { return name == QLatin1String("pactl") ? QStringLiteral("/usr/bin/pactl") : QString(); };
+        host.find = [](const QString &name) {
+            return name == QLatin1String("pactl") ? QStringLiteral("/usr/bin/pactl") : QString();
+        };
         host.sysRoot = sys();
         auto w = std::make_unique<FakeWriter>();
         writer = w.get();
@@ -158,7 +160,7 @@ void tst_HardwareControls::clampsVolume()
     auto hw = rig.make();
     hw->setVolume(in);
     QCOMPARE(hw->volume(), out);
-    QCOMPARE(rig.audio->volumes, QList<double>{out});
+    QCOMPARE(rig.audio->volumes, QList<double> { out });
 }
 
 void tst_HardwareControls::clampsBrightness_data()
@@ -183,14 +185,14 @@ void tst_HardwareControls::clampsBrightness()
 void tst_HardwareControls::raisingVolumeUnmutes()
 {
     Rig rig;
-    auto hw = rig.make([](FakeAudio &a) { a.reading = {0.4, true}; });
+    auto hw = rig.make([](FakeAudio &a) { a.reading = { 0.4, true }; });
     QVERIFY(hw->muted());
     hw->setVolume(0);
     QVERIFY(hw->muted());
     QVERIFY(rig.audio->mutes.isEmpty());
     hw->setVolume(0.3);
     QVERIFY(!hw->muted());
-    QCOMPARE(rig.audio->mutes, QList<bool>{false});
+    QCOMPARE(rig.audio->mutes, QList<bool> { false });
     QVERIFY(rig.runner->runs.isEmpty());
 }
 
@@ -199,14 +201,14 @@ void tst_HardwareControls::fallsBackToCommands()
     Rig rig;
     auto hw = rig.make([](FakeAudio &a) {
         a.writesWork = false;
-        a.reading = {0.5, true};
+        a.reading = { 0.5, true };
     });
     hw->setVolume(0.457);
     hw->setMuted(true);
-    const QList<QStringList> expected{
-        {"/usr/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "45%"},
-        {"/usr/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "0"}, // raising the volume unmuted
-        {"/usr/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "1"},
+    const QList<QStringList> expected {
+        { "/usr/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "45%" },
+        { "/usr/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "0" }, // raising the volume unmuted
+        { "/usr/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "1" },
     };
     QCOMPARE(rig.runner->runs, expected);
 }
@@ -220,7 +222,8 @@ void tst_HardwareControls::silentServerFallsBackAfterDeadline()
     clock.advance(HardwareControls::kAudioDeadlineMs - 1);
     QVERIFY(rig.runner->runs.isEmpty());
     clock.advance(1);
-    QCOMPARE(rig.runner->runs, (QList<QStringList>{{"/usr/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "20%"}}));
+    QCOMPARE(
+        rig.runner->runs, (QList<QStringList> { { "/usr/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "20%" } }));
 
     // An answer in time settles it: no command, not even when the deadline passes later.
     rig.audio->silent = false;
@@ -237,7 +240,8 @@ void tst_HardwareControls::refreshReadsWhatItCan_data()
     QTest::addColumn<double>("volume");
     QTest::addColumn<bool>("muted");
     QTest::newRow("both read") << std::optional(0.3) << std::optional(true) << 0.3 << true;
-    QTest::newRow("unreadable: volume kept, mute false") << std::optional<double>() << std::optional<bool>() << 0.8 << false;
+    QTest::newRow("unreadable: volume kept, mute false")
+        << std::optional<double>() << std::optional<bool>() << 0.8 << false;
     QTest::newRow("above 100 % shows full") << std::optional(1.3) << std::optional(false) << 1.0 << false;
 }
 
@@ -248,9 +252,9 @@ void tst_HardwareControls::refreshReadsWhatItCan()
     QFETCH(double, volume);
     QFETCH(bool, muted);
     Rig rig;
-    auto hw = rig.make([](FakeAudio &a) { a.reading = {0.8, true}; });
+    auto hw = rig.make([](FakeAudio &a) { a.reading = { 0.8, true }; });
     QCOMPARE(hw->volume(), 0.8);
-    rig.audio->reading = {readVolume, readMuted};
+    rig.audio->reading = { readVolume, readMuted };
     hw->refresh();
     QCOMPARE(hw->volume(), volume);
     QCOMPARE(hw->muted(), muted);
@@ -309,7 +313,7 @@ void tst_HardwareControls::hardwareBrightness()
 
     hw->setBrightness(0.0);
     QCOMPARE(hw->brightness(), 0.02);
-    QCOMPARE(rig.writer->sets, (QList<std::pair<QString, int>>{{QStringLiteral("panel"), 1}}));
+    QCOMPARE(rig.writer->sets, (QList<std::pair<QString, int>> { { QStringLiteral("panel"), 1 } }));
     QVERIFY(hw->brightnessIsHardware());
     QVERIFY(!hw->gammaTouched());
 
@@ -331,14 +335,14 @@ void tst_HardwareControls::gammaFallbackAndRestore()
     QVERIFY(!hw->brightnessIsHardware());
     QCOMPARE(touched.count(), 1);
     QVERIFY(rig.gamma);
-    QCOMPARE(rig.gamma->current.red, (QList<quint16>{0, 4915, 9830})); // never below 15 %
+    QCOMPARE(rig.gamma->current.red, (QList<quint16> { 0, 4915, 9830 })); // never below 15 %
     QVERIFY(QFile::exists(rig.backup()));
     hw->setBrightness(0.6);
     QCOMPARE(rig.gamma->current.green.last(), quint16(39321));
     QCOMPARE(hw->brightness(), 0.6);
 
     hw->restoreDisplayColors();
-    QCOMPARE(rig.gamma->current.blue, (QList<quint16>{0, 30001, 65535}));
+    QCOMPARE(rig.gamma->current.blue, (QList<quint16> { 0, 30001, 65535 }));
     QVERIFY(!QFile::exists(rig.backup()));
     QVERIFY(hw->gammaTouched()); // never reset
 }
@@ -349,7 +353,7 @@ void tst_HardwareControls::restoresStaleBackupAtStart()
     writeFile(rig.backup(), R"({"output":"screen","red":[0,100,65535],"green":[0,200,65535],"blue":[0,300,65535]})");
     auto hw = rig.make();
     QVERIFY(rig.gamma);
-    QCOMPARE(rig.gamma->current.green, (QList<quint16>{0, 200, 65535}));
+    QCOMPARE(rig.gamma->current.green, (QList<quint16> { 0, 200, 65535 }));
     QVERIFY(!QFile::exists(rig.backup()));
     QVERIFY(!hw->gammaTouched());
 
@@ -367,7 +371,7 @@ void tst_HardwareControls::commandFallbackWhenNoSoundServer()
     const QString bin = qEnvironmentVariable("KELO_TEST_DATA") + QStringLiteral("/bin");
     HardwareControls::Host host;
     host.audio = std::make_unique<PulseAudioBackend>("unix:" + dir.filePath(QStringLiteral("no-server")).toLocal8Bit());
-    host.find = [bin](const QString &name) { return QStandardPaths::findExecutable(name, {bin}); };
+    host.find = [bin](const QString &name) { return QStandardPaths::findExecutable(name, { bin }); };
     host.sysRoot = dir.path();
     host.brightness = std::make_unique<FakeWriter>();
     host.gamma = [] { return nullptr; };
@@ -382,7 +386,7 @@ void tst_HardwareControls::commandFallbackWhenNoSoundServer()
 void tst_HardwareControls::describesTheServer()
 {
     QCOMPARE(HardwareRules::volumeDescription(QStringLiteral("PipeWire")),
-             QStringLiteral("Volume réel du périphérique de sortie par défaut (PipeWire)."));
+        QStringLiteral("Volume réel du périphérique de sortie par défaut (PipeWire)."));
     Rig rig;
     auto hw = rig.make();
     QCOMPARE(hw->audioServer(), QStringLiteral("PulseAudio"));

@@ -54,11 +54,21 @@ void TestHardwareInfo::factsFromFixtureTrees_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("os");
     QTest::addColumn<QString>("memory");
-    QTest::newRow("AMD desktop") << "amd" << "x86_64" << "AMD · x86_64" << "8 physiques · 16 logiques"
-                                 << "ThinkStation P340" << "Debian GNU/Linux 12 (bookworm)" << "16,71 Go";
+    QTest::newRow("AMD desktop") << "amd"
+                                 << "x86_64"
+                                 << "AMD · x86_64"
+                                 << "8 physiques · 16 logiques"
+                                 << "ThinkStation P340"
+                                 << "Debian GNU/Linux 12 (bookworm)"
+                                 << "16,71 Go";
     // No core ids in cpuinfo: the topology counts the cores; os-release only under /usr/lib.
-    QTest::newRow("ARM board") << "arm" << "aarch64" << "ARM · aarch64" << "4 physiques · 4 logiques"
-                               << "Raspberry Pi 4 Model B Rev 1.4" << "Raspbian GNU/Linux 11" << "—";
+    QTest::newRow("ARM board") << "arm"
+                               << "aarch64"
+                               << "ARM · aarch64"
+                               << "4 physiques · 4 logiques"
+                               << "Raspberry Pi 4 Model B Rev 1.4"
+                               << "Raspbian GNU/Linux 11"
+                               << "—";
 }
 
 void TestHardwareInfo::factsFromFixtureTrees()
@@ -80,17 +90,26 @@ void TestHardwareInfo::sysctl_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("present");
     QTest::addColumn<QString>("value");
-    QTest::newRow("sysctl name, line break trimmed") << "amd" << "kernel.hostname" << true << "kelo-test";
-    QTest::newRow("processor brand") << "amd" << "machdep.cpu.brand_string" << true
-                                     << "AMD Ryzen 7 5800X 8-Core Processor";
-    QTest::newRow("counted value as text") << "amd" << "hw.physicalcpu" << true << "8";
-    QTest::newRow("devicetree model cut at NUL") << "arm" << "hw.model" << true << "Raspberry Pi 4 Model B Rev 1.4";
-    QTest::newRow("no brand on ARM") << "arm" << "machdep.cpu.brand_string" << false << "";
-    QTest::newRow("unknown name") << "amd" << "kernel.nope" << false << "";
-    QTest::newRow("parent folder") << "amd" << "../../etc/os-release" << false << "";
-    QTest::newRow("dot-dot component") << "amd" << "kernel...hostname" << false << "";
-    QTest::newRow("slash inside a part") << "amd" << "kernel/hostname" << false << "";
-    QTest::newRow("empty") << "amd" << "" << false << "";
+    QTest::newRow("sysctl name, line break trimmed") << "amd"
+                                                     << "kernel.hostname" << true << "kelo-test";
+    QTest::newRow("processor brand") << "amd"
+                                     << "machdep.cpu.brand_string" << true << "AMD Ryzen 7 5800X 8-Core Processor";
+    QTest::newRow("counted value as text") << "amd"
+                                           << "hw.physicalcpu" << true << "8";
+    QTest::newRow("devicetree model cut at NUL") << "arm"
+                                                 << "hw.model" << true << "Raspberry Pi 4 Model B Rev 1.4";
+    QTest::newRow("no brand on ARM") << "arm"
+                                     << "machdep.cpu.brand_string" << false << "";
+    QTest::newRow("unknown name") << "amd"
+                                  << "kernel.nope" << false << "";
+    QTest::newRow("parent folder") << "amd"
+                                   << "../../etc/os-release" << false << "";
+    QTest::newRow("dot-dot component") << "amd"
+                                       << "kernel...hostname" << false << "";
+    QTest::newRow("slash inside a part") << "amd"
+                                         << "kernel/hostname" << false << "";
+    QTest::newRow("empty") << "amd"
+                           << "" << false << "";
 }
 
 void TestHardwareInfo::sysctl()
@@ -116,7 +135,8 @@ void TestHardwareInfo::osText_data()
     QTest::newRow("single quotes") << QByteArray("PRETTY_NAME='Arch Linux'\n") << true << "Arch Linux";
     QTest::newRow("escaped quote") << QByteArray("PRETTY_NAME=\"Kelo \\\"test\\\" 1\"\n") << true << "Kelo \"test\" 1";
     QTest::newRow("unquoted") << QByteArray("PRETTY_NAME=Alpine\n") << true << "Alpine";
-    QTest::newRow("no pretty name") << QByteArray("NAME=\"Fedora Linux\"\nVERSION_ID=40\n") << true << "Fedora Linux 40";
+    QTest::newRow("no pretty name") << QByteArray("NAME=\"Fedora Linux\"\nVERSION_ID=40\n") << true
+                                    << "Fedora Linux 40";
     QTest::newRow("name only") << QByteArray("NAME=Gentoo\n") << true << "Gentoo";
     QTest::newRow("neither") << QByteArray("ID=x\n") << true << "fallback";
     QTest::newRow("no file") << QByteArray() << false << "fallback";
@@ -137,11 +157,16 @@ void TestHardwareInfo::architectureText_data()
     QTest::addColumn<QString>("machine");
     QTest::addColumn<bool>("translated");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Intel") << "GenuineIntel" << "x86_64" << false << "Intel · x86_64";
-    QTest::newRow("AMD") << "AuthenticAMD" << "x86_64" << false << "AMD · x86_64";
-    QTest::newRow("ARM") << "" << "aarch64" << false << "ARM · aarch64";
-    QTest::newRow("translated") << "GenuineIntel" << "x86_64" << true << "Intel · x86_64 (via émulation)";
-    QTest::newRow("unknown vendor") << "" << "riscv64" << false << "riscv64";
+    QTest::newRow("Intel") << "GenuineIntel"
+                           << "x86_64" << false << "Intel · x86_64";
+    QTest::newRow("AMD") << "AuthenticAMD"
+                         << "x86_64" << false << "AMD · x86_64";
+    QTest::newRow("ARM") << ""
+                         << "aarch64" << false << "ARM · aarch64";
+    QTest::newRow("translated") << "GenuineIntel"
+                                << "x86_64" << true << "Intel · x86_64 (via émulation)";
+    QTest::newRow("unknown vendor") << ""
+                                    << "riscv64" << false << "riscv64";
 }
 
 void TestHardwareInfo::architectureText()
@@ -162,16 +187,20 @@ void TestHardwareInfo::userName_data()
 {
     QTest::addColumn<QString>("gecos");
     QTest::addColumn<QString>("name");
-    QTest::newRow("full name and office fields") << "Jean Dupont,,," << "Jean Dupont";
-    QTest::newRow("spaces trimmed") << "  Zoé Martin  ,12,," << "Zoé Martin";
-    QTest::newRow("empty") << "" << "jdupont";
-    QTest::newRow("only commas") << ",,," << "jdupont";
+    QTest::newRow("full name and office fields") << "Jean Dupont,,,"
+                                                 << "Jean Dupont";
+    QTest::newRow("spaces trimmed") << "  Zoé Martin  ,12,,"
+                                    << "Zoé Martin";
+    QTest::newRow("empty") << ""
+                           << "jdupont";
+    QTest::newRow("only commas") << ",,,"
+                                 << "jdupont";
 }
 
 void TestHardwareInfo::userName()
 {
     QFETCH(QString, gecos);
-    HardwareInfo::setAccountReader([gecos] { return HardwareInfo::Account{QStringLiteral("jdupont"), gecos}; });
+    HardwareInfo::setAccountReader([gecos] { return HardwareInfo::Account { QStringLiteral("jdupont"), gecos }; });
     QTEST(HardwareInfo::userName(), "name");
 }
 
@@ -194,7 +223,7 @@ void TestHardwareInfo::screenText()
     HardwareInfo::setScreenReader([=]() -> std::optional<HostFacts::ScreenFacts> {
         if (!hasScreen)
             return std::nullopt;
-        return HostFacts::ScreenFacts{pixels, rate};
+        return HostFacts::ScreenFacts { pixels, rate };
     });
     QTEST(HardwareInfo::screen(), "text");
 }
@@ -210,7 +239,7 @@ void TestHardwareInfo::disk()
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]+(,[0-9]+)? [kMGT]?o libres sur [0-9]+(,[0-9]+)? [kMGT]?o$"))
                  .match(HardwareInfo::disk())
                  .hasMatch(),
-             qPrintable(HardwareInfo::disk()));
+        qPrintable(HardwareInfo::disk()));
 }
 
 QTEST_GUILESS_MAIN(TestHardwareInfo)

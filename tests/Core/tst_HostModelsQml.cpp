@@ -3,8 +3,8 @@
 #include "HardwareInfo.h"
 #include "KeloSystem.h"
 #include "MediaMonitor.h"
-#include "SystemMonitor.h"
 #include "Scheduler.h"
+#include "SystemMonitor.h"
 #include "TestHome.h"
 
 #include <QQmlComponent>
@@ -39,7 +39,7 @@ void TestHostModelsQml::everySharedModelIsOneInstance()
             property QtObject hardware: HardwareControls
             property QtObject media: MediaMonitor
         })",
-                      QUrl(QStringLiteral("singletons.qml")));
+        QUrl(QStringLiteral("singletons.qml")));
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     QCOMPARE(object->property("system").value<QObject *>(), &KeloSystem::shared());
@@ -53,7 +53,7 @@ void TestHostModelsQml::singletonsReadFromQml()
     TestHome home;
     ScopedManualClock clock;
     home.write(QStringLiteral(".local/share/applications/kelo-probe.desktop"),
-               "[Desktop Entry]\nType=Application\nName=Kelo Probe\nExec=/nonexistent/kelo-probe\n");
+        "[Desktop Entry]\nType=Application\nName=Kelo Probe\nExec=/nonexistent/kelo-probe\n");
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
@@ -74,7 +74,7 @@ void TestHostModelsQml::singletonsReadFromQml()
                 return ""
             }
         })",
-                      QUrl(QStringLiteral("inline.qml")));
+        QUrl(QStringLiteral("inline.qml")));
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     QCOMPARE(object->property("cores").toString(), HardwareInfo::cores());

@@ -63,7 +63,8 @@ private Q_SLOTS:
             QCOMPARE(image.size(), QSize(row.pixels, row.pixels));
         }
         // Pairs of the same size are the same picture.
-        for (const auto &[a, b] : {std::pair{"16x16@2x", "32x32"}, {"128x128@2x", "256x256"}, {"256x256@2x", "512x512"}}) {
+        for (const auto &[a, b] :
+            { std::pair { "16x16@2x", "32x32" }, { "128x128@2x", "256x256" }, { "256x256@2x", "512x512" } }) {
             QImage first(folder + QStringLiteral("/icon_%1.png").arg(QLatin1String(a)));
             QImage second(folder + QStringLiteral("/icon_%1.png").arg(QLatin1String(b)));
             first.setDevicePixelRatio(1); // Qt reads "@2x" in a name as a scale

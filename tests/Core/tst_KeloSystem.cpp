@@ -37,14 +37,15 @@ private Q_SLOTS:
         QTest::newRow("theme number") << QByteArray(R"({"theme":1})") << "theme" << dark;
         QTest::newRow("palette known") << QByteArray(R"({"palette":"nebula"})") << "palette"
                                        << QVariant::fromValue(WallpaperPalette::Nebula);
-        QTest::newRow("palette upper case") << QByteArray(R"({"palette":"ABYSS"})") << "palette"
-                                            << QVariant::fromValue(WallpaperPalette::Abyss);
+        QTest::newRow("palette upper case")
+            << QByteArray(R"({"palette":"ABYSS"})") << "palette" << QVariant::fromValue(WallpaperPalette::Abyss);
         QTest::newRow("palette unknown") << QByteArray(R"({"palette":"sunset"})") << "palette"
                                          << QVariant::fromValue(WallpaperPalette::Abyss);
         QTest::newRow("icon size number") << QByteArray(R"({"dockIconSize":60})") << "dockIconSize" << QVariant(60.0);
-        QTest::newRow("icon size as text") << QByteArray(R"({"dockIconSize":"60"})") << "dockIconSize" << QVariant(52.0);
-        QTest::newRow("icon size unclamped") << QByteArray(R"({"dockIconSize":1000000})") << "dockIconSize"
-                                             << QVariant(1000000.0);
+        QTest::newRow("icon size as text")
+            << QByteArray(R"({"dockIconSize":"60"})") << "dockIconSize" << QVariant(52.0);
+        QTest::newRow("icon size unclamped")
+            << QByteArray(R"({"dockIconSize":1000000})") << "dockIconSize" << QVariant(1000000.0);
         QTest::newRow("blur missing") << QByteArray("{}") << "blurIntensity" << QVariant(0.85);
         QTest::newRow("blur bool") << QByteArray(R"({"blurIntensity":true})") << "blurIntensity" << QVariant(0.85);
         QTest::newRow("speed") << QByteArray(R"({"wallpaperSpeed":0})") << "wallpaperSpeed" << QVariant(0.0);
@@ -116,7 +117,7 @@ private Q_SLOTS:
     {
         TestHome home;
         home.write(QStringLiteral(".config/keloos/defaults.json"),
-                   R"({"terminal.history":["ls","pwd"],"browser.bookmarks":[{"title":"a","url":"b"}]})");
+            R"({"terminal.history":["ls","pwd"],"browser.bookmarks":[{"title":"a","url":"b"}]})");
         SettingsStore store(storePath(home));
         KeloSystem system(store, nullptr);
         system.setBlurIntensity(0.3);
@@ -149,14 +150,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("after");
-        const QStringList states{"none", "spotlight", "control", "launchpad", "about", "menu"};
-        const QStringList operations{"toggleSpotlight", "toggleControlCenter", "toggleLaunchpad", "showAboutPanel",
-                                     "closeOverlays"};
-        const QMap<QString, QString> opens{{"toggleSpotlight", "spotlight"},
-                                           {"toggleControlCenter", "control"},
-                                           {"toggleLaunchpad", "launchpad"},
-                                           {"showAboutPanel", "about"},
-                                           {"closeOverlays", "none"}};
+        const QStringList states { "none", "spotlight", "control", "launchpad", "about", "menu" };
+        const QStringList operations { "toggleSpotlight", "toggleControlCenter", "toggleLaunchpad", "showAboutPanel",
+            "closeOverlays" };
+        const QMap<QString, QString> opens { { "toggleSpotlight", "spotlight" }, { "toggleControlCenter", "control" },
+            { "toggleLaunchpad", "launchpad" }, { "showAboutPanel", "about" }, { "closeOverlays", "none" } };
         for (const QString &before : states) {
             for (const QString &op : operations) {
                 QString after = opens.value(op);
@@ -175,15 +173,19 @@ private Q_SLOTS:
         TestHome home;
         SettingsStore store(storePath(home));
         KeloSystem s(store, nullptr);
-        if (before == "spotlight") s.toggleSpotlight();
-        if (before == "control") s.toggleControlCenter();
-        if (before == "launchpad") s.toggleLaunchpad();
-        if (before == "about") s.showAboutPanel();
-        if (before == "menu") s.setOpenMenu(QStringLiteral("file"));
+        if (before == "spotlight")
+            s.toggleSpotlight();
+        if (before == "control")
+            s.toggleControlCenter();
+        if (before == "launchpad")
+            s.toggleLaunchpad();
+        if (before == "about")
+            s.showAboutPanel();
+        if (before == "menu")
+            s.setOpenMenu(QStringLiteral("file"));
         QVERIFY(QMetaObject::invokeMethod(&s, operation.toLatin1().constData()));
-        const QMap<QString, bool> flags{{"spotlight", s.showSpotlight()}, {"control", s.showControlCenter()},
-                                        {"launchpad", s.showLaunchpad()}, {"about", s.showAbout()},
-                                        {"menu", !s.openMenu().isEmpty()}};
+        const QMap<QString, bool> flags { { "spotlight", s.showSpotlight() }, { "control", s.showControlCenter() },
+            { "launchpad", s.showLaunchpad() }, { "about", s.showAbout() }, { "menu", !s.openMenu().isEmpty() } };
         for (auto it = flags.cbegin(); it != flags.cend(); ++it)
             QCOMPARE(it.value(), it.key() == after);
         QCOMPARE(s.anyOverlay(), after != "none");
@@ -209,8 +211,8 @@ private Q_SLOTS:
         connect(&s, &KeloSystem::showAboutChanged, this, [&] { seen << s.transaction(); });
         s.toggleLaunchpad();
         s.showAboutPanel();
-        const QList<Transaction> expected{Transaction::spring(0.32, 0.85), Transaction::spring(0.4, 0.85),
-                                          Transaction::spring(0.32, 0.85), Transaction::spring(0.4, 0.8)};
+        const QList<Transaction> expected { Transaction::spring(0.32, 0.85), Transaction::spring(0.4, 0.85),
+            Transaction::spring(0.32, 0.85), Transaction::spring(0.4, 0.8) };
         QCOMPARE(seen, expected);
     }
 
@@ -236,7 +238,7 @@ private Q_SLOTS:
         QList<bool> menuClosedBeforeLock;
         connect(&s, &KeloSystem::isLockedChanged, this, [&] { menuClosedBeforeLock << s.openMenu().isEmpty(); });
         s.lock();
-        QCOMPARE(menuClosedBeforeLock, QList<bool>{true});
+        QCOMPARE(menuClosedBeforeLock, QList<bool> { true });
         QVERIFY(s.isLocked());
         QCOMPARE(s.transaction(), Transaction::easeInOut(0.45));
 
@@ -256,8 +258,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("locked");
         QTest::addColumn<QString>("error");
         QTest::newRow("success") << true << true << "" << false << "";
-        QTest::newRow("refused with text") << true << false << "Échec d'authentification" << true
-                                           << "Échec d'authentification";
+        QTest::newRow("refused with text")
+            << true << false << "Échec d'authentification" << true << "Échec d'authentification";
         QTest::newRow("refused silently") << true << false << "" << true << "Authentification refusée";
         QTest::newRow("cancelled") << true << false << "Authentification annulée" << true << "Authentification annulée";
         QTest::newRow("cannot evaluate with reason") << false << false << "Aucun compte" << true << "Aucun compte";

@@ -12,7 +12,9 @@ namespace {
 class TestPlayer final : public QDBusVirtualObject
 {
 public:
-    TestPlayer(QDBusConnection bus, QString name) : m_bus(std::move(bus)), m_name(std::move(name))
+    TestPlayer(QDBusConnection bus, QString name)
+        : m_bus(std::move(bus))
+        , m_name(std::move(name))
     {
         m_bus.registerVirtualObject(QStringLiteral("/org/mpris/MediaPlayer2"), this);
         m_bus.registerService(m_name);
@@ -32,14 +34,16 @@ public:
             if (hang)
                 return true; // never replies
             if (refuse) {
-                connection.send(msg.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("no")));
+                connection.send(msg.createErrorReply(
+                    QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("no")));
                 return true;
             }
             QVariantMap meta;
             if (!title.isEmpty())
                 meta.insert(QStringLiteral("xesam:title"), title);
             meta.insert(QStringLiteral("xesam:artist"), artists);
-            const QVariantMap props{{QStringLiteral("PlaybackStatus"), status}, {QStringLiteral("Metadata"), meta}};
+            const QVariantMap props { { QStringLiteral("PlaybackStatus"), status },
+                { QStringLiteral("Metadata"), meta } };
             connection.send(msg.createReply(QVariant::fromValue(props)));
         } else if (msg.member() == QLatin1String("Get")) {
             connection.send(msg.createReply(QVariant::fromValue(QDBusVariant(identity))));
@@ -84,9 +88,9 @@ struct Fixture
     Fixture()
     {
         monitor = std::make_unique<MediaMonitor>(std::make_unique<MprisPlayers>(bus.connect()),
-                                                 [this](const QString &t, const QString &m, const QString &s, const QColor &c) {
-                                                     notices.append({t, m, s, c});
-                                                 });
+            [this](const QString &t, const QString &m, const QString &s, const QColor &c) {
+                notices.append({ t, m, s, c });
+            });
     }
     // Runs one poll to its end (the replies are real bus traffic).
     bool pollNow(ScopedManualClock &clock, int ms = MediaMonitor::kPollMs)
@@ -119,12 +123,18 @@ void tst_MediaMonitor::choose_data()
 {
     QTest::addColumn<QList<PlayerAnswer>>("answers");
     QTest::addColumn<QString>("chosen"); // bus name, empty for none
-    QTest::newRow("paused then playing") << QList{answer(kRhythmbox, "Paused", "A"), answer(kSpotify, "Playing", "B")} << kSpotify;
-    QTest::newRow("both playing") << QList{answer(kRhythmbox, "Playing", "A"), answer(kSpotify, "Playing", "B")} << kRhythmbox;
-    QTest::newRow("both paused") << QList{answer(kRhythmbox, "Paused", "A"), answer(kSpotify, "Paused", "B")} << kRhythmbox;
-    QTest::newRow("stopped is no track") << QList{answer(kRhythmbox, "Stopped", "A"), answer(kSpotify, "Paused", "B")} << kSpotify;
-    QTest::newRow("no title is no track") << QList{answer(kRhythmbox, "Playing", ""), answer(kSpotify, "Paused", "B")} << kSpotify;
-    QTest::newRow("none") << QList<PlayerAnswer>{} << QString();
+    QTest::newRow("paused then playing") << QList { answer(kRhythmbox, "Paused", "A"),
+        answer(kSpotify, "Playing", "B") }
+                                         << kSpotify;
+    QTest::newRow("both playing") << QList { answer(kRhythmbox, "Playing", "A"), answer(kSpotify, "Playing", "B") }
+                                  << kRhythmbox;
+    QTest::newRow("both paused") << QList { answer(kRhythmbox, "Paused", "A"), answer(kSpotify, "Paused", "B") }
+                                 << kRhythmbox;
+    QTest::newRow("stopped is no track") << QList { answer(kRhythmbox, "Stopped", "A"),
+        answer(kSpotify, "Paused", "B") } << kSpotify;
+    QTest::newRow("no title is no track")
+        << QList { answer(kRhythmbox, "Playing", ""), answer(kSpotify, "Paused", "B") } << kSpotify;
+    QTest::newRow("none") << QList<PlayerAnswer> {} << QString();
 }
 
 void tst_MediaMonitor::choose()
@@ -137,13 +147,13 @@ void tst_MediaMonitor::choose()
 
 void tst_MediaMonitor::orderPutsPreferredFirstAndSkipsDenied()
 {
-    const QStringList running{QStringLiteral("org.mpris.MediaPlayer2.vlc"), kSpotify,
-                              QStringLiteral("org.mpris.MediaPlayer2.firefox.instance_1"), kRhythmbox};
+    const QStringList running { QStringLiteral("org.mpris.MediaPlayer2.vlc"), kSpotify,
+        QStringLiteral("org.mpris.MediaPlayer2.firefox.instance_1"), kRhythmbox };
     QCOMPARE(MediaRules::order(running, {}),
-             (QStringList{kRhythmbox, kSpotify, QStringLiteral("org.mpris.MediaPlayer2.firefox.instance_1"),
-                          QStringLiteral("org.mpris.MediaPlayer2.vlc")}));
-    QCOMPARE(MediaRules::order(running, {kRhythmbox, QStringLiteral("org.mpris.MediaPlayer2.vlc")}),
-             (QStringList{kSpotify, QStringLiteral("org.mpris.MediaPlayer2.firefox.instance_1")}));
+        (QStringList { kRhythmbox, kSpotify, QStringLiteral("org.mpris.MediaPlayer2.firefox.instance_1"),
+            QStringLiteral("org.mpris.MediaPlayer2.vlc") }));
+    QCOMPARE(MediaRules::order(running, { kRhythmbox, QStringLiteral("org.mpris.MediaPlayer2.vlc") }),
+        (QStringList { kSpotify, QStringLiteral("org.mpris.MediaPlayer2.firefox.instance_1") }));
 }
 
 void tst_MediaMonitor::decide_data()
@@ -152,7 +162,7 @@ void tst_MediaMonitor::decide_data()
     QTest::addColumn<std::optional<NowPlaying>>("chosen");
     QTest::addColumn<bool>("publish");
     QTest::addColumn<bool>("notify");
-    const NowPlaying playingA{"A", "X", "Musique", kRhythmbox, true};
+    const NowPlaying playingA { "A", "X", "Musique", kRhythmbox, true };
     NowPlaying pausedA = playingA;
     pausedA.isPlaying = false;
     NowPlaying otherArtist = playingA;
@@ -163,8 +173,10 @@ void tst_MediaMonitor::decide_data()
     QTest::newRow("same track") << std::optional(playingA) << std::optional(playingA) << false << false;
     QTest::newRow("new playing track") << none << std::optional(playingA) << true << true;
     QTest::newRow("first seen paused") << none << std::optional(pausedA) << true << false;
-    QTest::newRow("paused to playing, same title") << std::optional(pausedA) << std::optional(playingA) << true << false;
-    QTest::newRow("artist changes, title kept") << std::optional(playingA) << std::optional(otherArtist) << true << false;
+    QTest::newRow("paused to playing, same title")
+        << std::optional(pausedA) << std::optional(playingA) << true << false;
+    QTest::newRow("artist changes, title kept")
+        << std::optional(playingA) << std::optional(otherArtist) << true << false;
     QTest::newRow("next track") << std::optional(playingA) << std::optional(playingB) << true << true;
     QTest::newRow("player quits") << std::optional(playingA) << none << true << false;
 }
@@ -188,11 +200,11 @@ void tst_MediaMonitor::followsPlayersOnTheBus()
     TestPlayer music(f.bus.connect(), kRhythmbox);
     music.status = QStringLiteral("Paused");
     music.title = QStringLiteral("Clair de lune");
-    music.artists = {QStringLiteral("Debussy")};
+    music.artists = { QStringLiteral("Debussy") };
     TestPlayer spotify(f.bus.connect(), kSpotify);
     // Structured fields: a separator-looking title stays whole, artists are joined.
     spotify.title = QStringLiteral("A ||| B");
-    spotify.artists = {QStringLiteral("Alpha"), QStringLiteral("Beta")};
+    spotify.artists = { QStringLiteral("Alpha"), QStringLiteral("Beta") };
 
     std::optional<Transaction> carried;
     connect(f.monitor.get(), &MediaMonitor::nowPlayingChanged, this, [&] { carried = f.monitor->transaction(); });
@@ -238,7 +250,7 @@ void tst_MediaMonitor::followsPlayersOnTheBus()
     f.monitor->send(QStringLiteral("previous track"));
     QTRY_COMPARE(music.count(QStringLiteral("PlayPause")), 1);
     QTRY_COMPARE(music.count(QStringLiteral("Previous")), 1);
-    QCOMPARE(music.calls.filter(QStringLiteral("stop"), Qt::CaseInsensitive), QStringList{});
+    QCOMPARE(music.calls.filter(QStringLiteral("stop"), Qt::CaseInsensitive), QStringList {});
 
     // Both players quit: the track goes, silently.
     music.quit();

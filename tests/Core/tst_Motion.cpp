@@ -72,7 +72,7 @@ private Q_SLOTS:
         // Guards the reason for the pole matching: k·dt and c·dt undershoot the peak visibly.
         const double response = 0.25, zeta = 0.7;
         const double k = std::pow(2 * M_PI / response, 2), c = 4 * M_PI * zeta / response;
-        const QList<double> naive = qtSpring({k * 0.016, c * 0.016}, 200);
+        const QList<double> naive = qtSpring({ k * 0.016, c * 0.016 }, 200);
         const QList<double> matched = qtSpring(Motion::springParams(response, zeta), 200);
         const double analyticPeak = 1 + std::exp(-zeta * M_PI / std::sqrt(1 - zeta * zeta));
         QVERIFY(std::abs(*std::max_element(matched.begin(), matched.end()) - analyticPeak) < 0.005);
@@ -102,10 +102,10 @@ private Q_SLOTS:
         QTest::addColumn<Transaction>("transaction");
         QTest::addColumn<int>("duration");
         QTest::addColumn<QList<qreal>>("curve");
-        QTest::newRow("ease out 0.3 s") << Transaction::easeOut(0.3) << 300 << QList<qreal>{0, 0, 0.58, 1, 1, 1};
-        QTest::newRow("ease in-out 0.25 s") << Transaction::easeInOut(0.25) << 250
-                                          << QList<qreal>{0.42, 0, 0.58, 1, 1, 1};
-        QTest::newRow("none") << Transaction::none() << 0 << QList<qreal>{0, 0, 1, 1, 1, 1};
+        QTest::newRow("ease out 0.3 s") << Transaction::easeOut(0.3) << 300 << QList<qreal> { 0, 0, 0.58, 1, 1, 1 };
+        QTest::newRow("ease in-out 0.25 s")
+            << Transaction::easeInOut(0.25) << 250 << QList<qreal> { 0.42, 0, 0.58, 1, 1, 1 };
+        QTest::newRow("none") << Transaction::none() << 0 << QList<qreal> { 0, 0, 1, 1, 1, 1 };
     }
     void easeParams()
     {
@@ -139,7 +139,8 @@ private Q_SLOTS:
             const double u = i / 50.0;
             const double eased = Motion::bezierAt(b[0], b[1], b[2], b[3], u);
             const double spring = Motion::stepResponse(response, damping, u * e.duration / 1000.0);
-            QVERIFY2(std::abs(eased - spring) < 0.17, qPrintable(QStringLiteral("at %1: %2 vs %3").arg(u).arg(eased).arg(spring)));
+            QVERIFY2(std::abs(eased - spring) < 0.17,
+                qPrintable(QStringLiteral("at %1: %2 vs %3").arg(u).arg(eased).arg(spring)));
         }
     }
 };

@@ -14,14 +14,11 @@ class TestNotices : public QObject
     struct Fixture
     {
         TestHome home;
-        SettingsStore store{home.configHome() + QStringLiteral("/keloos/defaults.json")};
-        KeloSystem system{store, nullptr};
+        SettingsStore store { home.configHome() + QStringLiteral("/keloos/defaults.json") };
+        KeloSystem system { store, nullptr };
         ScopedManualClock clock;
 
-        QString shownTitle() const
-        {
-            return system.activeNotice() ? system.activeNotice()->title : QString();
-        }
+        QString shownTitle() const { return system.activeNotice() ? system.activeNotice()->title : QString(); }
         void post(const QString &title, const QString &symbol = QStringLiteral("wifi"))
         {
             system.post(title, QStringLiteral("message"), symbol, Qt::green);
@@ -45,7 +42,7 @@ private Q_SLOTS:
         f.post("A");
         QCOMPARE(f.shownTitle(), QStringLiteral("A"));
         QCOMPARE(f.system.transaction(), Transaction::spring(0.45, 0.72));
-        QCOMPARE(f.timeline({3799, 3800}), QStringList({"A", ""}));
+        QCOMPARE(f.timeline({ 3799, 3800 }), QStringList({ "A", "" }));
         QCOMPARE(f.system.transaction(), Transaction::spring(0.45, 0.8));
     }
 
@@ -56,8 +53,8 @@ private Q_SLOTS:
         f.post("B");
         f.post("C");
         // A until 3.8 s; B from 4.25 s to 8.05 s; C from 8.5 s.
-        QCOMPARE(f.timeline({3799, 3800, 4249, 4250, 8049, 8050, 8499, 8500, 12299, 12300}),
-                 QStringList({"A", "", "", "B", "B", "", "", "C", "C", ""}));
+        QCOMPARE(f.timeline({ 3799, 3800, 4249, 4250, 8049, 8050, 8499, 8500, 12299, 12300 }),
+            QStringList({ "A", "", "", "B", "B", "", "", "C", "C", "" }));
     }
 
     void dismissShowsTheNextAfterAPause()
@@ -70,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(f.shownTitle(), QString());
         QCOMPARE(f.system.transaction(), Transaction::spring(0.4, 0.8));
         // B arrives 0.4 s later and keeps its own 3.8 s, untouched by A's old timer at 3.8 s.
-        QCOMPARE(f.timeline({1399, 1400, 3800, 5199, 5200}), QStringList({"", "B", "B", "B", ""}));
+        QCOMPARE(f.timeline({ 1399, 1400, 3800, 5199, 5200 }), QStringList({ "", "B", "B", "B", "" }));
     }
 
     void dismissWithNothingChangesNothing()
@@ -84,14 +81,14 @@ private Q_SLOTS:
     void doNotDisturbDiscardsAllButItsOwnNotice()
     {
         Fixture f;
-        f.post("queued before");      // shown
-        f.post("waiting");            // queued before do-not-disturb
+        f.post("queued before"); // shown
+        f.post("waiting"); // queued before do-not-disturb
         f.system.setDoNotDisturb(true);
         f.post("dropped", "wifi");
         f.post("moon", "moon.fill");
         f.post("almost moon", "moon.fill ");
         QCOMPARE(f.system.queuedNoticeCount(), 2);
-        QCOMPARE(f.timeline({0, 4250, 8500, 12750}), QStringList({"queued before", "waiting", "moon", ""}));
+        QCOMPARE(f.timeline({ 0, 4250, 8500, 12750 }), QStringList({ "queued before", "waiting", "moon", "" }));
     }
 
     void identicalNoticesAreBothShown()
@@ -115,7 +112,7 @@ private Q_SLOTS:
         f.clock.advance(4000); // A hid at 3.8 s, B comes at 4.25 s
         f.post("C");
         QCOMPARE(f.shownTitle(), QString());
-        QCOMPARE(f.timeline({4000, 4250, 8049, 8500, 12299, 12300}), QStringList({"", "B", "B", "C", "C", ""}));
+        QCOMPARE(f.timeline({ 4000, 4250, 8049, 8500, 12299, 12300 }), QStringList({ "", "B", "B", "C", "C", "" }));
     }
 
     void postDuringThePauseAfterADismiss()
@@ -127,7 +124,7 @@ private Q_SLOTS:
         f.clock.advance(100);
         f.post("C");
         f.system.dismissNotice(); // nothing on screen: B is already on its way
-        QCOMPARE(f.timeline({100, 400, 4199, 4200, 4650}), QStringList({"", "B", "B", "", "C"}));
+        QCOMPARE(f.timeline({ 100, 400, 4199, 4200, 4650 }), QStringList({ "", "B", "B", "", "C" }));
     }
 
     void postWithEmptyQueueAfterAHideShowsAtOnce()

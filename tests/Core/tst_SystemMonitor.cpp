@@ -47,7 +47,9 @@ struct Recorder
     QList<PostedNotice> notices;
     SystemMonitor::Notify notify()
     {
-        return [this](const QString &t, const QString &m, const QString &s, const QColor &c) { notices.append({t, m, s, c}); };
+        return [this](const QString &t, const QString &m, const QString &s, const QColor &c) {
+            notices.append({ t, m, s, c });
+        };
     }
     QStringList lines() const
     {
@@ -138,12 +140,19 @@ void tst_SystemMonitor::networkTexts_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("symbol");
     const std::optional<QString> none;
-    QTest::newRow("wifi with name") << SystemMonitor::Wifi << std::optional<QString>(QStringLiteral("Maison")) << true << "Maison" << "wifi";
-    QTest::newRow("wifi without name") << SystemMonitor::Wifi << none << true << "Wi-Fi connecté" << "wifi";
-    QTest::newRow("ethernet") << SystemMonitor::Ethernet << none << false << "Ethernet" << "cable.connector";
-    QTest::newRow("other") << SystemMonitor::Other << none << false << "Connecté" << "network";
-    QTest::newRow("none, powered") << SystemMonitor::None << none << true << "Non connecté" << "wifi.exclamationmark";
-    QTest::newRow("none, off") << SystemMonitor::None << none << false << "Wi-Fi désactivé" << "wifi.slash";
+    QTest::newRow("wifi with name") << SystemMonitor::Wifi << std::optional<QString>(QStringLiteral("Maison")) << true
+                                    << "Maison"
+                                    << "wifi";
+    QTest::newRow("wifi without name") << SystemMonitor::Wifi << none << true << "Wi-Fi connecté"
+                                       << "wifi";
+    QTest::newRow("ethernet") << SystemMonitor::Ethernet << none << false << "Ethernet"
+                              << "cable.connector";
+    QTest::newRow("other") << SystemMonitor::Other << none << false << "Connecté"
+                           << "network";
+    QTest::newRow("none, powered") << SystemMonitor::None << none << true << "Non connecté"
+                                   << "wifi.exclamationmark";
+    QTest::newRow("none, off") << SystemMonitor::None << none << false << "Wi-Fi désactivé"
+                               << "wifi.slash";
 }
 
 void tst_SystemMonitor::networkTexts()
@@ -181,10 +190,10 @@ void tst_SystemMonitor::dbmFromStrength()
 
 void tst_SystemMonitor::wirelessLevelAndSsid()
 {
-    const QString table = QStringLiteral(
-        "Inter-| sta-|   Quality        |   Discarded packets               | Missed | WE\n"
-        " face | tus | link level noise |  nwid  crypt   frag  retry   misc | beacon | 22\n"
-        "wlp2s0: 0000   54.  -56.  -256        0      0      0      0     12        0\n");
+    const QString table
+        = QStringLiteral("Inter-| sta-|   Quality        |   Discarded packets               | Missed | WE\n"
+                         " face | tus | link level noise |  nwid  crypt   frag  retry   misc | beacon | 22\n"
+                         "wlp2s0: 0000   54.  -56.  -256        0      0      0      0     12        0\n");
     QCOMPARE(NetworkRules::wirelessLevel(table, QStringLiteral("wlp2s0")), std::optional(-56));
     QCOMPARE(NetworkRules::wirelessLevel(table, QStringLiteral("wlan0")), std::nullopt);
     QCOMPARE(NetworkRules::ssidText(QByteArray()), std::nullopt);
@@ -200,7 +209,8 @@ void tst_SystemMonitor::batteryNoticesFollowTheReadings()
     HostTree host;
     host.battery(21, false);
     Recorder rec;
-    SystemMonitor monitor({host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify()});
+    SystemMonitor monitor(
+        { host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify() });
     QVERIFY(monitor.hasBattery());
     QCOMPARE(monitor.batteryLevel(), 21);
     QVERIFY(!monitor.onAC());
@@ -213,15 +223,15 @@ void tst_SystemMonitor::batteryNoticesFollowTheReadings()
         return rec.lines();
     };
     const QString low20 = QStringLiteral("Batterie faible | Il reste 20 %. Branchez votre ordinateur.");
-    QCOMPARE(step(20, false), QStringList{low20});
+    QCOMPARE(step(20, false), QStringList { low20 });
     QCOMPARE(rec.notices.first().symbol, QStringLiteral("battery.25"));
-    QCOMPARE(step(19, false), QStringList{});
-    QCOMPARE(step(25, false), QStringList{});
-    QCOMPARE(step(20, false), QStringList{low20});
-    QCOMPARE(step(15, true), QStringList{QStringLiteral("Alimentation connectée | Batterie à 15 %")});
+    QCOMPARE(step(19, false), QStringList {});
+    QCOMPARE(step(25, false), QStringList {});
+    QCOMPARE(step(20, false), QStringList { low20 });
+    QCOMPARE(step(15, true), QStringList { QStringLiteral("Alimentation connectée | Batterie à 15 %") });
     QCOMPARE(rec.notices.first().symbol, QStringLiteral("bolt.fill"));
     QVERIFY(monitor.isCharging());
-    QCOMPARE(step(15, false), QStringList{QStringLiteral("Sur batterie | Batterie à 15 %")});
+    QCOMPARE(step(15, false), QStringList { QStringLiteral("Sur batterie | Batterie à 15 %") });
 }
 
 void tst_SystemMonitor::fallsBackToSysfsWithoutNetworkManager()
@@ -238,13 +248,15 @@ void tst_SystemMonitor::fallsBackToSysfsWithoutNetworkManager()
     writeFile(host.sys() + QStringLiteral("/class/rfkill/rfkill0/soft"), "0\n");
     writeFile(host.sys() + QStringLiteral("/class/rfkill/rfkill0/hard"), "0\n");
     writeFile(host.proc() + QStringLiteral("/net/route"),
-              "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n"
-              "wlan0\t0000A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\n"
-              "wlan0\t00000000\t0100A8C0\t0003\t0\t0\t600\t00000000\n");
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n"
+        "wlan0\t0000A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\n"
+        "wlan0\t00000000\t0100A8C0\t0003\t0\t0\t600\t00000000\n");
     writeFile(host.proc() + QStringLiteral("/net/wireless"),
-              "Inter-| sta-|   Quality        |\n face | tus | link level noise |\n wlan0: 0000   40.  -70.  -256  0 0 0 0 0 0\n");
+        "Inter-| sta-|   Quality        |\n face | tus | link level noise |\n wlan0: 0000   40.  -70.  -256  0 0 0 0 0 "
+        "0\n");
     Recorder rec;
-    SystemMonitor monitor({host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify()});
+    SystemMonitor monitor(
+        { host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify() });
     QTRY_COMPARE(monitor.networkBackendName(), QStringLiteral("sysfs"));
     QTRY_VERIFY(monitor.netConnected());
     QCOMPARE(monitor.netType(), SystemMonitor::Wifi);
@@ -254,7 +266,7 @@ void tst_SystemMonitor::fallsBackToSysfsWithoutNetworkManager()
     QCOMPARE(monitor.wifiBars(), 0.66);
     QCOMPARE(monitor.networkLabel(), QStringLiteral("Wi-Fi connecté"));
     // An online host says so once, right after start.
-    QCOMPARE(rec.lines(), QStringList{QStringLiteral("Connecté | Réseau Wi-Fi disponible")});
+    QCOMPARE(rec.lines(), QStringList { QStringLiteral("Connecté | Réseau Wi-Fi disponible") });
 
     // The radio switched off by its key: seen at the next refresh.
     writeFile(host.sys() + QStringLiteral("/class/rfkill/rfkill0/hard"), "1\n");
@@ -272,12 +284,12 @@ void tst_SystemMonitor::rfkillSwitch()
     const QString device = host.dir.filePath(QStringLiteral("rfkill"));
     writeFile(device, "");
     Recorder rec;
-    SystemMonitor monitor({host.sys(), host.proc(), device, bus.connect(), rec.notify()});
+    SystemMonitor monitor({ host.sys(), host.proc(), device, bus.connect(), rec.notify() });
     QTRY_COMPARE(monitor.wifiInterface(), std::optional(QStringLiteral("wlan0")));
     rec.notices.clear();
 
     monitor.setWiFi(false);
-    QCOMPARE(rec.lines(), QStringList{QStringLiteral("Wi-Fi | Wi-Fi désactivé")});
+    QCOMPARE(rec.lines(), QStringList { QStringLiteral("Wi-Fi | Wi-Fi désactivé") });
     QVERIFY(!monitor.wifiPowered());
     QFile f(device);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -289,7 +301,8 @@ void tst_SystemMonitor::rfkillSwitch()
     QCOMPARE(int(event->soft), 1);
 
     // No writable radio switch: the host's reason, and the power state left alone.
-    SystemMonitor refused({host.sys(), host.proc(), host.dir.filePath(QStringLiteral("missing/rfkill")), bus.connect(), rec.notify()});
+    SystemMonitor refused(
+        { host.sys(), host.proc(), host.dir.filePath(QStringLiteral("missing/rfkill")), bus.connect(), rec.notify() });
     QTRY_COMPARE(refused.wifiInterface(), std::optional(QStringLiteral("wlan0")));
     const bool before = refused.wifiPowered();
     rec.notices.clear();
@@ -302,7 +315,7 @@ void tst_SystemMonitor::rfkillSwitch()
 
     // A host without a Wi-Fi interface: nothing to switch, nothing said.
     HostTree wired;
-    SystemMonitor noWifi({wired.sys(), wired.proc(), device, bus.connect(), rec.notify()});
+    SystemMonitor noWifi({ wired.sys(), wired.proc(), device, bus.connect(), rec.notify() });
     QTRY_COMPARE(noWifi.networkBackendName(), QStringLiteral("sysfs"));
     rec.notices.clear();
     noWifi.setWiFi(true);
@@ -314,11 +327,11 @@ void tst_SystemMonitor::noSystemBusAtAll()
 {
     ScopedManualClock clock;
     HostTree host;
-    const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=") + host.dir.filePath(QStringLiteral("no-bus")),
-                                                               QStringLiteral("kelo-no-bus"));
+    const QDBusConnection none = QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=") + host.dir.filePath(QStringLiteral("no-bus")), QStringLiteral("kelo-no-bus"));
     QVERIFY(!none.isConnected());
     Recorder rec;
-    SystemMonitor monitor({host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), none, rec.notify()});
+    SystemMonitor monitor({ host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), none, rec.notify() });
     QTRY_COMPARE(monitor.networkBackendName(), QStringLiteral("sysfs"));
     QVERIFY(!monitor.netConnected());
     QCOMPARE(monitor.netType(), SystemMonitor::None);
@@ -332,31 +345,34 @@ void tst_SystemMonitor::networkManagerPathWifiAndRefusal()
     QVERIFY(bus.isValid());
     QDBusConnection control = bus.connect();
     QProcess *nm = bus.spawn(QStringLiteral("/usr/bin/python3"),
-                             {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), QStringLiteral("networkmanager")});
+        { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+            QStringLiteral("networkmanager") });
     const QString service = QStringLiteral("org.freedesktop.NetworkManager");
     const QString manager = QStringLiteral("/org/freedesktop/NetworkManager");
     QVERIFY(bus.waitForName(control, service));
     QDBusInterface mock(service, manager, QStringLiteral("org.freedesktop.DBus.Mock"), control);
 
-    QDBusReply<QString> dev = mock.call(QStringLiteral("AddWiFiDevice"), QStringLiteral("mock_WiFi"), QStringLiteral("wlan0"), 100u);
+    QDBusReply<QString> dev
+        = mock.call(QStringLiteral("AddWiFiDevice"), QStringLiteral("mock_WiFi"), QStringLiteral("wlan0"), 100u);
     QVERIFY2(dev.isValid(), qPrintable(dev.error().message()));
-    QDBusReply<QString> ap = mock.call(QStringLiteral("AddAccessPoint"), dev.value(), QStringLiteral("Mock_AP"),
-                                       QStringLiteral("Maison"), QStringLiteral("00:11:22:33:44:55"), 2u, 2425u, 5400u,
-                                       QVariant::fromValue(uchar(82)), 1u);
+    QDBusReply<QString> ap
+        = mock.call(QStringLiteral("AddAccessPoint"), dev.value(), QStringLiteral("Mock_AP"), QStringLiteral("Maison"),
+            QStringLiteral("00:11:22:33:44:55"), 2u, 2425u, 5400u, QVariant::fromValue(uchar(82)), 1u);
     QVERIFY2(ap.isValid(), qPrintable(ap.error().message()));
     // The template's device has no associated access point; give it one.
     QDBusInterface devMock(service, dev.value(), QStringLiteral("org.freedesktop.DBus.Mock"), control);
-    QDBusMessage r = devMock.call(QStringLiteral("AddProperty"), QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless"),
-                                  QStringLiteral("ActiveAccessPoint"),
-                                  QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath(ap.value())))));
+    QDBusMessage r = devMock.call(QStringLiteral("AddProperty"),
+        QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless"), QStringLiteral("ActiveAccessPoint"),
+        QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath(ap.value())))));
     QVERIFY2(r.type() == QDBusMessage::ReplyMessage, qPrintable(r.errorMessage()));
     r = mock.call(QStringLiteral("AddProperty"), service, QStringLiteral("PrimaryConnectionType"),
-                  QVariant::fromValue(QDBusVariant(QStringLiteral("802-11-wireless"))));
+        QVariant::fromValue(QDBusVariant(QStringLiteral("802-11-wireless"))));
     QVERIFY2(r.type() == QDBusMessage::ReplyMessage, qPrintable(r.errorMessage()));
 
     HostTree host; // no /proc/net/wireless: the dBm comes from the access point's strength
     Recorder rec;
-    SystemMonitor monitor({host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify()});
+    SystemMonitor monitor(
+        { host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify() });
     QTRY_VERIFY(monitor.netConnected());
     QCOMPARE(monitor.netType(), SystemMonitor::Wifi);
     QTRY_COMPARE(monitor.wifiSSID(), std::optional(QStringLiteral("Maison")));
@@ -365,17 +381,17 @@ void tst_SystemMonitor::networkManagerPathWifiAndRefusal()
     QCOMPARE(monitor.wifiRSSI(), -51);
     QCOMPARE(monitor.networkLabel(), QStringLiteral("Maison"));
     QCOMPARE(monitor.networkBackendName(), QStringLiteral("NetworkManager"));
-    QCOMPARE(rec.lines(), QStringList{QStringLiteral("Connecté | Réseau Wi-Fi disponible")});
+    QCOMPARE(rec.lines(), QStringList { QStringLiteral("Connecté | Réseau Wi-Fi disponible") });
 
     rec.notices.clear();
     mock.call(QStringLiteral("SetGlobalConnectionState"), 20u); // disconnected
     QTRY_VERIFY(!monitor.netConnected());
-    QTRY_COMPARE(rec.lines(), QStringList{QStringLiteral("Hors ligne | Aucune connexion réseau")});
+    QTRY_COMPARE(rec.lines(), QStringList { QStringLiteral("Hors ligne | Aucune connexion réseau") });
     QCOMPARE(rec.notices.first().symbol, QStringLiteral("wifi.slash"));
     rec.notices.clear();
     mock.call(QStringLiteral("SetGlobalConnectionState"), 70u);
     QTRY_VERIFY(monitor.netConnected());
-    QTRY_COMPARE(rec.lines(), QStringList{QStringLiteral("Connecté | Réseau Wi-Fi disponible")});
+    QTRY_COMPARE(rec.lines(), QStringList { QStringLiteral("Connecté | Réseau Wi-Fi disponible") });
 
     auto wirelessEnabled = [&] {
         QDBusInterface props(service, manager, QStringLiteral("org.freedesktop.DBus.Properties"), control);
@@ -384,26 +400,27 @@ void tst_SystemMonitor::networkManagerPathWifiAndRefusal()
     };
     rec.notices.clear();
     monitor.setWiFi(false);
-    QTRY_COMPARE(rec.lines(), QStringList{QStringLiteral("Wi-Fi | Wi-Fi désactivé")});
+    QTRY_COMPARE(rec.lines(), QStringList { QStringLiteral("Wi-Fi | Wi-Fi désactivé") });
     // A reading already under way may land after the switch; the service's change notice settles it.
     QTRY_VERIFY(!monitor.wifiPowered());
     QVERIFY(!wirelessEnabled());
     rec.notices.clear();
     monitor.setWiFi(true);
-    QTRY_COMPARE(rec.lines(), QStringList{QStringLiteral("Wi-Fi | Wi-Fi activé")});
+    QTRY_COMPARE(rec.lines(), QStringList { QStringLiteral("Wi-Fi | Wi-Fi activé") });
     QCOMPARE(rec.notices.first().tint, QColor(90, 200, 250));
     QVERIFY(wirelessEnabled());
     QTRY_VERIFY(monitor.wifiPowered());
 
     // The host's policy refuses the switch: its own words, and the power state left as it was.
     r = mock.call(QStringLiteral("AddMethod"), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
-                  QStringLiteral("ssv"), QString(),
-                  QStringLiteral("raise dbus.exceptions.DBusException('Not authorized to control networking.', "
-                                 "name='org.freedesktop.NetworkManager.PermissionDenied')"));
+        QStringLiteral("ssv"), QString(),
+        QStringLiteral("raise dbus.exceptions.DBusException('Not authorized to control networking.', "
+                       "name='org.freedesktop.NetworkManager.PermissionDenied')"));
     QVERIFY2(r.type() == QDBusMessage::ReplyMessage, qPrintable(r.errorMessage()));
     rec.notices.clear();
     monitor.setWiFi(false);
-    QTRY_COMPARE(rec.lines(), QStringList{QStringLiteral("Wi-Fi | Impossible de changer l'état : Not authorized to control networking.")});
+    QTRY_COMPARE(rec.lines(),
+        QStringList { QStringLiteral("Wi-Fi | Impossible de changer l'état : Not authorized to control networking.") });
     QCOMPARE(rec.notices.first().symbol, QStringLiteral("exclamationmark.triangle.fill"));
     QVERIFY(monitor.wifiPowered());
     QVERIFY(wirelessEnabled());
@@ -425,11 +442,12 @@ void tst_SystemMonitor::pathBeingBroughtUpKeepsItsKind()
     PrivateBus bus;
     QVERIFY(bus.isValid());
     QDBusConnection control = bus.connect();
-    bus.spawn(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                                                    QStringLiteral("networkmanager"), QStringLiteral("-p"), QStringLiteral("{\"State\": 40}")});
+    bus.spawn(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+            QStringLiteral("networkmanager"), QStringLiteral("-p"), QStringLiteral("{\"State\": 40}") });
     QVERIFY(bus.waitForName(control, QStringLiteral("org.freedesktop.NetworkManager")));
     // A wired connection on its way up: no path yet, but its kind is known.
-    QProcess *setup = bus.spawn(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+    QProcess *setup = bus.spawn(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral(R"(
 import dbus
 bus = dbus.SystemBus()
 nm = bus.get_object('org.freedesktop.NetworkManager', '/org/freedesktop/NetworkManager')
@@ -439,13 +457,14 @@ mock.AddObject('/org/freedesktop/NetworkManager/ActiveConnection/1', 'org.freede
 mock.AddProperty('org.freedesktop.NetworkManager', 'ActivatingConnection',
                  dbus.ObjectPath('/org/freedesktop/NetworkManager/ActiveConnection/1'))
 mock.AddProperty('org.freedesktop.NetworkManager', 'PrimaryConnectionType', '')
-)")});
+)") });
     QVERIFY(setup->waitForFinished(10000));
     QCOMPARE(setup->exitCode(), 0);
 
     HostTree host;
     Recorder rec;
-    SystemMonitor monitor({host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify()});
+    SystemMonitor monitor(
+        { host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify() });
     QTRY_COMPARE(monitor.netType(), SystemMonitor::Ethernet);
     QVERIFY(!monitor.netConnected());
     QCOMPARE(monitor.networkLabel(), QStringLiteral("Ethernet"));

@@ -44,9 +44,9 @@ private Q_SLOTS:
             palettes << WallpaperPalette::rawValue(p);
         for (auto k : KeloAppKind::allCases())
             apps << KeloAppKind::rawValue(k);
-        QCOMPARE(themes, QStringList({"clear", "dark", "frosted"}));
-        QCOMPARE(palettes, QStringList({"abyss", "aurora", "nebula", "lagoon", "graphite"}));
-        QCOMPARE(apps, QStringList({"files", "terminal", "browser", "notes", "settings"}));
+        QCOMPARE(themes, QStringList({ "clear", "dark", "frosted" }));
+        QCOMPARE(palettes, QStringList({ "abyss", "aurora", "nebula", "lagoon", "graphite" }));
+        QCOMPARE(apps, QStringList({ "files", "terminal", "browser", "notes", "settings" }));
     }
 
     void meshesHaveNineOpaqueColours()

@@ -15,9 +15,9 @@ struct MenuFixture
 {
     TestHome home;
     QString file = home.configHome() + QStringLiteral("/keloos/defaults.json");
-    SettingsStore store{file};
-    KeloSystem system{store, nullptr};
-    WindowManager wm{system};
+    SettingsStore store { file };
+    KeloSystem system { store, nullptr };
+    WindowManager wm { system };
 };
 
 namespace {
@@ -49,15 +49,16 @@ private Q_SLOTS:
         QStringList titles;
         for (const auto &r : rows)
             titles << (r.separator ? QStringLiteral("—") : r.title);
-        QCOMPARE(titles, (QStringList{"Paramètres du fond d'écran…", "Palette", "Apparence du verre", "—",
-                                      "Nouvelle note", "Nouveau terminal", "Disposer les fenêtres en cascade"}));
+        QCOMPARE(titles,
+            (QStringList { "Paramètres du fond d'écran…", "Palette", "Apparence du verre", "—", "Nouvelle note",
+                "Nouveau terminal", "Disposer les fenêtres en cascade" }));
         QStringList palettes, themes;
         for (const auto &r : rows[1].submenu)
             palettes << r.title;
         for (const auto &r : rows[2].submenu)
             themes << r.title;
-        QCOMPARE(palettes, (QStringList{"Abysse", "Aurore", "Nébuleuse", "Lagon", "Graphite"}));
-        QCOMPARE(themes, (QStringList{"Verre Clair", "Verre Sombre", "Verre Givré"}));
+        QCOMPARE(palettes, (QStringList { "Abysse", "Aurore", "Nébuleuse", "Lagon", "Graphite" }));
+        QCOMPARE(themes, (QStringList { "Verre Clair", "Verre Sombre", "Verre Givré" }));
         // Submenus carry no action of their own; every button carries one.
         QVERIFY(rows[1].action.isEmpty() && rows[2].action.isEmpty());
         for (const auto &r : rows)

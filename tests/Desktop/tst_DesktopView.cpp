@@ -69,7 +69,8 @@ private Q_SLOTS:
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(1440, 900);
         view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/DesktopView.qml")));
-        QVERIFY2(view->status() == QQuickView::Ready, qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
+        QVERIFY2(view->status() == QQuickView::Ready,
+            qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         root = view->rootObject();
@@ -182,8 +183,8 @@ private Q_SLOTS:
         QQuickItem *place = findNamed(root, QStringLiteral("dropdownPlace"));
         sys.setOpenMenu(QStringLiteral("file"));
         QVERIFY(!place->isVisible());
-        QMetaObject::invokeMethod(root, "reportAnchor", Q_ARG(QVariant, QStringLiteral("file")),
-                                  Q_ARG(QVariant, QRectF(2, 6, 40, 20)));
+        QMetaObject::invokeMethod(
+            root, "reportAnchor", Q_ARG(QVariant, QStringLiteral("file")), Q_ARG(QVariant, QRectF(2, 6, 40, 20)));
         // The anchor applies on the next turn of the event loop, not while it is reported.
         QVERIFY(!place->isVisible());
         QTRY_VERIFY(place->isVisible());

@@ -84,13 +84,13 @@ private Q_SLOTS:
     void pointerShiftsCentreAndBlobs()
     {
         // At the top-left the mesh centre moves 0.07 and every blob 0.04 of the size, up and left.
-        const auto centred = WallpaperMath::meshPoints(0, {0.5, 0.5});
-        const auto corner = WallpaperMath::meshPoints(0, {0, 0});
+        const auto centred = WallpaperMath::meshPoints(0, { 0.5, 0.5 });
+        const auto corner = WallpaperMath::meshPoints(0, { 0, 0 });
         QVERIFY(std::abs((corner[4].x() - centred[4].x()) + 0.07) < 1e-6);
         QVERIFY(std::abs((corner[4].y() - centred[4].y()) + 0.07) < 1e-6);
         const QSizeF size(1000, 500);
-        const auto a = blobCircles(123.0, {0.5, 0.5}, size);
-        const auto b = blobCircles(123.0, {0, 0}, size);
+        const auto a = blobCircles(123.0, { 0.5, 0.5 }, size);
+        const auto b = blobCircles(123.0, { 0, 0 }, size);
         for (size_t i = 0; i < a.size(); ++i) {
             QVERIFY(std::abs((b[i].x() - a[i].x()) + 0.04 * 1000) < 1e-3);
             QVERIFY(std::abs((b[i].y() - a[i].y()) + 0.04 * 500) < 1e-3);
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void blobsFollowTheTable()
     {
         const QSizeF size(1440, 900);
-        const auto c = blobCircles(0, {0.5, 0.5}, size);
+        const auto c = blobCircles(0, { 0.5, 0.5 }, size);
         // At t 0: sin 0 = 0 and cos 0 = 1, so each centre is the table's point moved down 0.12.
         for (size_t i = 0; i < c.size(); ++i) {
             const Blob &b = blobTable()[i];
@@ -119,8 +119,8 @@ private Q_SLOTS:
         // a float phase would make them jump around the screen.
         const double t0 = phase(referenceSeconds(1'765'000'000'000), 1.0);
         const double t1 = t0 + 1.0 / 120;
-        const auto a = blobCircles(t0, {0.5, 0.5}, {1440, 900});
-        const auto b = blobCircles(t1, {0.5, 0.5}, {1440, 900});
+        const auto a = blobCircles(t0, { 0.5, 0.5 }, { 1440, 900 });
+        const auto b = blobCircles(t1, { 0.5, 0.5 }, { 1440, 900 });
         for (size_t i = 0; i < a.size(); ++i) {
             const float d = std::hypot(a[i].x() - b[i].x(), a[i].y() - b[i].y());
             QVERIFY2(d < 2.0f, qPrintable(QString::number(d)));
@@ -134,12 +134,12 @@ private Q_SLOTS:
         QTest::addColumn<QList<QRectF>>("screens");
         QTest::addColumn<int>("main");
         QTest::addColumn<QPointF>("expected");
-        const QList<QRectF> two{QRectF(0, 0, 1000, 500), QRectF(1000, 0, 500, 1000)};
+        const QList<QRectF> two { QRectF(0, 0, 1000, 500), QRectF(1000, 0, 500, 1000) };
         QTest::newRow("first screen") << QPointF(250, 250) << two << 0 << QPointF(0.25, 0.5);
         QTest::newRow("second screen") << QPointF(1250, 750) << two << 0 << QPointF(0.5, 0.75);
         QTest::newRow("max edge belongs to the next") << QPointF(1000, 0) << two << 0 << QPointF(0, 0);
         QTest::newRow("outside: main screen, beyond 1") << QPointF(500, 750) << two << 0 << QPointF(0.5, 1.5);
-        QTest::newRow("no screen") << QPointF(10, 10) << QList<QRectF>{} << -1 << QPointF(0.5, 0.5);
+        QTest::newRow("no screen") << QPointF(10, 10) << QList<QRectF> {} << -1 << QPointF(0.5, 0.5);
     }
     void unitPointer()
     {

@@ -115,18 +115,18 @@ private Q_SLOTS:
         const double h = slider->height();
         QCOMPARE(h, 30.0);
         // One click at the far left end gives 0, at the far right end 1.
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("slider", {0, h / 2}));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("slider", {200, h / 2}));
-        QCOMPARE(moves(), (QList<double>{0.0, 1.0}));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("slider", { 0, h / 2 }));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("slider", { 200, h / 2 }));
+        QCOMPARE(moves(), (QList<double> { 0.0, 1.0 }));
 
         // A press writes at once, every move writes again, and beyond the ends the value stays clamped.
         root->setProperty("moves", QVariantList());
-        QTest::mousePress(window.get(), Qt::LeftButton, {}, at("slider", {50, h / 2}));
-        QTest::mouseMove(window.get(), at("slider", {100, h / 2}));
-        QTest::mouseMove(window.get(), at("slider", {260, h / 2}));
-        QTest::mouseMove(window.get(), at("slider", {-40, h / 2}));
-        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at("slider", {-40, h / 2}));
-        QCOMPARE(moves(), (QList<double>{0.25, 0.5, 1.0, 0.0}));
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, at("slider", { 50, h / 2 }));
+        QTest::mouseMove(window.get(), at("slider", { 100, h / 2 }));
+        QTest::mouseMove(window.get(), at("slider", { 260, h / 2 }));
+        QTest::mouseMove(window.get(), at("slider", { -40, h / 2 }));
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at("slider", { -40, h / 2 }));
+        QCOMPARE(moves(), (QList<double> { 0.25, 0.5, 1.0, 0.0 }));
 
         // The fill follows the value written back, and a value from elsewhere moves it at once.
         slider->setProperty("value", 0.5);
@@ -137,26 +137,26 @@ private Q_SLOTS:
 
     void sliderCornersOutsideTheCapsuleTakeNoClick()
     {
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("slider", {1, 1}));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("slider", { 1, 1 }));
         QVERIFY(moves().isEmpty());
     }
 
     void textFieldTypesAndSubmitsOnReturn()
     {
         QQuickItem *field = item("field");
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("field", {120, 14}));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("field", { 120, 14 }));
         type("dossier");
         QCOMPARE(field->property("text").toString(), QStringLiteral("dossier"));
         QVERIFY(root->property("submits").toList().isEmpty());
         QTest::keyClick(window.get(), Qt::Key_Return);
-        QCOMPARE(root->property("submits").toList(), QVariantList{QStringLiteral("dossier")});
+        QCOMPARE(root->property("submits").toList(), QVariantList { QStringLiteral("dossier") });
         QCOMPARE(field->property("text").toString(), QStringLiteral("dossier"));
     }
 
     void textFieldWithoutHandlerKeepsItsTextOnReturn()
     {
         QQuickItem *field = item("bareField");
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("bareField", {120, 14}));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("bareField", { 120, 14 }));
         type("note");
         QTest::keyClick(window.get(), Qt::Key_Return);
         QCOMPARE(field->property("text").toString(), QStringLiteral("note"));
@@ -166,7 +166,7 @@ private Q_SLOTS:
     void buttonShrinksWhileHeldAndClicksOnRelease()
     {
         QQuickItem *button = item("button");
-        const QPoint centre = at("button", {button->width() / 2, button->height() / 2});
+        const QPoint centre = at("button", { button->width() / 2, button->height() / 2 });
         const int before = root->property("clicks").toInt();
         QTest::mousePress(window.get(), Qt::LeftButton, {}, centre);
         QVERIFY(button->property("down").toBool());
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(item("activeIcon")->property("circleOpacity").toDouble(), 0.85);
 
         // Hovering shows the faint circle, without animation.
-        QTest::mouseMove(window.get(), at("icon", {16, 16}));
+        QTest::mouseMove(window.get(), at("icon", { 16, 16 }));
         QVERIFY(icon->property("hovering").toBool());
         QCOMPARE(icon->property("circleOpacity").toDouble(), 0.14);
         leaveAll();
@@ -202,23 +202,23 @@ private Q_SLOTS:
 
         // The whole circle takes clicks, even where it is invisible; the square's corner does not.
         const int before = root->property("iconClicks").toInt();
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("icon", {16 + 14 * 0.7071, 16 + 14 * 0.7071}));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("icon", { 16 + 14 * 0.7071, 16 + 14 * 0.7071 }));
         QCOMPARE(root->property("iconClicks").toInt(), before + 1);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("icon", {1, 1}));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("icon", { 1, 1 }));
         QCOMPARE(root->property("iconClicks").toInt(), before + 1);
     }
 
     void glowFollowsThePointerOnlyOnInteractiveSurfaces()
     {
         QQuickItem *plain = item("plain");
-        QTest::mouseMove(window.get(), at("plain", {60, 40}));
+        QTest::mouseMove(window.get(), at("plain", { 60, 40 }));
         QCOMPARE(plain->property("glowOpacity").toDouble(), 0.0);
 
         QQuickItem *glass = item("interactive");
-        QTest::mouseMove(window.get(), at("interactive", {50, 30}));
+        QTest::mouseMove(window.get(), at("interactive", { 50, 30 }));
         QCOMPARE(glass->property("glowCenter").toPointF(), QPointF(50, 30));
         QCOMPARE(glass->property("glowOpacity").toDouble(), 0.16); // the dark theme's glow
-        QTest::mouseMove(window.get(), at("interactive", {150, 70}));
+        QTest::mouseMove(window.get(), at("interactive", { 150, 70 }));
         QCOMPARE(glass->property("glowCenter").toPointF(), QPointF(150, 70));
 
         // Leaving starts the fade rather than cutting the glow; coming back shows it at once.
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(glass->property("glowFading").toBool());
         QVERIFY(glass->property("glowOpacity").toDouble() > 0);
         QCOMPARE(glass->property("glowFadeDuration").toInt(), 300);
-        QTest::mouseMove(window.get(), at("interactive", {20, 20}));
+        QTest::mouseMove(window.get(), at("interactive", { 20, 20 }));
         QVERIFY(!glass->property("glowFading").toBool());
         QCOMPARE(glass->property("glowOpacity").toDouble(), 0.16);
         leaveAll();
@@ -242,18 +242,18 @@ private Q_SLOTS:
     void clicksReachTheContentAlsoOnTheRim()
     {
         const int before = root->property("taps").toInt();
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("interactive", {100, 50}));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("interactive", {1, 50}));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("interactive", { 100, 50 }));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("interactive", { 1, 50 }));
         QCOMPARE(root->property("taps").toInt(), before + 2);
     }
 
     void tiltFollowsThePointer()
     {
         QQuickItem *tilt = item("tilt");
-        QTest::mouseMove(window.get(), at("tilt", {100, 50}));
+        QTest::mouseMove(window.get(), at("tilt", { 100, 50 }));
         QCOMPARE(tilt->property("target").toPointF(), QPointF(0, 0));
         QVERIFY(!tilt->property("tilted").toBool());
-        QTest::mouseMove(window.get(), at("tilt", {0, 0}));
+        QTest::mouseMove(window.get(), at("tilt", { 0, 0 }));
         QCOMPARE(tilt->property("target").toPointF(), QPointF(1, -1));
         QVERIFY(tilt->property("tilted").toBool());
         leaveAll();

@@ -59,7 +59,7 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("KELO_SAVE_SHOTS") && glass)
             image.save(QStringLiteral("%1/gallery-%2-%3.png")
                            .arg(qEnvironmentVariable("KELO_SAVE_SHOTS"), GlassTheme::rawValue(GlassTheme::Value(theme)),
-                                reduced ? QStringLiteral("reduced") : QStringLiteral("full")));
+                               reduced ? QStringLiteral("reduced") : QStringLiteral("full")));
         return image;
     }
     static int distance(QColor a, QColor b)
@@ -76,7 +76,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("theme");
         QTest::addColumn<bool>("reduced");
-        for (bool reduced : {false, true}) {
+        for (bool reduced : { false, true }) {
             for (GlassTheme::Value t : GlassTheme::allCases())
                 QTest::addRow("%s %s", qPrintable(GlassTheme::rawValue(t)), reduced ? "reduced" : "full")
                     << int(t) << reduced;
@@ -88,14 +88,14 @@ private Q_SLOTS:
         QFETCH(bool, reduced);
         const QImage bare = shot(theme, reduced, false);
         const QImage image = shot(theme, reduced);
-        for (const char *name : {"bar", "window", "panel", "panel2", "dock", "blur"}) {
+        for (const char *name : { "bar", "window", "panel", "panel2", "dock", "blur" }) {
             // A point of plain glass, away from content and rims.
             QQuickItem *i = item(name);
             const QPoint p = i->mapToScene(QPointF(i->width() - 12, i->height() - 8)).toPoint();
             const QColor glass = image.pixelColor(p), under = bare.pixelColor(p);
             QVERIFY2(glass.alpha() == 255 && glass.lightness() > 8, name); // drawn, not opaque black
             QVERIFY2(distance(glass, under) > 12,
-                     qPrintable(QStringLiteral("%1: %2 over %3").arg(name, glass.name(), under.name())));
+                qPrintable(QStringLiteral("%1: %2 over %3").arg(name, glass.name(), under.name())));
         }
         // The shadow darkens the backdrop just below a window, and nothing shows far beyond it.
         const QRect w = sceneRect("window");

@@ -161,7 +161,8 @@ private Q_SLOTS:
         QTest::addColumn<QSizeF>("box");
         QTest::addColumn<bool>("inside");
         QTest::newRow("circle centre") << QPointF(16, 16) << QSizeF(32, 32) << true;
-        QTest::newRow("just inside the circle's edge") << QPointF(16 + 15.5 * 0.7071, 16 + 15.5 * 0.7071) << QSizeF(32, 32) << true;
+        QTest::newRow("just inside the circle's edge")
+            << QPointF(16 + 15.5 * 0.7071, 16 + 15.5 * 0.7071) << QSizeF(32, 32) << true;
         QTest::newRow("square corner") << QPointF(1, 1) << QSizeF(32, 32) << false;
         QTest::newRow("capsule middle edge") << QPointF(100, 0.5) << QSizeF(200, 30) << true;
         QTest::newRow("capsule corner") << QPointF(1, 1) << QSizeF(200, 30) << false;
@@ -200,14 +201,15 @@ private Q_SLOTS:
         // it is drawn narrower than the top edge; the centre stays put.
         const QMatrix4x4 m = GlassStyle::tiltMatrix(200, 100, 0, 1, 10, 0.6);
         auto project = [&](QPointF p) { return m.map(QVector3D(float(p.x()), float(p.y()), 0)).toPointF(); };
-        const double bottom = project({200, 100}).x() - project({0, 100}).x();
-        const double top = project({200, 0}).x() - project({0, 0}).x();
+        const double bottom = project({ 200, 100 }).x() - project({ 0, 100 }).x();
+        const double top = project({ 200, 0 }).x() - project({ 0, 0 }).x();
         QVERIFY2(bottom < top, qPrintable(QStringLiteral("%1 %2").arg(bottom).arg(top)));
-        QVERIFY((project({100, 50}) - QPointF(100, 50)).manhattanLength() < 1e-3);
+        QVERIFY((project({ 100, 50 }) - QPointF(100, 50)).manhattanLength() < 1e-3);
         // Pointer at the right edge: tilt (−1, 0); the right edge turns away likewise.
         const QMatrix4x4 r = GlassStyle::tiltMatrix(200, 100, -1, 0, 10, 0.6);
         auto projectR = [&](QPointF p) { return r.map(QVector3D(float(p.x()), float(p.y()), 0)).toPointF(); };
-        QVERIFY(projectR({200, 100}).y() - projectR({200, 0}).y() < projectR({0, 100}).y() - projectR({0, 0}).y());
+        QVERIFY(
+            projectR({ 200, 100 }).y() - projectR({ 200, 0 }).y() < projectR({ 0, 100 }).y() - projectR({ 0, 0 }).y());
         QVERIFY(GlassStyle::tiltMatrix(0, 100, 1, 1, 10, 0.6).isIdentity());
     }
 
@@ -284,7 +286,8 @@ private Q_SLOTS:
         QFETCH(double, rim);
         QFETCH(double, blur);
         QFETCH(double, dy);
-        const auto m = EmblemPainter::emblemMetrics(logo ? EmblemPainter::Emblem::Logo : EmblemPainter::Emblem::AppIcon, size);
+        const auto m
+            = EmblemPainter::emblemMetrics(logo ? EmblemPainter::Emblem::Logo : EmblemPainter::Emblem::AppIcon, size);
         QVERIFY(qFuzzyCompare(m.radius, radius));
         QVERIFY(qFuzzyCompare(m.glyphSize, glyph));
         QVERIFY(qFuzzyCompare(m.rim, rim));
@@ -304,7 +307,7 @@ private Q_SLOTS:
         const int s = 96;
         const QImage img = logo ? EmblemPainter::paintLogo(s)
                                 : EmblemPainter::paintAppIcon(QStringLiteral("folder.fill"),
-                                                              {QColor(0x3B, 0x82, 0xF6), QColor(0x3B, 0x82, 0xF6)}, s);
+                                    { QColor(0x3B, 0x82, 0xF6), QColor(0x3B, 0x82, 0xF6) }, s);
         const int pad = (img.width() - s) / 2;
         // The tile's corner is cut round; a little further in it is opaque.
         QVERIFY(img.pixelColor(pad + 1, pad + 1).alpha() < 60);
@@ -313,7 +316,8 @@ private Q_SLOTS:
         const QColor top = img.pixelColor(pad + 12, pad + 6), bottom = img.pixelColor(pad + 12, pad + s - 10);
         QVERIFY2(top.lightness() > bottom.lightness() + 10 || logo, "sheen");
         if (logo) // the gradient runs from dark bottom-leading to bright top-trailing
-            QVERIFY(img.pixelColor(pad + s - 12, pad + 12).lightness() > img.pixelColor(pad + 12, pad + s - 12).lightness());
+            QVERIFY(img.pixelColor(pad + s - 12, pad + 12).lightness()
+                > img.pixelColor(pad + 12, pad + s - 12).lightness());
         // The symbol is white at the centre of the tile.
         const QColor centre = img.pixelColor(pad + s / 2, pad + s / 2);
         QVERIFY2(centre.lightness() > 200 || logo, qPrintable(centre.name()));
@@ -346,7 +350,7 @@ private Q_SLOTS:
         font.setPixelSize(24);
         QVERIFY2(QFontInfo(font).family() == Glyphs::fontFamily(), "icon font not installed");
         QStringList missing;
-        for (const QString &symbol : Glyphs::symbols() + QStringList{QString()}) {
+        for (const QString &symbol : Glyphs::symbols() + QStringList { QString() }) {
             const QString ligature = symbol.isEmpty() ? Glyphs::fallback() : Glyphs::ligature(symbol);
             QTextLayout layout(ligature, font);
             layout.beginLayout();

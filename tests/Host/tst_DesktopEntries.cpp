@@ -27,11 +27,10 @@ private slots:
 
 void TestDesktopEntries::scanFollowsPrecedenceAndFilters()
 {
-    const XdgDesktopEntrySource source({fixture(QStringLiteral("xdg/user/applications")),
-                                        fixture(QStringLiteral("xdg/sysA/applications")),
-                                        fixture(QStringLiteral("xdg/missing/applications")),
-                                        fixture(QStringLiteral("xdg/sysB/applications"))},
-                                       QStringList{QStringLiteral("Kelo")}, QStringLiteral("fr_CA.UTF-8"));
+    const XdgDesktopEntrySource source(
+        { fixture(QStringLiteral("xdg/user/applications")), fixture(QStringLiteral("xdg/sysA/applications")),
+            fixture(QStringLiteral("xdg/missing/applications")), fixture(QStringLiteral("xdg/sysB/applications")) },
+        QStringList { QStringLiteral("Kelo") }, QStringLiteral("fr_CA.UTF-8"));
     QStringList ids, names;
     for (const DesktopEntry &e : source.scan()) {
         ids << e.id;
@@ -41,7 +40,7 @@ void TestDesktopEntries::scanFollowsPrecedenceAndFilters()
     // Hidden and NoDisplay copies take their id away from every folder below; a subfolder joins the id
     // with "-"; NoDisplay, a missing TryExec, OnlyShowIn/NotShowIn, other types, entries without a name,
     // hidden files and a capitalised extension are not listed; a missing folder is skipped.
-    QCOMPARE(ids, (QStringList{"editor", "kde-tool", "both", "calendar", "kelo-too", "tryexec-path", "only-b"}));
+    QCOMPARE(ids, (QStringList { "editor", "kde-tool", "both", "calendar", "kelo-too", "tryexec-path", "only-b" }));
     QCOMPARE(names.at(0), QStringLiteral("Editor (user copy)"));
     QCOMPARE(names.at(2), QStringLiteral("Both (first system folder)"));
     QCOMPARE(names.at(3), QStringLiteral("Calendrier"));
@@ -49,8 +48,8 @@ void TestDesktopEntries::scanFollowsPrecedenceAndFilters()
 
 void TestDesktopEntries::scanWithoutCurrentDesktopHidesOnlyShowIn()
 {
-    const XdgDesktopEntrySource source({fixture(QStringLiteral("xdg/sysA/applications"))}, QStringList{},
-                                       QStringLiteral("C"));
+    const XdgDesktopEntrySource source(
+        { fixture(QStringLiteral("xdg/sysA/applications")) }, QStringList {}, QStringLiteral("C"));
     QStringList ids;
     for (const DesktopEntry &e : source.scan())
         ids << e.id;
@@ -64,11 +63,16 @@ void TestDesktopEntries::nameFollowsLocale_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("name");
-    QTest::newRow("country") << "fr_FR.UTF-8" << "Calendrier de France";
-    QTest::newRow("language only") << "fr_BE.UTF-8" << "Calendrier";
-    QTest::newRow("modifier falls back") << "fr_CH@euro" << "Calendrier";
-    QTest::newRow("other language") << "de_DE.UTF-8" << "Calendar";
-    QTest::newRow("C locale") << "C" << "Calendar";
+    QTest::newRow("country") << "fr_FR.UTF-8"
+                             << "Calendrier de France";
+    QTest::newRow("language only") << "fr_BE.UTF-8"
+                                   << "Calendrier";
+    QTest::newRow("modifier falls back") << "fr_CH@euro"
+                                         << "Calendrier";
+    QTest::newRow("other language") << "de_DE.UTF-8"
+                                    << "Calendar";
+    QTest::newRow("C locale") << "C"
+                              << "Calendar";
 }
 
 void TestDesktopEntries::nameFollowsLocale()
@@ -91,18 +95,18 @@ void TestDesktopEntries::parseResolvesEscapesAndLists()
     QVERIFY(entry);
     QCOMPARE(entry->type, QStringLiteral("Application"));
     QCOMPARE(entry->name, QStringLiteral("Two Words"));
-    QCOMPARE(entry->onlyShowIn, (QStringList{"GNOME", "Kelo;Odd"}));
+    QCOMPARE(entry->onlyShowIn, (QStringList { "GNOME", "Kelo;Odd" }));
     QVERIFY(entry->terminal);
     QCOMPARE(entry->workingDirectory, QStringLiteral("/tmp"));
     // The file's "\\\\" is "\\" as a string and one backslash once Exec's quoting is read.
-    QCOMPARE(DesktopEntries::commandLine(*entry), (QStringList{"x-terminal-emulator", "-e", "run", "a\\b", "--x"}));
+    QCOMPARE(DesktopEntries::commandLine(*entry), (QStringList { "x-terminal-emulator", "-e", "run", "a\\b", "--x" }));
 }
 
 void TestDesktopEntries::parseIgnoresOtherGroups()
 {
     QVERIFY(!parse("[Something Else]\nName=x\n", QStringLiteral("C")));
-    const auto entry = parse("[Desktop Entry]\nName=Main\nExec=main\n[Desktop Action new]\nName=New\nExec=evil\n",
-                             QStringLiteral("C"));
+    const auto entry = parse(
+        "[Desktop Entry]\nName=Main\nExec=main\n[Desktop Action new]\nName=New\nExec=evil\n", QStringLiteral("C"));
     QVERIFY(entry);
     QCOMPARE(entry->name, QStringLiteral("Main"));
     QCOMPARE(entry->exec, QStringLiteral("main"));
@@ -116,54 +120,54 @@ void TestDesktopEntries::commandLine_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QStringList>("expected");
     const QStringList none;
-    const QStringList two{"file:///tmp/a b.txt", "https://example.invalid/x?y=1"};
+    const QStringList two { "file:///tmp/a b.txt", "https://example.invalid/x?y=1" };
 
-    QTest::newRow("plain") << "prog --opt value" << none << "" << true << QStringList{"prog", "--opt", "value"};
-    QTest::newRow("several spaces") << "prog   a  b" << none << "" << true << QStringList{"prog", "a", "b"};
+    QTest::newRow("plain") << "prog --opt value" << none << "" << true << QStringList { "prog", "--opt", "value" };
+    QTest::newRow("several spaces") << "prog   a  b" << none << "" << true << QStringList { "prog", "a", "b" };
     QTest::newRow("quoted program") << "\"/opt/my app/run\" -x" << none << "" << true
-                                    << QStringList{"/opt/my app/run", "-x"};
+                                    << QStringList { "/opt/my app/run", "-x" };
     QTest::newRow("escapes in quotes") << R"(prog "a \"q\" \$HOME \`x\` \\ ;|&")" << none << "" << true
-                                       << QStringList{"prog", R"(a "q" $HOME `x` \ ;|&)"};
-    QTest::newRow("empty quoted argument") << "prog \"\"" << none << "" << true << QStringList{"prog", ""};
+                                       << QStringList { "prog", R"(a "q" $HOME `x` \ ;|&)" };
+    QTest::newRow("empty quoted argument") << "prog \"\"" << none << "" << true << QStringList { "prog", "" };
     QTest::newRow("%U expands to all") << "prog %U" << two << "" << true
-                                       << QStringList{"prog", "/tmp/a b.txt", "https://example.invalid/x?y=1"};
-    QTest::newRow("%F keeps local files") << "prog %F" << two << "" << true << QStringList{"prog", "/tmp/a b.txt"};
-    QTest::newRow("%f first file") << "prog %f" << two << "" << true << QStringList{"prog", "/tmp/a b.txt"};
-    QTest::newRow("%u without files removed") << "prog %u --new" << none << "" << true
-                                              << QStringList{"prog", "--new"};
-    QTest::newRow("%f inside an argument") << "prog --file=%f" << two << "" << true
-                                           << QStringList{"prog", "--file=/tmp/a b.txt"};
+                                       << QStringList { "prog", "/tmp/a b.txt", "https://example.invalid/x?y=1" };
+    QTest::newRow("%F keeps local files") << "prog %F" << two << "" << true << QStringList { "prog", "/tmp/a b.txt" };
+    QTest::newRow("%f first file") << "prog %f" << two << "" << true << QStringList { "prog", "/tmp/a b.txt" };
+    QTest::newRow("%u without files removed")
+        << "prog %u --new" << none << "" << true << QStringList { "prog", "--new" };
+    QTest::newRow("%f inside an argument")
+        << "prog --file=%f" << two << "" << true << QStringList { "prog", "--file=/tmp/a b.txt" };
     QTest::newRow("%i with icon") << "prog %i" << none << "app-icon" << true
-                                  << QStringList{"prog", "--icon", "app-icon"};
-    QTest::newRow("%i without icon") << "prog %i" << none << "" << true << QStringList{"prog"};
-    QTest::newRow("%c keeps spaces in one argument") << "prog %c" << none << "" << true
-                                                     << QStringList{"prog", "My App; rm"};
-    QTest::newRow("%k is the entry") << "prog %k" << none << "" << true << QStringList{"prog", "/apps/my.desktop"};
-    QTest::newRow("%% is a percent") << "prog 100%%" << none << "" << true << QStringList{"prog", "100%"};
-    QTest::newRow("deprecated codes removed") << "prog %d %D %n %N %v %m" << none << "" << true
-                                              << QStringList{"prog"};
-    QTest::newRow("quoted field code stays one argument") << "prog \"%F\"" << two << "" << true
-                                                          << QStringList{"prog", "/tmp/a b.txt"};
+                                  << QStringList { "prog", "--icon", "app-icon" };
+    QTest::newRow("%i without icon") << "prog %i" << none << "" << true << QStringList { "prog" };
+    QTest::newRow("%c keeps spaces in one argument")
+        << "prog %c" << none << "" << true << QStringList { "prog", "My App; rm" };
+    QTest::newRow("%k is the entry") << "prog %k" << none << "" << true << QStringList { "prog", "/apps/my.desktop" };
+    QTest::newRow("%% is a percent") << "prog 100%%" << none << "" << true << QStringList { "prog", "100%" };
+    QTest::newRow("deprecated codes removed")
+        << "prog %d %D %n %N %v %m" << none << "" << true << QStringList { "prog" };
+    QTest::newRow("quoted field code stays one argument")
+        << "prog \"%F\"" << two << "" << true << QStringList { "prog", "/tmp/a b.txt" };
 
-    QTest::newRow("empty") << "" << none << "" << false << QStringList{};
-    QTest::newRow("blank") << "   " << none << "" << false << QStringList{};
-    QTest::newRow("open quote") << "prog \"unterminated" << none << "" << false << QStringList{};
-    QTest::newRow("pipe") << "prog | other" << none << "" << false << QStringList{};
-    QTest::newRow("command separator") << "prog; rm -rf ~" << none << "" << false << QStringList{};
-    QTest::newRow("redirection") << "prog > /tmp/out" << none << "" << false << QStringList{};
-    QTest::newRow("variable") << "prog $HOME" << none << "" << false << QStringList{};
-    QTest::newRow("substitution in quotes") << "prog \"$(id)\"" << none << "" << false << QStringList{};
-    QTest::newRow("backticks") << "prog `id`" << none << "" << false << QStringList{};
-    QTest::newRow("quoted part inside an argument") << "env WINEPREFIX=\"/home/u/my wine\" wine" << none << ""
-                                                    << true << QStringList{"env", "WINEPREFIX=/home/u/my wine", "wine"};
-    QTest::newRow("backslash outside quotes") << "wine C:\\\\x\\ y" << none << "" << true
-                                              << QStringList{"wine", "C:\\x y"};
-    QTest::newRow("bad escape in quotes") << "prog \"\\q\"" << none << "" << false << QStringList{};
-    QTest::newRow("trailing backslash") << "prog a\\" << none << "" << false << QStringList{};
-    QTest::newRow("single quotes") << "prog 'a b'" << none << "" << false << QStringList{};
-    QTest::newRow("unknown field code") << "prog %z" << none << "" << false << QStringList{};
-    QTest::newRow("lone percent") << "prog 50%" << none << "" << false << QStringList{};
-    QTest::newRow("no program left") << "%f" << none << "" << false << QStringList{};
+    QTest::newRow("empty") << "" << none << "" << false << QStringList {};
+    QTest::newRow("blank") << "   " << none << "" << false << QStringList {};
+    QTest::newRow("open quote") << "prog \"unterminated" << none << "" << false << QStringList {};
+    QTest::newRow("pipe") << "prog | other" << none << "" << false << QStringList {};
+    QTest::newRow("command separator") << "prog; rm -rf ~" << none << "" << false << QStringList {};
+    QTest::newRow("redirection") << "prog > /tmp/out" << none << "" << false << QStringList {};
+    QTest::newRow("variable") << "prog $HOME" << none << "" << false << QStringList {};
+    QTest::newRow("substitution in quotes") << "prog \"$(id)\"" << none << "" << false << QStringList {};
+    QTest::newRow("backticks") << "prog `id`" << none << "" << false << QStringList {};
+    QTest::newRow("quoted part inside an argument") << "env WINEPREFIX=\"/home/u/my wine\" wine" << none << "" << true
+                                                    << QStringList { "env", "WINEPREFIX=/home/u/my wine", "wine" };
+    QTest::newRow("backslash outside quotes")
+        << "wine C:\\\\x\\ y" << none << "" << true << QStringList { "wine", "C:\\x y" };
+    QTest::newRow("bad escape in quotes") << "prog \"\\q\"" << none << "" << false << QStringList {};
+    QTest::newRow("trailing backslash") << "prog a\\" << none << "" << false << QStringList {};
+    QTest::newRow("single quotes") << "prog 'a b'" << none << "" << false << QStringList {};
+    QTest::newRow("unknown field code") << "prog %z" << none << "" << false << QStringList {};
+    QTest::newRow("lone percent") << "prog 50%" << none << "" << false << QStringList {};
+    QTest::newRow("no program left") << "%f" << none << "" << false << QStringList {};
 }
 
 void TestDesktopEntries::commandLine()

@@ -7,7 +7,7 @@
 namespace {
 GammaRamps identity(int size, const QString &output = QStringLiteral("eDP-1"))
 {
-    GammaRamps r{output, {}, {}, {}};
+    GammaRamps r { output, {}, {}, {} };
     r.red = r.green = r.blue = GammaRules::linearRamp(size, 1.0);
     r.blue[1] = 7; // not a plain ramp, so a restore that rebuilt one would show
     return r;
@@ -17,7 +17,9 @@ GammaRamps identity(int size, const QString &output = QStringLiteral("eDP-1"))
 class FakeGamma final : public GammaBackend
 {
 public:
-    explicit FakeGamma(QString backupPath) : backupPath(std::move(backupPath)) {}
+    explicit FakeGamma(QString backupPath)
+        : backupPath(std::move(backupPath))
+    { }
     std::optional<GammaRamps> read() override { return present ? std::optional(current) : std::nullopt; }
     bool write(const GammaRamps &r) override
     {
@@ -54,10 +56,10 @@ void tst_Gamma::linearRamp_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<double>("g");
     QTest::addColumn<QList<quint16>>("ramp");
-    QTest::newRow("full") << 4 << 1.0 << QList<quint16>{0, 21845, 43690, 65535};
-    QTest::newRow("floor 0.15") << 2 << 0.15 << QList<quint16>{0, 9830};
-    QTest::newRow("0.6") << 3 << 0.6 << QList<quint16>{0, 19661, 39321};
-    QTest::newRow("too small") << 1 << 1.0 << QList<quint16>{};
+    QTest::newRow("full") << 4 << 1.0 << QList<quint16> { 0, 21845, 43690, 65535 };
+    QTest::newRow("floor 0.15") << 2 << 0.15 << QList<quint16> { 0, 9830 };
+    QTest::newRow("0.6") << 3 << 0.6 << QList<quint16> { 0, 19661, 39321 };
+    QTest::newRow("too small") << 1 << 1.0 << QList<quint16> {};
 }
 
 void tst_Gamma::linearRamp()
@@ -78,7 +80,7 @@ void tst_Gamma::dimSavesOriginalsFirstAndRestorePutsThemBack()
 
     QVERIFY(keeper.dim(0.15));
     QVERIFY(keeper.dim(0.6));
-    QCOMPARE(gamma.backupExistedAtWrite, (QList<bool>{true, true}));
+    QCOMPARE(gamma.backupExistedAtWrite, (QList<bool> { true, true }));
     QCOMPARE(gamma.current.red.last(), quint16(39321));
     QCOMPARE(gamma.current.blue, gamma.current.red);
 
@@ -114,9 +116,12 @@ void tst_Gamma::recoverAfterCrash()
 void tst_Gamma::recoverRefusesForeignOrBrokenBackup_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("other size") << QByteArray(R"({"output":"eDP-1","red":[0,65535],"green":[0,65535],"blue":[0,65535]})");
-    QTest::newRow("other output") << QByteArray(R"({"output":"HDMI-1","red":[0,1,2,3,4,5,6,7],"green":[0,1,2,3,4,5,6,7],"blue":[0,1,2,3,4,5,6,7]})");
-    QTest::newRow("out of range") << QByteArray(R"({"output":"eDP-1","red":[0,1,2,3,4,5,6,70000],"green":[0,1,2,3,4,5,6,7],"blue":[0,1,2,3,4,5,6,7]})");
+    QTest::newRow("other size") << QByteArray(
+        R"({"output":"eDP-1","red":[0,65535],"green":[0,65535],"blue":[0,65535]})");
+    QTest::newRow("other output") << QByteArray(
+        R"({"output":"HDMI-1","red":[0,1,2,3,4,5,6,7],"green":[0,1,2,3,4,5,6,7],"blue":[0,1,2,3,4,5,6,7]})");
+    QTest::newRow("out of range") << QByteArray(
+        R"({"output":"eDP-1","red":[0,1,2,3,4,5,6,70000],"green":[0,1,2,3,4,5,6,7],"blue":[0,1,2,3,4,5,6,7]})");
     QTest::newRow("not json") << QByteArray("garbage");
 }
 

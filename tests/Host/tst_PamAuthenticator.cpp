@@ -12,8 +12,7 @@ class TestPamAuthenticator : public QObject
     Q_OBJECT
 
     static std::shared_ptr<PamAuthenticator> authenticator(std::function<std::optional<QString>()> answer,
-                                                           QString user = QStringLiteral("kelotest"),
-                                                           int *prompts = nullptr)
+        QString user = QStringLiteral("kelotest"), int *prompts = nullptr)
     {
         return std::make_shared<PamAuthenticator>(
             QStringLiteral("keloos-test"), user, [answer, prompts](const QString &, const QString &, const QString &) {
@@ -31,10 +30,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<bool>("unlocked");
         QTest::addColumn<QString>("error"); // empty: any host text
-        QTest::newRow("right password") << "kelotest" << "right-password" << false << true << "";
-        QTest::newRow("wrong password") << "kelotest" << "wrong" << false << false << "";
-        QTest::newRow("unknown user") << "nobody-here" << "right-password" << false << false << "";
-        QTest::newRow("cancelled") << "kelotest" << "" << true << false << "Authentification annulée";
+        QTest::newRow("right password") << "kelotest"
+                                        << "right-password" << false << true << "";
+        QTest::newRow("wrong password") << "kelotest"
+                                        << "wrong" << false << false << "";
+        QTest::newRow("unknown user") << "nobody-here"
+                                      << "right-password" << false << false << "";
+        QTest::newRow("cancelled") << "kelotest"
+                                   << "" << true << false << "Authentification annulée";
     }
     void replies()
     {
@@ -47,8 +50,8 @@ private Q_SLOTS:
         SettingsStore store(home.configHome() + "/keloos/defaults.json");
         int prompts = 0;
         KeloSystem s(store,
-                     authenticator([=]() -> std::optional<QString> { return cancel ? std::nullopt : std::optional(password); },
-                                   user, &prompts));
+            authenticator([=]() -> std::optional<QString> { return cancel ? std::nullopt : std::optional(password); },
+                user, &prompts));
         s.lock();
         s.requestUnlock();
         QVERIFY(s.unlockPending());
@@ -68,8 +71,9 @@ private Q_SLOTS:
         TestHome home;
         SettingsStore store(home.configHome() + "/keloos/defaults.json");
         int prompts = 0;
-        KeloSystem s(store, authenticator([] { return std::optional<QString>(QStringLiteral("wrong")); },
-                                          QStringLiteral("kelotest"), &prompts));
+        KeloSystem s(store,
+            authenticator(
+                [] { return std::optional<QString>(QStringLiteral("wrong")); }, QStringLiteral("kelotest"), &prompts));
         s.lock();
         s.requestUnlock();
         s.requestUnlock();

@@ -24,10 +24,10 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral("pulseaudio"),
-                        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
-                         QStringLiteral("--load=module-null-sink sink_name=kelotest"),
-                         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket});
+            { QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
+                QStringLiteral("--load=module-null-sink sink_name=kelotest"),
+                QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket });
         m_process.waitForStarted(5000);
     }
     ~PulseServer()
@@ -88,7 +88,8 @@ void tst_PulseAudio::readsWritesVolumeAndMute()
 {
     PulseServer server;
     if (!server.waitReady())
-        QSKIP(qPrintable(QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(server.output())));
+        QSKIP(qPrintable(
+            QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(server.output())));
     PulseAudioBackend audio(server.server());
 
     const auto first = readNow(audio);
@@ -130,16 +131,17 @@ void tst_PulseAudio::volumeCommands_data()
     QTest::addColumn<bool>("muted");
     QTest::addColumn<QStringList>("volumeArgv");
     QTest::addColumn<QStringList>("muteArgv");
-    QTest::newRow("pactl first, N truncated") << QStringList{"pactl", "wpctl", "amixer"} << 0.457 << true
-                                               << QStringList{"/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "45%"}
-                                               << QStringList{"/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "1"};
-    QTest::newRow("wpctl next") << QStringList{"wpctl", "amixer"} << 0.457 << false
-                                << QStringList{"/bin/wpctl", "set-volume", "@DEFAULT_AUDIO_SINK@", "0.45"}
-                                << QStringList{"/bin/wpctl", "set-mute", "@DEFAULT_AUDIO_SINK@", "0"};
-    QTest::newRow("amixer last") << QStringList{"amixer"} << 1.0 << true
-                                 << QStringList{"/bin/amixer", "-q", "sset", "Master", "100%"}
-                                 << QStringList{"/bin/amixer", "-q", "sset", "Master", "mute"};
-    QTest::newRow("none installed") << QStringList{} << 0.5 << false << QStringList{} << QStringList{};
+    QTest::newRow("pactl first, N truncated")
+        << QStringList { "pactl", "wpctl", "amixer" } << 0.457 << true
+        << QStringList { "/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "45%" }
+        << QStringList { "/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "1" };
+    QTest::newRow("wpctl next") << QStringList { "wpctl", "amixer" } << 0.457 << false
+                                << QStringList { "/bin/wpctl", "set-volume", "@DEFAULT_AUDIO_SINK@", "0.45" }
+                                << QStringList { "/bin/wpctl", "set-mute", "@DEFAULT_AUDIO_SINK@", "0" };
+    QTest::newRow("amixer last") << QStringList { "amixer" } << 1.0 << true
+                                 << QStringList { "/bin/amixer", "-q", "sset", "Master", "100%" }
+                                 << QStringList { "/bin/amixer", "-q", "sset", "Master", "mute" };
+    QTest::newRow("none installed") << QStringList {} << 0.5 << false << QStringList {} << QStringList {};
 }
 
 void tst_PulseAudio::volumeCommands()
@@ -147,9 +149,8 @@ void tst_PulseAudio::volumeCommands()
     QFETCH(QStringList, installed);
     QFETCH(double, volume);
     QFETCH(bool, muted);
-    const VolumeCommands::Finder find = [&](const QString &name) {
-        return installed.contains(name) ? QStringLiteral("/bin/") + name : QString();
-    };
+    const VolumeCommands::Finder find
+        = [&](const QString &name) { return installed.contains(name) ? QStringLiteral("/bin/") + name : QString(); };
     QFETCH(QStringList, volumeArgv);
     QFETCH(QStringList, muteArgv);
     QCOMPARE(VolumeCommands::volume(volume, find), volumeArgv);

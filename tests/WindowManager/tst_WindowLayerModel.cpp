@@ -11,7 +11,7 @@ class Source : public QStandardItemModel
 {
 public:
     enum { IdRole = Qt::UserRole + 1, FrameRole };
-    QHash<int, QByteArray> roleNames() const override { return {{IdRole, "id"}, {FrameRole, "frame"}}; }
+    QHash<int, QByteArray> roleNames() const override { return { { IdRole, "id" }, { FrameRole, "frame" } }; }
     void add(const QString &id, int x)
     {
         auto *item = new QStandardItem;
@@ -61,19 +61,20 @@ private Q_SLOTS:
         src->add("b", 2);
         src->add("c", 3);
         layer = std::make_unique<WindowLayerModel>();
-        tester = std::make_unique<QAbstractItemModelTester>(layer.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            layer.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         layer->setSource(src.get());
     }
 
     void mirrorsAndForwardsChanges()
     {
-        QCOMPARE(ids(), (QStringList{"a", "b", "c"}));
+        QCOMPARE(ids(), (QStringList { "a", "b", "c" }));
         QSignalSpy changed(layer.get(), &QAbstractItemModel::dataChanged);
         src->item(1)->setData(QRect(50, 0, 10, 10), Source::FrameRole);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(frame(1), QRect(50, 0, 10, 10));
         src->add("d", 4);
-        QCOMPARE(ids(), (QStringList{"a", "b", "c", "d"}));
+        QCOMPARE(ids(), (QStringList { "a", "b", "c", "d" }));
     }
 
     void closedRowStaysUntilReleased()
@@ -81,7 +82,7 @@ private Q_SLOTS:
         QSignalSpy removed(layer.get(), &QAbstractItemModel::rowsRemoved);
         src->removeRow(1);
         // The closed window keeps its row, and its last frame, while its view leaves.
-        QCOMPARE(ids(), (QStringList{"a", "b", "c"}));
+        QCOMPARE(ids(), (QStringList { "a", "b", "c" }));
         QVERIFY(closing("b"));
         QVERIFY(!closing("a"));
         QCOMPARE(frame(1), QRect(2, 0, 10, 10));
@@ -91,7 +92,7 @@ private Q_SLOTS:
         layer->releaseClosed("nope");
         QCOMPARE(layer->rowCount(), 3);
         layer->releaseClosed("b");
-        QCOMPARE(ids(), (QStringList{"a", "c"}));
+        QCOMPARE(ids(), (QStringList { "a", "c" }));
         QCOMPARE(removed.size(), 1);
         // Rows behind it still read their own window.
         src->item(src->rowOf("c"))->setData(QRect(77, 0, 10, 10), Source::FrameRole);
@@ -106,7 +107,7 @@ private Q_SLOTS:
 
         // A move: the rows stay where they are in the layer and still follow their windows.
         src->moveRow({}, 2, {}, 0);
-        QCOMPARE(ids(), (QStringList{"a", "b", "c"}));
+        QCOMPARE(ids(), (QStringList { "a", "b", "c" }));
         src->item(src->rowOf("a"))->setData(QRect(11, 0, 10, 10), Source::FrameRole);
         QCOMPARE(frame(0), QRect(11, 0, 10, 10));
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
         src->add("a", 1);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(removed.size(), 0);
-        QCOMPARE(ids(), (QStringList{"a", "b", "c", "e"}));
+        QCOMPARE(ids(), (QStringList { "a", "b", "c", "e" }));
         QVERIFY(closing("b"));
         QVERIFY(!closing("a") && !closing("c") && !closing("e"));
         // Only e is new: a and c, added again after the clear, matched their old rows.
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(closing("a"));
         src->add("a", 9);
         QVERIFY(!closing("a"));
-        QCOMPARE(ids(), (QStringList{"a", "b", "c"}));
+        QCOMPARE(ids(), (QStringList { "a", "b", "c" }));
         QCOMPARE(frame(0), QRect(9, 0, 10, 10));
         layer->releaseClosed("a");
         QCOMPARE(layer->rowCount(), 3);

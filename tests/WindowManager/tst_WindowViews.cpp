@@ -84,7 +84,7 @@ private Q_SLOTS:
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view->setSource(QUrl::fromLocalFile(qEnvironmentVariable("KELO_TEST_DATA") + QStringLiteral("/Layer.qml")));
         QVERIFY2(view->status() == QQuickView::Ready,
-                 qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
+            qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         root = view->rootObject();
@@ -181,17 +181,19 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("by");
         QTest::addColumn<QRectF>("expected");
         const QRectF r(200, 100, 960, 600);
-        QTest::newRow("right, past the minimum") << "rightHandle" << r << QPoint(-1000, 0) << QRectF(200, 100, 420, 600);
+        QTest::newRow("right, past the minimum")
+            << "rightHandle" << r << QPoint(-1000, 0) << QRectF(200, 100, 420, 600);
         QTest::newRow("left, past the minimum") << "leftHandle" << r << QPoint(1000, 0) << QRectF(740, 100, 420, 600);
-        QTest::newRow("bottom, past the minimum") << "bottomHandle" << r << QPoint(0, -400) << QRectF(200, 100, 960, 280);
+        QTest::newRow("bottom, past the minimum")
+            << "bottomHandle" << r << QPoint(0, -400) << QRectF(200, 100, 960, 280);
         QTest::newRow("top, past the minimum") << "topHandle" << r << QPoint(0, 400) << QRectF(200, 420, 960, 280);
         QTest::newRow("bottom-right") << "bottomRightHandle" << r << QPoint(100, 50) << QRectF(200, 100, 1060, 650);
         QTest::newRow("top-left") << "topLeftHandle" << r << QPoint(-50, -30) << QRectF(150, 70, 1010, 630);
         QTest::newRow("top-right") << "topRightHandle" << r << QPoint(50, -20) << QRectF(200, 80, 1010, 620);
         QTest::newRow("bottom-left") << "bottomLeftHandle" << r << QPoint(-20, 20) << QRectF(180, 100, 980, 620);
         // The top edge stops at the menu band; the bottom edge then moves down instead.
-        QTest::newRow("top, into the menu band") << "topHandle" << QRectF(200, 60, 960, 600) << QPoint(0, -40)
-                                                  << QRectF(200, 44, 960, 640);
+        QTest::newRow("top, into the menu band")
+            << "topHandle" << QRectF(200, 60, 960, 600) << QPoint(0, -40) << QRectF(200, 44, 960, 640);
     }
     void resizeHandles()
     {
@@ -226,12 +228,12 @@ private Q_SLOTS:
         const QPoint from = centreOf(findNamed(chrome, QStringLiteral("rightHandle")));
         QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
         QList<double> widths;
-        for (int dx : {-100, -600, -540, -500}) {
+        for (int dx : { -100, -600, -540, -500 }) {
             QTest::mouseMove(view.get(), from + QPoint(dx, 0));
             widths << frameOf(id).width();
         }
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, from + QPoint(-500, 0));
-        QCOMPARE(widths, (QList<double>{860, 420, 420, 460}));
+        QCOMPARE(widths, (QList<double> { 860, 420, 420, 460 }));
     }
 
     void closingMidResizeGivesTheCursorBack()
@@ -253,15 +255,15 @@ private Q_SLOTS:
         using namespace WindowGeometry;
         const auto h = ChromeGeometry::handleRects(960, 600);
         QCOMPARE(h.size(), 8);
-        const QList<QPair<int, QRectF>> expected{
-            {Left, QRectF(QPointF(-5, 11), QPointF(3, 589))},
-            {Right, QRectF(QPointF(957, 11), QPointF(965, 589))},
-            {Top, QRectF(QPointF(11, -5), QPointF(949, 1))},
-            {Bottom, QRectF(QPointF(11, 597), QPointF(949, 605))},
-            {Left | Top, QRectF(QPointF(-5, -5), QPointF(13, 13))},
-            {Right | Top, QRectF(QPointF(947, -5), QPointF(965, 13))},
-            {Left | Bottom, QRectF(QPointF(-5, 587), QPointF(13, 605))},
-            {Right | Bottom, QRectF(QPointF(947, 587), QPointF(965, 605))},
+        const QList<QPair<int, QRectF>> expected {
+            { Left, QRectF(QPointF(-5, 11), QPointF(3, 589)) },
+            { Right, QRectF(QPointF(957, 11), QPointF(965, 589)) },
+            { Top, QRectF(QPointF(11, -5), QPointF(949, 1)) },
+            { Bottom, QRectF(QPointF(11, 597), QPointF(949, 605)) },
+            { Left | Top, QRectF(QPointF(-5, -5), QPointF(13, 13)) },
+            { Right | Top, QRectF(QPointF(947, -5), QPointF(965, 13)) },
+            { Left | Bottom, QRectF(QPointF(-5, 587), QPointF(13, 605)) },
+            { Right | Bottom, QRectF(QPointF(947, 587), QPointF(965, 605)) },
         };
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(h[i].edges, expected[i].first);
@@ -400,13 +402,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
         const QUrl folder = QUrl::fromLocalFile(QStringLiteral("/tmp/some folder"));
-        QTest::newRow("files without payload") << KeloAppKind::Files << QUrl() << "folder"
-                                               << QVariant(QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
+        QTest::newRow("files without payload")
+            << KeloAppKind::Files << QUrl() << "folder"
+            << QVariant(QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
         QTest::newRow("files on a folder") << KeloAppKind::Files << folder << "folder" << QVariant(folder);
-        QTest::newRow("terminal without payload") << KeloAppKind::Terminal << QUrl() << "workingDirectory"
-                                                  << QVariant(QUrl::fromLocalFile(QDir::homePath()));
-        QTest::newRow("terminal in a folder") << KeloAppKind::Terminal << folder << "workingDirectory" << QVariant(folder);
-        QTest::newRow("browser without payload") << KeloAppKind::Browser << QUrl() << "startAddress" << QVariant(QUrl());
+        QTest::newRow("terminal without payload")
+            << KeloAppKind::Terminal << QUrl() << "workingDirectory" << QVariant(QUrl::fromLocalFile(QDir::homePath()));
+        QTest::newRow("terminal in a folder")
+            << KeloAppKind::Terminal << folder << "workingDirectory" << QVariant(folder);
+        QTest::newRow("browser without payload")
+            << KeloAppKind::Browser << QUrl() << "startAddress" << QVariant(QUrl());
     }
     void appViewArguments()
     {
@@ -444,7 +449,12 @@ private Q_SLOTS:
         QQuickItem *ca = openAt(KeloAppKind::Files, QRectF(100, 100, 600, 400), &a, QUrl::fromLocalFile("/tmp/a"));
         QQuickItem *cb = openAt(KeloAppKind::Files, QRectF(700, 300, 600, 400), &b, QUrl::fromLocalFile("/tmp/b"));
         auto modelOf = [](QQuickItem *chrome) {
-            return chrome->property("content").value<QQuickItem *>()->property("item").value<QQuickItem *>()->property("model").value<QObject *>();
+            return chrome->property("content")
+                .value<QQuickItem *>()
+                ->property("item")
+                .value<QQuickItem *>()
+                ->property("model")
+                .value<QObject *>();
         };
         QVERIFY(modelOf(ca) != modelOf(cb));
         QCOMPARE(modelOf(ca)->property("folder").toUrl(), QUrl::fromLocalFile("/tmp/a"));

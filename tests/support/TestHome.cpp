@@ -6,15 +6,15 @@
 #include <QStandardPaths>
 
 namespace {
-const char *const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
-                                  "XDG_DOCUMENTS_DIR", "XDG_DESKTOP_DIR"};
+const char *const kVariables[] = { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
+    "XDG_DOCUMENTS_DIR", "XDG_DESKTOP_DIR" };
 }
 
 TestHome::TestHome()
 {
     QStandardPaths::setTestModeEnabled(false);
     for (const char *name : kVariables)
-        m_saved.append({name, qgetenv(name)});
+        m_saved.append({ name, qgetenv(name) });
     const QString root = m_dir.path();
     qputenv("HOME", root.toUtf8());
     qputenv("XDG_CONFIG_HOME", (root + "/.config").toUtf8());
@@ -23,7 +23,7 @@ TestHome::TestHome()
     qputenv("XDG_RUNTIME_DIR", (root + "/.run").toUtf8());
     qunsetenv("XDG_DOCUMENTS_DIR");
     qunsetenv("XDG_DESKTOP_DIR");
-    for (const char *sub : {"/.config", "/.local/share", "/.cache"})
+    for (const char *sub : { "/.config", "/.local/share", "/.cache" })
         QDir().mkpath(root + sub);
     QDir().mkpath(root + "/.run");
     QFile::setPermissions(root + "/.run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
 
     QTemporaryDir dir;
-    const QStringList extensions = {"txt", "png", "md", "pdf", "cpp", ""};
+    const QStringList extensions = { "txt", "png", "md", "pdf", "cpp", "" };
     for (int i = 0; i < count; ++i) {
         const QString ext = extensions.at(i % extensions.size());
         const QString name = QStringLiteral("Fichier %1%2").arg(i).arg(ext.isEmpty() ? QString() : "." + ext);
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
 
         QProcess ls;
         t.restart();
-        ls.start(QStringLiteral("/bin/ls"), {QStringLiteral("-f"), dir.path()});
+        ls.start(QStringLiteral("/bin/ls"), { QStringLiteral("-f"), dir.path() });
         ls.waitForFinished(-1);
         ls.readAllStandardOutput();
         const qint64 lsUs = t.nsecsElapsed() / 1000;

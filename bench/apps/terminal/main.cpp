@@ -23,7 +23,8 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QProcess direct;
-    direct.start(QStringLiteral("/bin/zsh"), {QStringLiteral("-l"), QStringLiteral("-c"), command + QStringLiteral(" > /dev/null")});
+    direct.start(QStringLiteral("/bin/zsh"),
+        { QStringLiteral("-l"), QStringLiteral("-c"), command + QStringLiteral(" > /dev/null") });
     direct.waitForFinished(-1);
     const double directMs = timer.nsecsElapsed() / 1e6;
 
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     std::printf("lines: %d\n", lines);
     std::printf("to /dev/null:        %9.1f ms\n", directMs);
     std::printf("through the session: %9.1f ms (transcript %lld lines, last \"%s\")\n", sessionMs,
-                qlonglong(shown.size()), qPrintable(last));
+        qlonglong(shown.size()), qPrintable(last));
     std::printf("ratio: %.2f\n", sessionMs / directMs);
     return last == QString::number(lines) ? 0 : 1;
 }

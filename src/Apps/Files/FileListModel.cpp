@@ -2,7 +2,9 @@
 
 #include "FilesRules.h"
 
-FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent) {}
+FileListModel::FileListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{ }
 
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
@@ -50,11 +52,11 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> FileListModel::roleNames() const
 {
-    return {{PathRole, "path"},           {UrlRole, "url"},         {NameRole, "name"},
-            {IsDirRole, "isDir"},         {IsPackageRole, "isPackage"}, {IsFolderRole, "isFolder"},
-            {SizeRole, "size"},           {ModifiedRole, "modified"}, {TypeNameRole, "typeName"},
-            {IconKindRole, "iconKind"},   {SizeTextRole, "sizeText"}, {ModifiedTextRole, "modifiedText"},
-            {SelectedRole, "selected"},   {RenamingRole, "renaming"}, {ItemRole, "item"}};
+    return { { PathRole, "path" }, { UrlRole, "url" }, { NameRole, "name" }, { IsDirRole, "isDir" },
+        { IsPackageRole, "isPackage" }, { IsFolderRole, "isFolder" }, { SizeRole, "size" },
+        { ModifiedRole, "modified" }, { TypeNameRole, "typeName" }, { IconKindRole, "iconKind" },
+        { SizeTextRole, "sizeText" }, { ModifiedTextRole, "modifiedText" }, { SelectedRole, "selected" },
+        { RenamingRole, "renaming" }, { ItemRole, "item" } };
 }
 
 void FileListModel::setItems(QList<FileItem> items)
@@ -76,10 +78,10 @@ void FileListModel::setMarks(const QString &selection, const QString &renaming)
     m_selection = selection;
     m_renaming = renaming;
     if (!m_items.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1), {SelectedRole, RenamingRole});
+        Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1), { SelectedRole, RenamingRole });
 }
 
 FileItem FileListModel::at(int row) const
 {
-    return row >= 0 && row < m_items.size() ? m_items.at(row) : FileItem{};
+    return row >= 0 && row < m_items.size() ? m_items.at(row) : FileItem {};
 }

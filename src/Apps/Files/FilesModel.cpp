@@ -54,7 +54,10 @@ bool renameNoReplace(const QString &from, const QString &to, QString *error)
 
 } // namespace
 
-FilesModel::FilesModel(QObject *parent) : QObject(parent), m_opener(&FileReveal::openWithHost) {}
+FilesModel::FilesModel(QObject *parent)
+    : QObject(parent)
+    , m_opener(&FileReveal::openWithHost)
+{ }
 
 FilesModel::~FilesModel() = default;
 

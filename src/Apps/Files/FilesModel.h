@@ -54,7 +54,7 @@ public:
     explicit FilesModel(QObject *parent = nullptr);
     ~FilesModel() override;
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
     // Starts the model in a folder (empty: the default start folder) and lists it.

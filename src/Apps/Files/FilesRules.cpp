@@ -121,7 +121,7 @@ void sort(QList<FileItem> &items, const QLocale &locale)
     std::vector<Keyed> keyed;
     keyed.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
-        keyed.push_back({collator.sortKey(items[i].name), i});
+        keyed.push_back({ collator.sortKey(items[i].name), i });
     std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
         const bool fa = items[a.index].isFolder(), fb = items[b.index].isFolder();
         if (fa != fb)
@@ -195,7 +195,8 @@ QString dateText(const QDateTime &date, const QLocale &locale)
     if (!date.isValid())
         return QStringLiteral("—");
     const QDateTime local = date.toLocalTime();
-    return locale.toString(local.date(), QLocale::ShortFormat) + u' ' + locale.toString(local.time(), QLocale::ShortFormat);
+    return locale.toString(local.date(), QLocale::ShortFormat) + u' '
+        + locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 QString countText(int n)
@@ -223,8 +224,8 @@ PreviewKind previewKind(const FileItem &item)
         return PreviewKind::Media;
     if (type.isValid() && (type.inherits(QStringLiteral("text/plain")) || mime == QLatin1String("application/json")))
         return PreviewKind::Text;
-    static const QStringList textExtensions = {"md",  "txt", "log", "cpp",  "sh",   "py",   "js",
-                                               "ts",  "yml", "yaml", "toml", "csv", "plist"};
+    static const QStringList textExtensions
+        = { "md", "txt", "log", "cpp", "sh", "py", "js", "ts", "yml", "yaml", "toml", "csv", "plist" };
     if (textExtensions.contains(ext.toLower()))
         return PreviewKind::Text;
     return PreviewKind::Icon;

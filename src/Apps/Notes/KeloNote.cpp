@@ -8,10 +8,14 @@ namespace {
 bool isHorizontalSpace(QChar c)
 {
     switch (c.unicode()) {
-    case u'\n': case u'\r': case u'\v': case u'\f': case 0x2028: case 0x2029: case 0x85:
-        return false;
-    default:
-        return c.isSpace();
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x2028:
+    case 0x2029:
+    case 0x85: return false;
+    default: return c.isSpace();
     }
 }
 } // namespace
@@ -72,12 +76,12 @@ QString welcomeText(const QString &folder)
                           "\n"
                           "Vos notes sont enregistrées automatiquement en **Markdown** dans :\n"
                           "`")
-         + folder
-         + QStringLiteral("`\n"
-                          "\n"
-                          "- Titres avec `#`\n"
-                          "- Listes avec `-`\n"
-                          "- *Italique*, **gras**, `code`\n");
+        + folder
+        + QStringLiteral("`\n"
+                         "\n"
+                         "- Titres avec `#`\n"
+                         "- Listes avec `-`\n"
+                         "- *Italique*, **gras**, `code`\n");
 }
 
 bool matchesSearch(const QString &text, const QString &search)

@@ -15,7 +15,10 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-NotesListModel::NotesListModel(NotesStore *store) : QAbstractListModel(store), m_store(store) {}
+NotesListModel::NotesListModel(NotesStore *store)
+    : QAbstractListModel(store)
+    , m_store(store)
+{ }
 
 int NotesListModel::rowCount(const QModelIndex &parent) const
 {
@@ -43,9 +46,9 @@ QVariant NotesListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> NotesListModel::roleNames() const
 {
-    return {{PathRole, "path"},         {UrlRole, "url"},           {TitleRole, "title"},
-            {ExcerptRole, "excerpt"},   {ModifiedRole, "modified"}, {DateTextRole, "dateText"},
-            {SelectedRole, "selected"}, {TextRole, "text"}};
+    return { { PathRole, "path" }, { UrlRole, "url" }, { TitleRole, "title" }, { ExcerptRole, "excerpt" },
+        { ModifiedRole, "modified" }, { DateTextRole, "dateText" }, { SelectedRole, "selected" },
+        { TextRole, "text" } };
 }
 
 void NotesListModel::refresh()
@@ -60,7 +63,9 @@ void NotesListModel::refresh()
 }
 
 NotesStore::NotesStore(QObject *parent)
-    : QObject(parent), m_filtered(this), m_wallClock([] { return QDateTime::currentDateTime(); })
+    : QObject(parent)
+    , m_filtered(this)
+    , m_wallClock([] { return QDateTime::currentDateTime(); })
 {
     // Quitting within the autosave delay of the last keystroke must not lose it.
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -118,11 +123,11 @@ void NotesStore::load()
             continue;
         const QString path = QDir::cleanPath(info.absoluteFilePath());
         const QDateTime modified = info.lastModified().isValid() ? info.lastModified() : now;
-        loaded.append({path, text, modified});
+        loaded.append({ path, text, modified });
         m_seen.insert(path, stampOf(path));
     }
-    std::stable_sort(loaded.begin(), loaded.end(),
-                     [](const KeloNote &a, const KeloNote &b) { return a.modified > b.modified; });
+    std::stable_sort(
+        loaded.begin(), loaded.end(), [](const KeloNote &a, const KeloNote &b) { return a.modified > b.modified; });
     m_notes = std::move(loaded);
     changed();
 }
@@ -183,7 +188,7 @@ qsizetype NotesStore::indexOf(const QString &path) const
 KeloNote NotesStore::note(const QString &path) const
 {
     const qsizetype i = path.isEmpty() ? -1 : indexOf(path);
-    return i < 0 ? KeloNote{} : m_notes.at(i);
+    return i < 0 ? KeloNote {} : m_notes.at(i);
 }
 
 std::optional<NotesStore::Stamp> NotesStore::stampOf(const QString &path)
@@ -191,7 +196,7 @@ std::optional<NotesStore::Stamp> NotesStore::stampOf(const QString &path)
     const QFileInfo info(path);
     if (!info.exists())
         return std::nullopt;
-    return Stamp{info.lastModified().toMSecsSinceEpoch(), info.size()};
+    return Stamp { info.lastModified().toMSecsSinceEpoch(), info.size() };
 }
 
 QString NotesStore::freeName()
@@ -220,7 +225,7 @@ QString NotesStore::create(const QString &text)
     const QString path = freeName();
     if (!write(path, text))
         m_seen.insert(path, std::nullopt);
-    m_notes.prepend({path, text, m_wallClock()});
+    m_notes.prepend({ path, text, m_wallClock() });
     changed();
     setSelectedID(path);
     return path;
@@ -268,7 +273,8 @@ void NotesStore::save(const QString &path)
         changed();
     }
     if (write(target, m_notes.at(i).text))
-        setStatus(QStringLiteral("Enregistré à ") + QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+        setStatus(
+            QStringLiteral("Enregistré à ") + QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
     else
         setStatus(QStringLiteral("Erreur d'enregistrement"));
 }
@@ -294,8 +300,8 @@ void NotesStore::deleteNote(const QString &path)
     }
     changed();
     (m_hub ? *m_hub : KeloSystem::shared())
-        .post(QStringLiteral("Note supprimée"), QStringLiteral("Placée dans la corbeille"), QStringLiteral("trash.fill"),
-              QColor(255, 149, 0));
+        .post(QStringLiteral("Note supprimée"), QStringLiteral("Placée dans la corbeille"),
+            QStringLiteral("trash.fill"), QColor(255, 149, 0));
 }
 
 void NotesStore::reveal(const QString &path)

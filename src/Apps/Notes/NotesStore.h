@@ -20,7 +20,16 @@ class NotesListModel : public QAbstractListModel
     QML_UNCREATABLE("owned by NotesStore")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Role { PathRole = Qt::UserRole + 1, UrlRole, TitleRole, ExcerptRole, ModifiedRole, DateTextRole, SelectedRole, TextRole };
+    enum Role {
+        PathRole = Qt::UserRole + 1,
+        UrlRole,
+        TitleRole,
+        ExcerptRole,
+        ModifiedRole,
+        DateTextRole,
+        SelectedRole,
+        TextRole
+    };
     explicit NotesListModel(NotesStore *store);
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -61,7 +70,7 @@ public:
     explicit NotesStore(QObject *parent = nullptr);
     ~NotesStore() override;
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
     void init();

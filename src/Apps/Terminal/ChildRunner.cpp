@@ -37,7 +37,7 @@ bool ChildOutput::put(TerminalText::Kind kind, const QString &text)
     if (!wasEmpty && m_chunks.last().kind == kind)
         m_chunks.last().text += text;
     else
-        m_chunks.append({kind, text});
+        m_chunks.append({ kind, text });
     m_waitingChars += text.size();
     return wasEmpty;
 }
@@ -49,11 +49,12 @@ void ChildOutput::waitWhileFull()
         m_drained.wait(&m_mutex);
 }
 
-ChildRunner::ChildRunner(std::shared_ptr<ChildOutput> output) : m_output(std::move(output)) {}
+ChildRunner::ChildRunner(std::shared_ptr<ChildOutput> output)
+    : m_output(std::move(output))
+{ }
 
 ChildRunner *ChildRunner::launch(const QString &program, const QStringList &arguments, const QString &folder,
-                                 const QProcessEnvironment &environment, std::shared_ptr<ChildOutput> output,
-                                 QString *error)
+    const QProcessEnvironment &environment, std::shared_ptr<ChildOutput> output, QString *error)
 {
     auto *thread = new QThread;
     thread->setObjectName(QStringLiteral("kelo.terminal.child"));
@@ -66,9 +67,8 @@ ChildRunner *ChildRunner::launch(const QString &program, const QStringList &argu
     // The caller waits for the fork and exec only; the answer comes back through the promise.
     std::promise<QString> started;
     std::future<QString> answer = started.get_future();
-    runner->post([&started, program, arguments, folder, environment](ChildRunner *r) {
-        started.set_value(r->start(program, arguments, folder, environment));
-    });
+    runner->post([&started, program, arguments, folder, environment](
+                     ChildRunner *r) { started.set_value(r->start(program, arguments, folder, environment)); });
     const QString failure = answer.get();
     if (failure.isEmpty())
         return runner;
@@ -80,11 +80,12 @@ ChildRunner *ChildRunner::launch(const QString &program, const QStringList &argu
 
 void ChildRunner::post(std::function<void(ChildRunner *)> request)
 {
-    QMetaObject::invokeMethod(this, [this, request = std::move(request)] { request(this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, request = std::move(request)] { request(this); }, Qt::QueuedConnection);
 }
 
-QString ChildRunner::start(const QString &program, const QStringList &arguments, const QString &folder,
-                           const QProcessEnvironment &environment)
+QString ChildRunner::start(
+    const QString &program, const QStringList &arguments, const QString &folder, const QProcessEnvironment &environment)
 {
     m_process = new QProcess(this);
     m_process->setProgram(program);

@@ -53,8 +53,7 @@ public:
     // Starts the runner's thread and the child on it; waits only for the fork and exec. Returns the
     // runner (held once for the caller) or, when the launch fails, nullptr and the error text.
     static ChildRunner *launch(const QString &program, const QStringList &arguments, const QString &folder,
-                               const QProcessEnvironment &environment, std::shared_ptr<ChildOutput> output,
-                               QString *error);
+        const QProcessEnvironment &environment, std::shared_ptr<ChildOutput> output, QString *error);
 
     // Thread-safe requests, carried out on the runner's thread in the order they were made.
     void post(std::function<void(ChildRunner *)> request);
@@ -79,7 +78,7 @@ Q_SIGNALS:
 private:
     explicit ChildRunner(std::shared_ptr<ChildOutput> output);
     QString start(const QString &program, const QStringList &arguments, const QString &folder,
-                  const QProcessEnvironment &environment);
+        const QProcessEnvironment &environment);
     void read(QProcess::ProcessChannel channel);
     void finished(int exitCode, QProcess::ExitStatus status);
     void deleteWhenUnused();
@@ -88,7 +87,9 @@ private:
     // at the end whether a cut character was left over.
     struct Decoder : QStringDecoder
     {
-        Decoder() : QStringDecoder(QStringDecoder::Utf8) {}
+        Decoder()
+            : QStringDecoder(QStringDecoder::Utf8)
+        { }
         bool holdsPartialCharacter() const { return state.remainingChars > 0; }
     };
 

@@ -5,7 +5,9 @@
 
 #include <QJsonArray>
 
-TerminalHistory::TerminalHistory(SettingsStore &store, QObject *parent) : QObject(parent), m_store(store)
+TerminalHistory::TerminalHistory(SettingsStore &store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
 {
     // Anything but an array of strings reads as no history at all.
     const QJsonValue value = store.value(QLatin1String(kKey));

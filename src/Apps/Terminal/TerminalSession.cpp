@@ -28,7 +28,7 @@ QString computerName()
 
 QString systemName()
 {
-    for (const char *path : {"/etc/os-release", "/usr/lib/os-release"}) {
+    for (const char *path : { "/etc/os-release", "/usr/lib/os-release" }) {
         QFile file(QString::fromLatin1(path));
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -40,19 +40,23 @@ QString systemName()
 }
 } // namespace
 
-TerminalSession::TerminalSession(QObject *parent) : TerminalSession(TerminalHistory::shared(), QString(), parent) {}
+TerminalSession::TerminalSession(QObject *parent)
+    : TerminalSession(TerminalHistory::shared(), QString(), parent)
+{ }
 
 TerminalSession::TerminalSession(TerminalHistory &history, const QString &startFolder, QObject *parent)
-    : QObject(parent), m_history(history), m_home(QDir::homePath())
+    : QObject(parent)
+    , m_history(history)
+    , m_home(QDir::homePath())
 {
     m_cwd = startFolder.isEmpty() ? m_home : QDir::cleanPath(startFolder);
     m_startedAt = Scheduler::instance().now();
     append(QStringLiteral("Kelo Terminal — zsh sur ") + computerName() + QStringLiteral(" (") + systemName()
-               + QLatin1Char(')'),
-           TerminalText::Info);
+            + QLatin1Char(')'),
+        TerminalText::Info);
     append(QStringLiteral("Commandes réelles exécutées sur votre ordinateur. ↑/↓ historique · Tab complétion · "
                           "Ctrl+C interrompre · Ctrl+L effacer"),
-           TerminalText::Info);
+        TerminalText::Info);
 }
 
 TerminalSession::~TerminalSession()
@@ -114,7 +118,7 @@ void TerminalSession::ingest(const QString &text, TerminalText::Kind kind)
     // bounded however large one read was.
     m_lines.beginBatch();
     TerminalText::forEachSlice(clean, TerminalText::kMaxLineFeedsPerSlice,
-                               [&](QStringView slice) { TerminalText::ingest(m_lines, m_open, slice, kind); });
+        [&](QStringView slice) { TerminalText::ingest(m_lines, m_open, slice, kind); });
     m_lines.endBatch();
 }
 
@@ -178,9 +182,7 @@ void TerminalSession::submit()
 
     const TerminalText::Builtin builtin = TerminalText::parseBuiltin(command);
     switch (builtin.which) {
-    case TerminalText::Builtin::Clear:
-        clearTranscript();
-        return;
+    case TerminalText::Builtin::Clear: clearTranscript(); return;
     case TerminalText::Builtin::Exit:
         append(QStringLiteral("Fermez la fenêtre avec le bouton rouge ou Ctrl+W."), TerminalText::Info);
         Q_EMIT closeRequested();
@@ -189,12 +191,8 @@ void TerminalSession::submit()
         for (const QString &line : TerminalText::historyListing(m_history.entries()))
             append(line, TerminalText::Output);
         return;
-    case TerminalText::Builtin::Cd:
-        changeDirectory(builtin.argument);
-        return;
-    case TerminalText::Builtin::None:
-        run(command);
-        return;
+    case TerminalText::Builtin::Cd: changeDirectory(builtin.argument); return;
+    case TerminalText::Builtin::None: run(command); return;
     }
 }
 
@@ -221,9 +219,8 @@ void TerminalSession::run(const QString &command)
     }
     auto output = std::make_shared<ChildOutput>();
     QString error;
-    ChildRunner *runner =
-        ChildRunner::launch(m_shell, {QStringLiteral("-l"), QStringLiteral("-c"), command}, m_cwd,
-                            TerminalText::childEnvironment(QProcessEnvironment::systemEnvironment()), output, &error);
+    ChildRunner *runner = ChildRunner::launch(m_shell, { QStringLiteral("-l"), QStringLiteral("-c"), command }, m_cwd,
+        TerminalText::childEnvironment(QProcessEnvironment::systemEnvironment()), output, &error);
     if (!runner) {
         append(QStringLiteral("zsh: ") + error, TerminalText::Error);
         return;
@@ -232,15 +229,18 @@ void TerminalSession::run(const QString &command)
     m_runner = runner;
     // Queued: the runner's signals come from its own thread, and go nowhere once the session is gone.
     connect(runner, &ChildRunner::outputReady, this, &TerminalSession::takeOutput, Qt::QueuedConnection);
-    connect(runner, &ChildRunner::ended, this, [this, runner](int status, bool bySignal) {
-        if (runner != m_runner)
-            return;
-        takeOutput();
-        Scheduler::instance().after(kFinishDelayMs, this, [this, runner, status, bySignal] {
-            if (runner == m_runner)
-                finish(status, bySignal);
-        });
-    }, Qt::QueuedConnection);
+    connect(
+        runner, &ChildRunner::ended, this,
+        [this, runner](int status, bool bySignal) {
+            if (runner != m_runner)
+                return;
+            takeOutput();
+            Scheduler::instance().after(kFinishDelayMs, this, [this, runner, status, bySignal] {
+                if (runner == m_runner)
+                    finish(status, bySignal);
+            });
+        },
+        Qt::QueuedConnection);
     m_startedAt = Scheduler::instance().now();
     m_runningCommand = command;
     Q_EMIT isRunningChanged();
@@ -262,8 +262,8 @@ void TerminalSession::finish(int status, bool bySignal)
         append(*line, TerminalText::Info);
     const qint64 elapsed = Scheduler::instance().now() - m_startedAt;
     if (const auto notice = TerminalText::finishNotice(m_runningCommand, elapsed, status)) {
-        KeloSystem::shared().post(notice->title, notice->message, notice->symbol,
-                                  notice->failed ? QColor(Qt::red) : QColor(Qt::green));
+        KeloSystem::shared().post(
+            notice->title, notice->message, notice->symbol, notice->failed ? QColor(Qt::red) : QColor(Qt::green));
     }
     m_runner->post([](ChildRunner *r) { r->release(); });
     m_runner = nullptr;

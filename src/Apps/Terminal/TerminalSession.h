@@ -33,8 +33,12 @@ class TerminalSession : public QObject
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
     Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
 public:
-    enum Kind { Prompt = TerminalText::Prompt, Output = TerminalText::Output, Error = TerminalText::Error,
-                Info = TerminalText::Info };
+    enum Kind {
+        Prompt = TerminalText::Prompt,
+        Output = TerminalText::Output,
+        Error = TerminalText::Error,
+        Info = TerminalText::Info
+    };
     Q_ENUM(Kind)
 
     // A session in the home folder, on the process's shared history.

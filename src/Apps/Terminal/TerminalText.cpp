@@ -12,7 +12,8 @@ QString stripControlSequences(const QString &text)
     if (!text.contains(QChar(0x1B)))
         return text;
     // Escape and bell stand in the pattern as the characters themselves.
-    static const QRegularExpression ansi(QStringLiteral("\x1B(\\[[0-9;?]*[ -/]*[@-~]|\\][^\x07]*\x07|[()][A-Za-z0-9])"));
+    static const QRegularExpression ansi(
+        QStringLiteral("\x1B(\\[[0-9;?]*[ -/]*[@-~]|\\][^\x07]*\x07|[()][A-Za-z0-9])"));
     if (!ansi.isValid())
         return text;
     QString result = text;
@@ -50,13 +51,13 @@ QString trimCommand(const QString &text)
 Builtin parseBuiltin(const QString &command)
 {
     if (command == u"clear")
-        return {Builtin::Clear, {}};
+        return { Builtin::Clear, {} };
     if (command == u"exit")
-        return {Builtin::Exit, {}};
+        return { Builtin::Exit, {} };
     if (command == u"history")
-        return {Builtin::History, {}};
+        return { Builtin::History, {} };
     if (command == u"cd" || command.startsWith(u"cd "))
-        return {Builtin::Cd, trimCommand(command.mid(2))};
+        return { Builtin::Cd, trimCommand(command.mid(2)) };
     return {};
 }
 
@@ -148,7 +149,7 @@ QString inFolder(const QString &word, const QString &cwd)
 
 Completion complete(const QString &input, const QString &cwd, const QString &home)
 {
-    Completion result{input, {}};
+    Completion result { input, {} };
     const qsizetype space = input.lastIndexOf(u' ');
     const QString word = expandHome(input.mid(space + 1), home);
 
@@ -169,8 +170,8 @@ Completion complete(const QString &input, const QString &cwd, const QString &hom
     if (!dir.isReadable())
         return result;
     QStringList candidates;
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QStringList names
+        = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     const bool hiddenWanted = prefix.startsWith(u'.');
     for (const QString &name : names) {
         if (name.startsWith(prefix) && (hiddenWanted || !name.startsWith(u'.')))
@@ -227,10 +228,9 @@ std::optional<FinishNotice> finishNotice(const QString &command, qint64 elapsedM
     if (elapsedMs <= kLongCommandMs)
         return std::nullopt;
     const bool failed = status != 0;
-    return FinishNotice{QStringLiteral("Commande terminée"),
-                        command + QStringLiteral(" · ") + QString::number(elapsedMs / 1000) + QStringLiteral(" s"),
-                        failed ? QStringLiteral("xmark.octagon.fill") : QStringLiteral("checkmark.circle.fill"),
-                        failed};
+    return FinishNotice { QStringLiteral("Commande terminée"),
+        command + QStringLiteral(" · ") + QString::number(elapsedMs / 1000) + QStringLiteral(" s"),
+        failed ? QStringLiteral("xmark.octagon.fill") : QStringLiteral("checkmark.circle.fill"), failed };
 }
 
 QString prettyNameFromOsRelease(const QByteArray &osRelease)

@@ -30,7 +30,7 @@ inline constexpr int kMaxLineLength = 16384;
 // or -1.
 struct OpenLines
 {
-    std::array<int, kKindCount> index{-1, -1, -1, -1};
+    std::array<int, kKindCount> index { -1, -1, -1, -1 };
     void clear() { index.fill(-1); }
 };
 
@@ -40,8 +40,7 @@ QString stripControlSequences(const QString &text);
 
 // Calls fn with consecutive pieces of text, each ending right after a line feed and holding at most
 // maxLineFeeds of them (the last piece may end without one).
-template <class Fn>
-void forEachSlice(QStringView text, int maxLineFeeds, Fn &&fn)
+template <class Fn> void forEachSlice(QStringView text, int maxLineFeeds, Fn &&fn)
 {
     qsizetype start = 0;
     int feeds = 0;
@@ -60,8 +59,7 @@ void forEachSlice(QStringView text, int maxLineFeeds, Fn &&fn)
 // count(), text(i), append(text, kind), setText(i, text) and removeFirst(n). A chunk ending inside a
 // line leaves that line open for the next chunk of the same kind; a carriage return makes the line
 // show what follows the last one. Afterwards, beyond kMaxLines lines the oldest kDropLines go, once.
-template <class Sink>
-void ingest(Sink &sink, OpenLines &open, QStringView text, Kind kind)
+template <class Sink> void ingest(Sink &sink, OpenLines &open, QStringView text, Kind kind)
 {
     int &openIndex = open.index[kind];
     // Writes the text into the line at index (or a new line when index is -1), cutting it into
@@ -92,8 +90,8 @@ void ingest(Sink &sink, OpenLines &open, QStringView text, Kind kind)
         const QStringView segment = cr >= 0 ? piece.mid(cr + 1) : piece;
 
         if (openIndex >= 0 && openIndex < sink.count()) {
-            const int at = cr >= 0 ? place(openIndex, segment)
-                                   : place(openIndex, QString(sink.text(openIndex)).append(segment));
+            const int at
+                = cr >= 0 ? place(openIndex, segment) : place(openIndex, QString(sink.text(openIndex)).append(segment));
             openIndex = last ? at : -1;
         } else if (last && segment.isEmpty()) {
             openIndex = -1;
@@ -148,8 +146,8 @@ QString quoteForShell(const QString &name);
 // What Tab does to an input line.
 struct Completion
 {
-    QString input;    // the new input line (unchanged when nothing was added)
-    QString listing;  // when not empty: the candidates to show as an info line
+    QString input; // the new input line (unchanged when nothing was added)
+    QString listing; // when not empty: the candidates to show as an info line
 };
 inline constexpr int kMaxListedCandidates = 60;
 Completion complete(const QString &input, const QString &cwd, const QString &home);

@@ -1,6 +1,8 @@
 #include "TranscriptModel.h"
 
-TranscriptModel::TranscriptModel(QObject *parent) : QAbstractListModel(parent) {}
+TranscriptModel::TranscriptModel(QObject *parent)
+    : QAbstractListModel(parent)
+{ }
 
 int TranscriptModel::rowCount(const QModelIndex &parent) const
 {
@@ -15,20 +17,16 @@ QVariant TranscriptModel::data(const QModelIndex &index, int role) const
     const Line &l = m_lines[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-    case TextRole:
-        return l.text;
-    case KindRole:
-        return int(l.kind);
-    case LineIdRole:
-        return l.id;
-    default:
-        return {};
+    case TextRole: return l.text;
+    case KindRole: return int(l.kind);
+    case LineIdRole: return l.id;
+    default: return {};
     }
 }
 
 QHash<int, QByteArray> TranscriptModel::roleNames() const
 {
-    return {{TextRole, "text"}, {KindRole, "kind"}, {LineIdRole, "lineId"}};
+    return { { TextRole, "text" }, { KindRole, "kind" }, { LineIdRole, "lineId" } };
 }
 
 void TranscriptModel::append(const QString &text, TerminalText::Kind kind)
@@ -36,12 +34,12 @@ void TranscriptModel::append(const QString &text, TerminalText::Kind kind)
     if (m_batchDepth > 0) {
         if (m_unannounced < 0)
             m_unannounced = count();
-        m_lines.append({m_nextId++, text, kind});
+        m_lines.append({ m_nextId++, text, kind });
         return;
     }
     const int row = count();
     beginInsertRows({}, row, row);
-    m_lines.append({m_nextId++, text, kind});
+    m_lines.append({ m_nextId++, text, kind });
     endInsertRows();
     Q_EMIT countChanged();
 }
@@ -54,7 +52,7 @@ void TranscriptModel::setText(int i, const QString &text)
     if (m_unannounced >= 0 && i >= m_unannounced)
         return; // announced with its insertion
     const QModelIndex at = index(i);
-    Q_EMIT dataChanged(at, at, {TextRole, Qt::DisplayRole});
+    Q_EMIT dataChanged(at, at, { TextRole, Qt::DisplayRole });
 }
 
 void TranscriptModel::removeFirst(int n)

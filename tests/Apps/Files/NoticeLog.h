@@ -10,7 +10,9 @@
 class NoticeLog
 {
 public:
-    NoticeLog() : m_store(m_dir.filePath("defaults.json")), m_hub(m_store, nullptr)
+    NoticeLog()
+        : m_store(m_dir.filePath("defaults.json"))
+        , m_hub(m_store, nullptr)
     {
         QObject::connect(&m_hub, &KeloSystem::activeNoticeChanged, &m_hub, [this] {
             if (m_hub.activeNotice())

@@ -117,7 +117,7 @@ private Q_SLOTS:
     void listsHiddenEntriesOnlyWhenAsked()
     {
         auto m = model(tree);
-        QCOMPARE(names(m->items()), QStringList({"A", "B", "C", "D", "éphémère.md", "mes documents.txt"}));
+        QCOMPARE(names(m->items()), QStringList({ "A", "B", "C", "D", "éphémère.md", "mes documents.txt" }));
         QVERIFY(!m->hasError());
         m->setShowHidden(true);
         QVERIFY(m->loading());
@@ -130,11 +130,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("visible");
-        QTest::newRow("capitals") << "DOC" << QStringList({"mes documents.txt"});
-        QTest::newRow("one space, untrimmed") << " " << QStringList({"mes documents.txt"});
+        QTest::newRow("capitals") << "DOC" << QStringList({ "mes documents.txt" });
+        QTest::newRow("one space, untrimmed") << " " << QStringList({ "mes documents.txt" });
         QTest::newRow("accent counts") << "ephem" << QStringList();
-        QTest::newRow("accented") << "ÉPHÉ" << QStringList({"éphémère.md"});
-        QTest::newRow("empty") << "" << QStringList({"A", "B", "C", "D", "éphémère.md", "mes documents.txt"});
+        QTest::newRow("accented") << "ÉPHÉ" << QStringList({ "éphémère.md" });
+        QTest::newRow("empty") << "" << QStringList({ "A", "B", "C", "D", "éphémère.md", "mes documents.txt" });
     }
     void filterKeepsMatchesAndSelectionSurvivesIt()
     {
@@ -157,8 +157,8 @@ private Q_SLOTS:
         m->setFilter("x");
         m->goBack();
         QCOMPARE(m->current(), tree + "/B");
-        QCOMPARE(m->back(), QStringList({tree + "/A"}));
-        QCOMPARE(m->forward(), QStringList({tree + "/C"}));
+        QCOMPARE(m->back(), QStringList({ tree + "/A" }));
+        QCOMPARE(m->forward(), QStringList({ tree + "/C" }));
         QCOMPARE(m->filter(), QStringLiteral("x")); // back keeps the filter
         m->goForward();
         QCOMPARE(m->current(), tree + "/C");
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QList<QUrl> opened;
         m->setOpener([&](const QUrl &u) { opened << u; });
         m->open(itemNamed(*m, "mes documents.txt"));
-        QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(tree + "/mes documents.txt")}));
+        QCOMPARE(opened, QList<QUrl>({ QUrl::fromLocalFile(tree + "/mes documents.txt") }));
         m->open(itemNamed(*m, "A"));
         QCOMPARE(m->current(), tree + "/A");
         QCOMPARE(opened.size(), 1);
@@ -315,15 +315,16 @@ private Q_SLOTS:
 
         // A folder of that name is not replaced either.
         m->rename(itemNamed(*m, "mes documents.txt"), "A");
-        QCOMPARE(onDisk(tree + "/A"), QStringList({"inside.txt"}));
+        QCOMPARE(onDisk(tree + "/A"), QStringList({ "inside.txt" }));
     }
 
     void newFolderTakesTheFirstFreeNameAndStartsRenaming_data()
     {
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("created");
-        QTest::newRow("1 and 2 taken") << QStringList({"Nouveau dossier", "Nouveau dossier 2"}) << "Nouveau dossier 3";
-        QTest::newRow("gap at 2") << QStringList({"Nouveau dossier", "Nouveau dossier 3"}) << "Nouveau dossier 2";
+        QTest::newRow("1 and 2 taken") << QStringList({ "Nouveau dossier", "Nouveau dossier 2" })
+                                       << "Nouveau dossier 3";
+        QTest::newRow("gap at 2") << QStringList({ "Nouveau dossier", "Nouveau dossier 3" }) << "Nouveau dossier 2";
         QTest::newRow("none") << QStringList() << "Nouveau dossier";
     }
     void newFolderTakesTheFirstFreeNameAndStartsRenaming()
@@ -437,7 +438,7 @@ private Q_SLOTS:
         QList<QUrl> opened;
         m->setOpener([&](const QUrl &u) { opened << u; });
         m->reveal(itemNamed(*m, "mes documents.txt"));
-        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>({QUrl::fromLocalFile(tree)}), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>({ QUrl::fromLocalFile(tree) }), 8000);
     }
 
     void createdFromQmlStartsInTheGivenFolder()
@@ -445,9 +446,9 @@ private Q_SLOTS:
         QQmlEngine engine;
         engine.addImportPath("qrc:/qt/qml");
         QQmlComponent component(&engine);
-        component.setData("import Kelo.Apps.Files\nFilesModel { start: \"" + QUrl::fromLocalFile(tree).toString().toUtf8()
-                              + "\" }",
-                          QUrl());
+        component.setData(
+            "import Kelo.Apps.Files\nFilesModel { start: \"" + QUrl::fromLocalFile(tree).toString().toUtf8() + "\" }",
+            QUrl());
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         auto *m = qobject_cast<FilesModel *>(object.get());

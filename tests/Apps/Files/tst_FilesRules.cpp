@@ -22,7 +22,7 @@ private Q_SLOTS:
     void sortPutsFoldersFirstInNaturalOrder()
     {
         QTemporaryDir dir;
-        for (const char *name : {"zeta", "Alpha", "b.app", "file10", "file9", "été.txt", "Zoé 2", "zoé 10"})
+        for (const char *name : { "zeta", "Alpha", "b.app", "file10", "file9", "été.txt", "Zoé 2", "zoé 10" })
             QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
         QDir(dir.path()).mkdir("Docs");
         QDir(dir.path()).mkdir("archives");
@@ -32,14 +32,15 @@ private Q_SLOTS:
         for (const FileItem &f : r.items)
             names << f.name;
         // Folders first; then case ignored and numbers by value; accents follow their letter.
-        QCOMPARE(names, QStringList({"archives", "Docs", "Alpha", "b.app", "été.txt", "file9", "file10", "zeta",
-                                     "Zoé 2", "zoé 10"}));
+        QCOMPARE(names,
+            QStringList(
+                { "archives", "Docs", "Alpha", "b.app", "été.txt", "file9", "file10", "zeta", "Zoé 2", "zoé 10" }));
     }
 
     void sortKeepsListingOrderForEqualNames()
     {
         QList<FileItem> items;
-        for (const char *p : {"/t/a", "/u/b", "/v/a"}) {
+        for (const char *p : { "/t/a", "/u/b", "/v/a" }) {
             FileItem f;
             f.path = p;
             f.name = QString(p).section('/', -1);
@@ -114,8 +115,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected"); // null: refused
-        QTest::newRow("trimmed") << "  plan.txt \n" << "plan.txt";
-        QTest::newRow("case change") << "Notes.txt" << "Notes.txt";
+        QTest::newRow("trimmed") << "  plan.txt \n"
+                                 << "plan.txt";
+        QTest::newRow("case change") << "Notes.txt"
+                                     << "Notes.txt";
         QTest::newRow("empty") << "" << QString();
         QTest::newRow("spaces") << "   " << QString();
         QTest::newRow("same") << "notes.txt" << QString();
@@ -125,7 +128,8 @@ private Q_SLOTS:
         QTest::newRow("dot") << "." << QString();
         QTest::newRow("dot dot") << ".." << QString();
         QTest::newRow("nul") << QString("a") + QChar(0) + "b" << QString();
-        QTest::newRow("dotted name is fine") << "...x" << "...x";
+        QTest::newRow("dotted name is fine") << "...x"
+                                             << "...x";
     }
     void renameTargetRefusesNamesThatLeaveTheFolder()
     {
@@ -142,9 +146,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("taken");
         QTest::addColumn<QString>("expected");
         QTest::newRow("none") << QStringList() << "Nouveau dossier";
-        QTest::newRow("one and two") << QStringList({"Nouveau dossier", "Nouveau dossier 2"}) << "Nouveau dossier 3";
-        QTest::newRow("gap") << QStringList({"Nouveau dossier", "Nouveau dossier 3"}) << "Nouveau dossier 2";
-        QTest::newRow("only 2") << QStringList({"Nouveau dossier 2"}) << "Nouveau dossier";
+        QTest::newRow("one and two") << QStringList({ "Nouveau dossier", "Nouveau dossier 2" }) << "Nouveau dossier 3";
+        QTest::newRow("gap") << QStringList({ "Nouveau dossier", "Nouveau dossier 3" }) << "Nouveau dossier 2";
+        QTest::newRow("only 2") << QStringList({ "Nouveau dossier 2" }) << "Nouveau dossier";
     }
     void newFolderNameTakesTheFirstFreeOne()
     {
@@ -157,12 +161,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("home") << "/home/ana" << "~";
-        QTest::newRow("inside") << "/home/ana/Documents" << "~/Documents";
-        QTest::newRow("sibling with same prefix") << "/home/anabel" << "/home/anabel";
-        QTest::newRow("home further down") << "/srv/home/ana" << "/srv/home/ana";
-        QTest::newRow("outside") << "/usr/share" << "/usr/share";
-        QTest::newRow("root") << "/" << "/";
+        QTest::newRow("home") << "/home/ana"
+                              << "~";
+        QTest::newRow("inside") << "/home/ana/Documents"
+                                << "~/Documents";
+        QTest::newRow("sibling with same prefix") << "/home/anabel"
+                                                  << "/home/anabel";
+        QTest::newRow("home further down") << "/srv/home/ana"
+                                           << "/srv/home/ana";
+        QTest::newRow("outside") << "/usr/share"
+                                 << "/usr/share";
+        QTest::newRow("root") << "/"
+                              << "/";
     }
     void abbreviateHomeOnlyAtTheStart()
     {
@@ -177,9 +187,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("parent"); // null: none
         QTest::newRow("root") << "/" << QString();
-        QTest::newRow("one below") << "/a" << "/";
-        QTest::newRow("deeper") << "/a/b" << "/a";
-        QTest::newRow("trailing slash") << "/a/b/" << "/a";
+        QTest::newRow("one below") << "/a"
+                                   << "/";
+        QTest::newRow("deeper") << "/a/b"
+                                << "/a";
+        QTest::newRow("trailing slash") << "/a/b/"
+                                        << "/a";
     }
     void parentFolderStopsAtTheRoot()
     {

@@ -1,5 +1,5 @@
-#include "NoticeLog.h"
 #include "NotesStore.h"
+#include "NoticeLog.h"
 #include "Scheduler.h"
 #include "TestHome.h"
 
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QStringList texts;
         for (const KeloNote &n : s->notes())
             texts << n.text;
-        QCOMPARE(texts, QStringList({"new", "mid", "old"}));
+        QCOMPARE(texts, QStringList({ "new", "mid", "old" }));
         QCOMPARE(s->selectedID(), folder + "/new.md");
     }
 
@@ -121,14 +121,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("excerpt");
         const QString none = QStringLiteral("Aucun texte supplémentaire");
-        QTest::newRow("hashes around") << "# Mot #" << "Mot" << none;
-        QTest::newRow("glued hash") << "#Mot\nsuite" << "Mot" << "suite";
-        QTest::newRow("spaces line first") << "   \n\nmot" << "Nouvelle note" << "mot";
-        QTest::newRow("excerpt keeps spaces") << "a\n  b" << "a" << "  b";
+        QTest::newRow("hashes around") << "# Mot #"
+                                       << "Mot" << none;
+        QTest::newRow("glued hash") << "#Mot\nsuite"
+                                    << "Mot"
+                                    << "suite";
+        QTest::newRow("spaces line first") << "   \n\nmot"
+                                           << "Nouvelle note"
+                                           << "mot";
+        QTest::newRow("excerpt keeps spaces") << "a\n  b"
+                                              << "a"
+                                              << "  b";
         QTest::newRow("no-break space trimmed") << QString("\u00a0\tTitre\u00a0") << "Titre" << none;
-        QTest::newRow("crlf is one character") << "x\r\ny\r\n" << "x\r\ny\r\n" << none;
-        QTest::newRow("only hashes first") << "###   \nz" << "Nouvelle note" << "z";
-        QTest::newRow("empty") << "" << "Nouvelle note" << none;
+        QTest::newRow("crlf is one character") << "x\r\ny\r\n"
+                                               << "x\r\ny\r\n"
+                                               << none;
+        QTest::newRow("only hashes first") << "###   \nz"
+                                           << "Nouvelle note"
+                                           << "z";
+        QTest::newRow("empty") << ""
+                               << "Nouvelle note" << none;
     }
     void titleAndExcerpt()
     {
@@ -234,9 +246,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("deleted");
         QTest::addColumn<QString>("selectedAfter");
-        QTest::newRow("selected") << QStringList({"a.md", "b.md"}) << "a.md" << "a.md" << "b.md";
-        QTest::newRow("not selected") << QStringList({"a.md", "b.md"}) << "a.md" << "b.md" << "a.md";
-        QTest::newRow("last one") << QStringList({"a.md"}) << "a.md" << "a.md" << "";
+        QTest::newRow("selected") << QStringList({ "a.md", "b.md" }) << "a.md"
+                                  << "a.md"
+                                  << "b.md";
+        QTest::newRow("not selected") << QStringList({ "a.md", "b.md" }) << "a.md"
+                                      << "b.md"
+                                      << "a.md";
+        QTest::newRow("last one") << QStringList({ "a.md" }) << "a.md"
+                                  << "a.md"
+                                  << "";
     }
     void deleteMovesTheSelection()
     {

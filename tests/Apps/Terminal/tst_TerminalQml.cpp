@@ -24,7 +24,7 @@ private Q_SLOTS:
                           "    property int infoKind: TerminalSession.Info\n"
                           "    property int banner: lines.count\n"
                           "}\n",
-                          QUrl());
+            QUrl());
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         auto *session = qobject_cast<TerminalSession *>(object.get());

@@ -5,11 +5,11 @@
 #include "TerminalSession.h"
 #include "TestHome.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -18,7 +18,7 @@ namespace {
 // The transcript lines after the echo of the last command, as "o:…", "e:…", "i:…", "p:…".
 QStringList tail(TerminalSession &s, int from)
 {
-    static const char *tags[] = {"p:", "o:", "e:", "i:"};
+    static const char *tags[] = { "p:", "o:", "e:", "i:" };
     QStringList out;
     const auto &lines = s.lines()->lines();
     for (int i = from; i < lines.size(); ++i)
@@ -106,8 +106,9 @@ private Q_SLOTS:
         QCOMPARE(lines[1].id, 1);
         QVERIFY(lines[0].text.startsWith(QStringLiteral("Kelo Terminal — zsh sur ")));
         QVERIFY(lines[0].text.endsWith(u')'));
-        QCOMPARE(lines[1].text, QStringLiteral("Commandes réelles exécutées sur votre ordinateur. ↑/↓ historique · "
-                                               "Tab complétion · Ctrl+C interrompre · Ctrl+L effacer"));
+        QCOMPARE(lines[1].text,
+            QStringLiteral("Commandes réelles exécutées sur votre ordinateur. ↑/↓ historique · "
+                           "Tab complétion · Ctrl+C interrompre · Ctrl+L effacer"));
         QCOMPARE(lines[0].kind, TerminalText::Info);
         QCOMPARE(s->cwd(), QDir::homePath());
         QVERIFY(s->prompt().endsWith(QStringLiteral(" ~ %")));
@@ -133,7 +134,7 @@ private Q_SLOTS:
         auto s = session();
         QSignalSpy close(s.get(), &TerminalSession::closeRequested);
         int from = run(*s, QStringLiteral("   "));
-        QCOMPARE(tail(*s, from), QStringList{"p:" + s->prompt() + "    "});
+        QCOMPARE(tail(*s, from), QStringList { "p:" + s->prompt() + "    " });
         QVERIFY(m_history->entries().isEmpty());
 
         from = run(*s, QStringLiteral("exit"));
@@ -143,7 +144,7 @@ private Q_SLOTS:
         run(*s, QStringLiteral("a"));
         run(*s, QStringLiteral("a"));
         from = run(*s, QStringLiteral("history"));
-        QCOMPARE(tail(*s, from).mid(1), (QStringList{"o:    1  exit", "o:    2  a", "o:    3  history"}));
+        QCOMPARE(tail(*s, from).mid(1), (QStringList { "o:    1  exit", "o:    2  a", "o:    3  history" }));
 
         run(*s, QStringLiteral("clear"));
         QCOMPARE(s->lines()->count(), 0);
@@ -155,14 +156,14 @@ private Q_SLOTS:
         auto second = session();
         run(*first, QStringLiteral("  true  "));
         run(*second, QStringLiteral("false"));
-        QCOMPARE(m_store->value(TerminalHistory::kKey).toArray(), QJsonArray({"true", "false"}));
+        QCOMPARE(m_store->value(TerminalHistory::kKey).toArray(), QJsonArray({ "true", "false" }));
         // Browsing in one window sees the other's commands.
         first->historyUp();
         QCOMPARE(first->input(), QStringLiteral("false"));
 
         // A new history reads what was stored; anything but strings reads as nothing.
-        QCOMPARE(TerminalHistory(*m_store).entries(), (QStringList{"true", "false"}));
-        m_store->setValue(TerminalHistory::kKey, QJsonArray({"ok", 3}));
+        QCOMPARE(TerminalHistory(*m_store).entries(), (QStringList { "true", "false" }));
+        m_store->setValue(TerminalHistory::kKey, QJsonArray({ "ok", 3 }));
         QVERIFY(TerminalHistory(*m_store).entries().isEmpty());
         m_store->setValue(TerminalHistory::kKey, QStringLiteral("ls"));
         QVERIFY(TerminalHistory(*m_store).entries().isEmpty());
@@ -173,7 +174,7 @@ private Q_SLOTS:
         auto s = session();
         s->historyUp(); // empty history: nothing
         QCOMPARE(s->input(), QString());
-        for (const char *c : {"a", "b", "c"})
+        for (const char *c : { "a", "b", "c" })
             m_history->add(QString::fromLatin1(c));
         s->historyDown(); // not browsing: nothing
         QCOMPARE(s->input(), QString());
@@ -186,7 +187,7 @@ private Q_SLOTS:
             s->historyDown();
             shown.append(s->input());
         }
-        QCOMPARE(shown, (QStringList{"c", "b", "a", "a", "b", "c", ""}));
+        QCOMPARE(shown, (QStringList { "c", "b", "a", "a", "b", "c", "" }));
     }
 
     void changeDirectory_data()
@@ -194,16 +195,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("folder"); // relative to the home; "=" for unchanged
         QTest::addColumn<QString>("error");
-        QTest::newRow("home") << "cd" << "" << "";
-        QTest::newRow("folder") << "cd Documents" << "Documents" << "";
-        QTest::newRow("tilde") << "cd ~/Documents" << "Documents" << "";
-        QTest::newRow("dash") << "cd -" << "=" << "";
-        QTest::newRow("parent") << "cd .." << ".." << "";
-        QTest::newRow("escaped space") << "cd My\\ Folder" << "My Folder" << "";
-        QTest::newRow("link kept") << "cd Documents/link" << "Documents/link" << "";
-        QTest::newRow("missing") << "cd nowhere" << "=" << "cd: aucun dossier de ce type : nowhere";
-        QTest::newRow("file") << "cd Documents/file.txt" << "=" << "cd: aucun dossier de ce type : Documents/file.txt";
-        QTest::newRow("compound") << "cd Documents && ls" << "="
+        QTest::newRow("home") << "cd"
+                              << ""
+                              << "";
+        QTest::newRow("folder") << "cd Documents"
+                                << "Documents"
+                                << "";
+        QTest::newRow("tilde") << "cd ~/Documents"
+                               << "Documents"
+                               << "";
+        QTest::newRow("dash") << "cd -"
+                              << "="
+                              << "";
+        QTest::newRow("parent") << "cd .."
+                                << ".."
+                                << "";
+        QTest::newRow("escaped space") << "cd My\\ Folder"
+                                       << "My Folder"
+                                       << "";
+        QTest::newRow("link kept") << "cd Documents/link"
+                                   << "Documents/link"
+                                   << "";
+        QTest::newRow("missing") << "cd nowhere"
+                                 << "="
+                                 << "cd: aucun dossier de ce type : nowhere";
+        QTest::newRow("file") << "cd Documents/file.txt"
+                              << "="
+                              << "cd: aucun dossier de ce type : Documents/file.txt";
+        QTest::newRow("compound") << "cd Documents && ls"
+                                  << "="
                                   << "cd: aucun dossier de ce type : Documents && ls";
     }
 
@@ -220,7 +240,7 @@ private Q_SLOTS:
         auto s = session();
         const int from = run(*s, argument);
         QCOMPARE(s->cwd(), folder == u"=" ? home : QDir::cleanPath(home + "/" + folder));
-        QCOMPARE(tail(*s, from).mid(1), error.isEmpty() ? QStringList{} : QStringList{"e:" + error});
+        QCOMPARE(tail(*s, from).mid(1), error.isEmpty() ? QStringList {} : QStringList { "e:" + error });
         QVERIFY(!s->isRunning());
     }
 
@@ -229,27 +249,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("lines");
         // The order between the two streams is the order their reads arrive in; within one it holds.
-        QTest::newRow("output") << "echo out; echo more" << QStringList{"o:out", "o:more"};
+        QTest::newRow("output") << "echo out; echo more" << QStringList { "o:out", "o:more" };
         QTest::newRow("errors") << "echo err >&2; echo again >&2; exit 4"
-                                << QStringList{"e:err", "e:again", "i:[code de sortie 4]"};
-        QTest::newRow("exit 1") << "exit 1" << QStringList{"i:[code de sortie 1]"};
-        QTest::newRow("exit 0") << "exit 0" << QStringList{};
-        QTest::newRow("exit 2 shows") << "exit 2" << QStringList{"i:[code de sortie 2]"};
-        QTest::newRow("interrupted itself") << "kill -INT $$" << QStringList{};
-        QTest::newRow("terminated itself") << "kill -TERM $$" << QStringList{};
-        QTest::newRow("killed") << "kill -KILL $$" << QStringList{"i:[code de sortie 9]"};
-        QTest::newRow("no final line feed") << "printf 'a\\nb'; exit 3"
-                                            << QStringList{"o:a", "o:b", "i:[code de sortie 3]"};
-        QTest::newRow("progress line") << "printf '10%%\\r50%%\\r100%%\\n'" << QStringList{"o:100%"};
-        QTest::newRow("progress across writes") << "printf '10%%'; sleep 0.2; printf '\\r50%%'; sleep 0.2; printf '\\r100%%\\n'"
-                                                << QStringList{"o:100%"};
-        QTest::newRow("utf-8 cut between writes") << "printf '\\xc3'; sleep 0.2; printf '\\xa9\\n'"
-                                                  << QStringList{"o:é"};
-        QTest::newRow("cut character at the end") << "printf 'a\\xc3'" << QStringList{"o:a\uFFFD"};
-        QTest::newRow("invalid bytes") << "printf 'x\\xffy\\n'" << QStringList{"o:x\uFFFDy"};
+                                << QStringList { "e:err", "e:again", "i:[code de sortie 4]" };
+        QTest::newRow("exit 1") << "exit 1" << QStringList { "i:[code de sortie 1]" };
+        QTest::newRow("exit 0") << "exit 0" << QStringList {};
+        QTest::newRow("exit 2 shows") << "exit 2" << QStringList { "i:[code de sortie 2]" };
+        QTest::newRow("interrupted itself") << "kill -INT $$" << QStringList {};
+        QTest::newRow("terminated itself") << "kill -TERM $$" << QStringList {};
+        QTest::newRow("killed") << "kill -KILL $$" << QStringList { "i:[code de sortie 9]" };
+        QTest::newRow("no final line feed")
+            << "printf 'a\\nb'; exit 3" << QStringList { "o:a", "o:b", "i:[code de sortie 3]" };
+        QTest::newRow("progress line") << "printf '10%%\\r50%%\\r100%%\\n'" << QStringList { "o:100%" };
+        QTest::newRow("progress across writes")
+            << "printf '10%%'; sleep 0.2; printf '\\r50%%'; sleep 0.2; printf '\\r100%%\\n'"
+            << QStringList { "o:100%" };
+        QTest::newRow("utf-8 cut between writes")
+            << "printf '\\xc3'; sleep 0.2; printf '\\xa9\\n'" << QStringList { "o:é" };
+        QTest::newRow("cut character at the end") << "printf 'a\\xc3'" << QStringList { "o:a\uFFFD" };
+        QTest::newRow("invalid bytes") << "printf 'x\\xffy\\n'" << QStringList { "o:x\uFFFDy" };
         QTest::newRow("missing program") << "no-such-program-here"
-                                         << QStringList{"e:zsh:1: command not found: no-such-program-here",
-                                                        "i:[code de sortie 127]"};
+                                         << QStringList { "e:zsh:1: command not found: no-such-program-here",
+                                                "i:[code de sortie 127]" };
     }
 
     void outputErrorsAndExitCodes()
@@ -271,15 +292,17 @@ private Q_SLOTS:
         qputenv("PATH", "/usr/bin");
         qputenv("TERM", "xterm-256color");
         auto s = session(home + "/work");
-        const int from = run(*s, QStringLiteral(
-            "pwd; echo $PATH; echo $TERM $NO_COLOR $CLICOLOR $PAGER $GIT_PAGER $COLUMNS; echo $0 $#; [[ -o login ]] && echo login"));
+        const int from = run(*s,
+            QStringLiteral("pwd; echo $PATH; echo $TERM $NO_COLOR $CLICOLOR $PAGER $GIT_PAGER $COLUMNS; echo $0 $#; [[ "
+                           "-o login ]] && echo login"));
         qputenv("PATH", savedPath);
-        QCOMPARE(tail(*s, from).mid(1), (QStringList{"o:" + home + "/work", "o:/opt/homebrew/bin:/usr/local/bin:/usr/bin",
-                                                     "o:dumb 1 0 cat cat 120", "o:/bin/zsh 0", "o:login"}));
+        QCOMPARE(tail(*s, from).mid(1),
+            (QStringList { "o:" + home + "/work", "o:/opt/homebrew/bin:/usr/local/bin:/usr/bin",
+                "o:dumb 1 0 cat cat 120", "o:/bin/zsh 0", "o:login" }));
         // An export lives only as long as its command's shell.
         run(*s, QStringLiteral("export KELO_TEST_X=1"));
         const int next = run(*s, QStringLiteral("echo \"[$KELO_TEST_X]\""));
-        QCOMPARE(tail(*s, next).mid(1), QStringList{"o:[]"});
+        QCOMPARE(tail(*s, next).mid(1), QStringList { "o:[]" });
     }
 
     void colouredOutputIsStripped()
@@ -293,7 +316,7 @@ private Q_SLOTS:
         from = run(*s, QStringLiteral("ls --color=never; grep --color=never -n 'et' file.txt"));
         const QStringList plain = tail(*s, from).mid(1);
         QCOMPARE(coloured, plain);
-        QCOMPARE(plain, (QStringList{"o:file.txt", "o:folder", "o:2:beta"}));
+        QCOMPARE(plain, (QStringList { "o:file.txt", "o:folder", "o:2:beta" }));
     }
 
     void inputGoesToTheRunningCommand()
@@ -305,14 +328,14 @@ private Q_SLOTS:
         s->setInput(QStringLiteral("hello"));
         s->submit();
         QTRY_VERIFY(tail(*s, 3).contains(QStringLiteral("o:hello")));
-        QCOMPARE(tail(*s, 3), (QStringList{"p:hello", "o:hello"}));
-        QCOMPARE(m_history->entries(), QStringList{"cat"}); // the typed line is not a command
+        QCOMPARE(tail(*s, 3), (QStringList { "p:hello", "o:hello" }));
+        QCOMPARE(m_history->entries(), QStringList { "cat" }); // the typed line is not a command
         const int pending = m_clock->clock().pendingCount();
         s->interrupt();
         QTRY_VERIFY_WITH_TIMEOUT(m_clock->clock().pendingCount() > pending + 1, 20000);
         m_clock->advance(TerminalSession::kFinishDelayMs);
         QVERIFY(!s->isRunning());
-        QCOMPARE(tail(*s, 5), QStringList{"i:^C"});
+        QCOMPARE(tail(*s, 5), QStringList { "i:^C" });
     }
 
     void writingToAClosedInputIsHarmless()
@@ -328,7 +351,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_clock->clock().pendingCount() > pending, 20000);
         m_clock->advance(TerminalSession::kFinishDelayMs);
         QVERIFY(!s->isRunning());
-        QCOMPARE(tail(*s, 3), (QStringList{"p:ignored", "p:ignored", "p:ignored", "o:alive"}));
+        QCOMPARE(tail(*s, 3), (QStringList { "p:ignored", "p:ignored", "p:ignored", "o:alive" }));
     }
 
     void interruptIdle()
@@ -336,7 +359,7 @@ private Q_SLOTS:
         auto s = session();
         s->setInput(QStringLiteral("typed"));
         s->interrupt();
-        QCOMPARE(tail(*s, 2), QStringList{"i:^C"});
+        QCOMPARE(tail(*s, 2), QStringList { "i:^C" });
         QCOMPARE(s->input(), QStringLiteral("typed"));
         QCOMPARE(m_clock->clock().pendingCount(), 0);
     }
@@ -357,8 +380,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_clock->clock().pendingCount() > pending + 1, 20000);
         m_clock->advance(TerminalSession::kFinishDelayMs);
         QVERIFY(!s->isRunning());
-        QTRY_COMPARE(processesInGroup(group), QStringList{});
-        QCOMPARE(tail(*s, 3), QStringList{"i:^C"}); // no exit-code line for an interrupt
+        QTRY_COMPARE(processesInGroup(group), QStringList {});
+        QCOMPARE(tail(*s, 3), QStringList { "i:^C" }); // no exit-code line for an interrupt
         m_clock->advance(TerminalSession::kTerminateDelayMs); // the late terminate finds nothing to end
     }
 
@@ -378,7 +401,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_clock->clock().pendingCount() > pending, 20000);
         m_clock->advance(TerminalSession::kFinishDelayMs);
         QVERIFY(!s->isRunning());
-        QCOMPARE(tail(*s, 3), (QStringList{"o:ready", "i:^C"})); // status 15: no exit-code line
+        QCOMPARE(tail(*s, 3), (QStringList { "o:ready", "i:^C" })); // status 15: no exit-code line
     }
 
     void longCommandNotice_data()
@@ -470,13 +493,13 @@ private Q_SLOTS:
         s->setInput(QStringLiteral("cd Doc"));
         s->complete();
         QCOMPARE(s->input(), QStringLiteral("cd Doc"));
-        QCOMPARE(tail(*s, 2), QStringList{"i:Docs   Documents"});
+        QCOMPARE(tail(*s, 2), QStringList { "i:Docs   Documents" });
         s->setInput(QStringLiteral("cat x"));
         s->complete();
         QCOMPARE(s->input(), QStringLiteral("cat x\\;y\\ z "));
         // The completed name runs as the file it names.
         const int from = run(*s, QStringLiteral("echo ") + s->input().mid(4) + QStringLiteral("&& echo ok"));
-        QCOMPARE(tail(*s, from).mid(1), (QStringList{"o:x;y z", "o:ok"}));
+        QCOMPARE(tail(*s, from).mid(1), (QStringList { "o:x;y z", "o:ok" }));
     }
 };
 

@@ -21,7 +21,7 @@ struct Sink
     QList<Line> lines;
     int count() const { return int(lines.size()); }
     const QString &text(int i) const { return lines[i].text; }
-    void append(const QString &t, Kind k) { lines.append({t, k}); }
+    void append(const QString &t, Kind k) { lines.append({ t, k }); }
     void setText(int i, const QString &t) { lines[i].text = t; }
     void removeFirst(int n) { lines.remove(0, n); }
     QStringList texts() const
@@ -40,7 +40,8 @@ const QString BEL = QStringLiteral("\x07");
 QString zshReads(const QString &word)
 {
     QProcess zsh;
-    zsh.start(QStringLiteral("/bin/zsh"), {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("print -rn -- ") + word});
+    zsh.start(QStringLiteral("/bin/zsh"),
+        { QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("print -rn -- ") + word });
     zsh.waitForFinished(10000);
     return QString::fromUtf8(zsh.readAllStandardOutput());
 }
@@ -91,18 +92,26 @@ void TerminalTextTest::strip_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "no escapes\n" << "no escapes\n";
-    QTest::newRow("colour and reset") << ESC + "[31mred" + ESC + "[0m\n" << "red\n";
+    QTest::newRow("plain") << "no escapes\n"
+                           << "no escapes\n";
+    QTest::newRow("colour and reset") << ESC + "[31mred" + ESC + "[0m\n"
+                                      << "red\n";
     // As ls --color=always writes a folder name.
-    QTest::newRow("ls folder") << ESC + "[0m" + ESC + "[01;34mdocs" + ESC + "[0m\n" << "docs\n";
+    QTest::newRow("ls folder") << ESC + "[0m" + ESC + "[01;34mdocs" + ESC + "[0m\n"
+                               << "docs\n";
     // As grep --color=always marks a match (with erase-to-end-of-line).
-    QTest::newRow("grep match") << "a" + ESC + "[01;31m" + ESC + "[Kb" + ESC + "[m" + ESC + "[Kc\n" << "abc\n";
-    QTest::newRow("private mode") << ESC + "[?25lhidden cursor" + ESC + "[?25h" << "hidden cursor";
-    QTest::newRow("window title") << ESC + "]0;title here" + BEL + "text" << "text";
-    QTest::newRow("charset") << ESC + "(Bx" + ESC + ")0y" << "xy";
+    QTest::newRow("grep match") << "a" + ESC + "[01;31m" + ESC + "[Kb" + ESC + "[m" + ESC + "[Kc\n"
+                                << "abc\n";
+    QTest::newRow("private mode") << ESC + "[?25lhidden cursor" + ESC + "[?25h"
+                                  << "hidden cursor";
+    QTest::newRow("window title") << ESC + "]0;title here" + BEL + "text"
+                                  << "text";
+    QTest::newRow("charset") << ESC + "(Bx" + ESC + ")0y"
+                             << "xy";
     QTest::newRow("unknown escape kept") << ESC + "=z" << ESC + "=z";
     QTest::newRow("unterminated OSC kept") << ESC + "]0;no bell" << ESC + "]0;no bell";
-    QTest::newRow("carriage returns kept") << "50%\r" + ESC + "[K100%\n" << "50%\r100%\n";
+    QTest::newRow("carriage returns kept") << "50%\r" + ESC + "[K100%\n"
+                                           << "50%\r100%\n";
 }
 
 void TerminalTextTest::strip()
@@ -118,18 +127,18 @@ void TerminalTextTest::ingestChunks_data()
     QTest::addColumn<QStringList>("chunks");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("openOutput");
-    QTest::newRow("split line") << QStringList{"o:a\nb"} << QStringList{"o:a", "o:b"} << 1;
-    QTest::newRow("continued") << QStringList{"o:a\nb", "o:c\n"} << QStringList{"o:a", "o:bc"} << -1;
-    QTest::newRow("progress in one chunk") << QStringList{"o:50%\r75%\r100%\n"} << QStringList{"o:100%"} << -1;
-    QTest::newRow("progress across chunks") << QStringList{"o:50%", "o:\r80%"} << QStringList{"o:80%"} << 0;
-    QTest::newRow("crlf") << QStringList{"o:abc\r\n"} << QStringList{"o:"} << -1;
-    QTest::newRow("empty chunk") << QStringList{"o:"} << QStringList{} << -1;
-    QTest::newRow("lone line feed") << QStringList{"o:\n"} << QStringList{"o:"} << -1;
-    QTest::newRow("line feed closes open line") << QStringList{"o:x", "o:\n"} << QStringList{"o:x"} << -1;
+    QTest::newRow("split line") << QStringList { "o:a\nb" } << QStringList { "o:a", "o:b" } << 1;
+    QTest::newRow("continued") << QStringList { "o:a\nb", "o:c\n" } << QStringList { "o:a", "o:bc" } << -1;
+    QTest::newRow("progress in one chunk") << QStringList { "o:50%\r75%\r100%\n" } << QStringList { "o:100%" } << -1;
+    QTest::newRow("progress across chunks") << QStringList { "o:50%", "o:\r80%" } << QStringList { "o:80%" } << 0;
+    QTest::newRow("crlf") << QStringList { "o:abc\r\n" } << QStringList { "o:" } << -1;
+    QTest::newRow("empty chunk") << QStringList { "o:" } << QStringList {} << -1;
+    QTest::newRow("lone line feed") << QStringList { "o:\n" } << QStringList { "o:" } << -1;
+    QTest::newRow("line feed closes open line") << QStringList { "o:x", "o:\n" } << QStringList { "o:x" } << -1;
     QTest::newRow("streams keep their own line")
-        << QStringList{"o:x", "e:y\n", "o:z\n"} << QStringList{"o:xz", "e:y"} << -1;
-    QTest::newRow("error open, output new") << QStringList{"e:half", "o:out\n", "e: done\n"}
-                                            << QStringList{"e:half done", "o:out"} << -1;
+        << QStringList { "o:x", "e:y\n", "o:z\n" } << QStringList { "o:xz", "e:y" } << -1;
+    QTest::newRow("error open, output new")
+        << QStringList { "e:half", "o:out\n", "e: done\n" } << QStringList { "e:half done", "o:out" } << -1;
 }
 
 void TerminalTextTest::ingestChunks()
@@ -218,11 +227,11 @@ void TerminalTextTest::slices_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("max");
     QTest::addColumn<QStringList>("slices");
-    QTest::newRow("empty") << "" << 2 << QStringList{""};
-    QTest::newRow("no feed") << "abc" << 2 << QStringList{"abc"};
-    QTest::newRow("exact") << "a\nb\n" << 2 << QStringList{"a\nb\n"};
-    QTest::newRow("cut after feeds") << "a\nb\nc\nd" << 2 << QStringList{"a\nb\n", "c\nd"};
-    QTest::newRow("one per slice") << "\n\n" << 1 << QStringList{"\n", "\n"};
+    QTest::newRow("empty") << "" << 2 << QStringList { "" };
+    QTest::newRow("no feed") << "abc" << 2 << QStringList { "abc" };
+    QTest::newRow("exact") << "a\nb\n" << 2 << QStringList { "a\nb\n" };
+    QTest::newRow("cut after feeds") << "a\nb\nc\nd" << 2 << QStringList { "a\nb\n", "c\nd" };
+    QTest::newRow("one per slice") << "\n\n" << 1 << QStringList { "\n", "\n" };
 }
 
 void TerminalTextTest::slices()
@@ -239,10 +248,14 @@ void TerminalTextTest::shortPathTable_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("home") << "/home/me" << "~";
-    QTest::newRow("inside") << "/home/me/Documents" << "~/Documents";
-    QTest::newRow("sibling with suffix") << "/home/me2" << "/home/me2";
-    QTest::newRow("outside") << "/tmp" << "/tmp";
+    QTest::newRow("home") << "/home/me"
+                          << "~";
+    QTest::newRow("inside") << "/home/me/Documents"
+                            << "~/Documents";
+    QTest::newRow("sibling with suffix") << "/home/me2"
+                                         << "/home/me2";
+    QTest::newRow("outside") << "/tmp"
+                             << "/tmp";
 }
 
 void TerminalTextTest::shortPathTable()
@@ -258,18 +271,31 @@ void TerminalTextTest::trimAndBuiltins_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("builtin");
     QTest::addColumn<QString>("argument");
-    QTest::newRow("spaces") << "  ls  " << "ls" << int(Builtin::None) << "";
-    QTest::newRow("tabs and no-break space") << "\t\u00A0ls\u2003" << "ls" << int(Builtin::None) << "";
-    QTest::newRow("line break kept") << "ls\n" << "ls\n" << int(Builtin::None) << "";
-    QTest::newRow("clear") << "clear" << "clear" << int(Builtin::Clear) << "";
-    QTest::newRow("Clear is a command") << "Clear" << "Clear" << int(Builtin::None) << "";
-    QTest::newRow("exit") << " exit " << "exit" << int(Builtin::Exit) << "";
-    QTest::newRow("exit 1 runs") << "exit 1" << "exit 1" << int(Builtin::None) << "";
-    QTest::newRow("history") << "history" << "history" << int(Builtin::History) << "";
-    QTest::newRow("cd") << "cd" << "cd" << int(Builtin::Cd) << "";
-    QTest::newRow("cd with argument") << "cd   Documents " << "cd   Documents" << int(Builtin::Cd) << "Documents";
-    QTest::newRow("compound cd") << "cd x && ls" << "cd x && ls" << int(Builtin::Cd) << "x && ls";
-    QTest::newRow("cdrom") << "cdrom" << "cdrom" << int(Builtin::None) << "";
+    QTest::newRow("spaces") << "  ls  "
+                            << "ls" << int(Builtin::None) << "";
+    QTest::newRow("tabs and no-break space") << "\t\u00A0ls\u2003"
+                                             << "ls" << int(Builtin::None) << "";
+    QTest::newRow("line break kept") << "ls\n"
+                                     << "ls\n"
+                                     << int(Builtin::None) << "";
+    QTest::newRow("clear") << "clear"
+                           << "clear" << int(Builtin::Clear) << "";
+    QTest::newRow("Clear is a command") << "Clear"
+                                        << "Clear" << int(Builtin::None) << "";
+    QTest::newRow("exit") << " exit "
+                          << "exit" << int(Builtin::Exit) << "";
+    QTest::newRow("exit 1 runs") << "exit 1"
+                                 << "exit 1" << int(Builtin::None) << "";
+    QTest::newRow("history") << "history"
+                             << "history" << int(Builtin::History) << "";
+    QTest::newRow("cd") << "cd"
+                        << "cd" << int(Builtin::Cd) << "";
+    QTest::newRow("cd with argument") << "cd   Documents "
+                                      << "cd   Documents" << int(Builtin::Cd) << "Documents";
+    QTest::newRow("compound cd") << "cd x && ls"
+                                 << "cd x && ls" << int(Builtin::Cd) << "x && ls";
+    QTest::newRow("cdrom") << "cdrom"
+                           << "cdrom" << int(Builtin::None) << "";
 }
 
 void TerminalTextTest::trimAndBuiltins()
@@ -291,7 +317,7 @@ void TerminalTextTest::history()
     QVERIFY(!appendToHistory(h, "a"));
     QVERIFY(appendToHistory(h, "b"));
     QVERIFY(appendToHistory(h, "a"));
-    QCOMPARE(h, (QStringList{"a", "b", "a"}));
+    QCOMPARE(h, (QStringList { "a", "b", "a" }));
 
     QStringList many;
     for (int i = 0; i < 501; ++i)
@@ -300,7 +326,7 @@ void TerminalTextTest::history()
     QCOMPARE(many.first(), QStringLiteral("1"));
     QCOMPARE(many.last(), QStringLiteral("500"));
 
-    QCOMPARE(historyListing({"a", "b", "history"}), (QStringList{"    1  a", "    2  b", "    3  history"}));
+    QCOMPARE(historyListing({ "a", "b", "history" }), (QStringList { "    1  a", "    2  b", "    3  history" }));
     const QStringList listing = historyListing(many);
     QCOMPARE(listing.size(), 50);
     QCOMPARE(listing.first(), QStringLiteral("    1  451"));
@@ -311,18 +337,30 @@ void TerminalTextTest::cdTargets_data()
 {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("target"); // "<none>" for no change
-    QTest::newRow("empty") << "" << "/home/me";
-    QTest::newRow("relative") << "Documents" << "/home/me/w/Documents";
-    QTest::newRow("tilde") << "~" << "/home/me";
-    QTest::newRow("tilde folder") << "~/Documents" << "/home/me/Documents";
-    QTest::newRow("tilde name is a name") << "~other" << "/home/me/w/~other";
-    QTest::newRow("escaped tilde") << "\\~/x" << "/home/me/w/~/x";
-    QTest::newRow("dash") << "-" << "<none>";
-    QTest::newRow("parent") << ".." << "/home/me";
-    QTest::newRow("absolute with dots") << "/tmp/./a/../b/" << "/tmp/b";
-    QTest::newRow("escaped space") << "My\\ Folder" << "/home/me/w/My Folder";
-    QTest::newRow("escaped metacharacters") << "a\\;b\\&c\\$d" << "/home/me/w/a;b&c$d";
-    QTest::newRow("quotes are literal") << "'x'" << "/home/me/w/'x'";
+    QTest::newRow("empty") << ""
+                           << "/home/me";
+    QTest::newRow("relative") << "Documents"
+                              << "/home/me/w/Documents";
+    QTest::newRow("tilde") << "~"
+                           << "/home/me";
+    QTest::newRow("tilde folder") << "~/Documents"
+                                  << "/home/me/Documents";
+    QTest::newRow("tilde name is a name") << "~other"
+                                          << "/home/me/w/~other";
+    QTest::newRow("escaped tilde") << "\\~/x"
+                                   << "/home/me/w/~/x";
+    QTest::newRow("dash") << "-"
+                          << "<none>";
+    QTest::newRow("parent") << ".."
+                            << "/home/me";
+    QTest::newRow("absolute with dots") << "/tmp/./a/../b/"
+                                        << "/tmp/b";
+    QTest::newRow("escaped space") << "My\\ Folder"
+                                   << "/home/me/w/My Folder";
+    QTest::newRow("escaped metacharacters") << "a\\;b\\&c\\$d"
+                                            << "/home/me/w/a;b&c$d";
+    QTest::newRow("quotes are literal") << "'x'"
+                                        << "/home/me/w/'x'";
 }
 
 void TerminalTextTest::cdTargets()
@@ -364,22 +402,48 @@ void TerminalTextTest::completion_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("listing");
-    QTest::newRow("nothing to add lists")
-        << QStringList{"Documents/", "Docs/"} << "cd Doc" << "cd Doc" << "Docs   Documents";
-    QTest::newRow("common part") << QStringList{"Documents/", "Downloads/"} << "cd D" << "cd Do" << "";
-    QTest::newRow("one folder") << QStringList{"Documents/"} << "cd D" << "cd Documents/" << "";
-    QTest::newRow("one file") << QStringList{"notes.txt"} << "cat no" << "cat notes.txt " << "";
-    QTest::newRow("spaces") << QStringList{"my file"} << "cat my" << "cat my\\ file " << "";
-    QTest::newRow("metacharacters") << QStringList{"a;b"} << "cat a" << "cat a\\;b " << "";
-    QTest::newRow("empty word skips hidden") << QStringList{".git/", "src/"} << "ls " << "ls src/" << "";
-    QTest::newRow("dot prefix finds hidden") << QStringList{".git/", "src/"} << "ls .g" << "ls .git/" << "";
-    QTest::newRow("uppercase first") << QStringList{"b", "B"} << "ls " << "ls " << "B   b";
-    QTest::newRow("in a subfolder") << QStringList{"sub/", "sub/inner.txt"} << "cat sub/in" << "cat sub/inner.txt "
+    QTest::newRow("nothing to add lists") << QStringList { "Documents/", "Docs/" } << "cd Doc"
+                                          << "cd Doc"
+                                          << "Docs   Documents";
+    QTest::newRow("common part") << QStringList { "Documents/", "Downloads/" } << "cd D"
+                                 << "cd Do"
+                                 << "";
+    QTest::newRow("one folder") << QStringList { "Documents/" } << "cd D"
+                                << "cd Documents/"
+                                << "";
+    QTest::newRow("one file") << QStringList { "notes.txt" } << "cat no"
+                              << "cat notes.txt "
+                              << "";
+    QTest::newRow("spaces") << QStringList { "my file" } << "cat my"
+                            << "cat my\\ file "
+                            << "";
+    QTest::newRow("metacharacters") << QStringList { "a;b" } << "cat a"
+                                    << "cat a\\;b "
                                     << "";
-    QTest::newRow("folder word") << QStringList{"sub/", "sub/only"} << "cat sub/" << "cat sub/only " << "";
-    QTest::newRow("home") << QStringList{"Music/"} << "ls ~/Mu" << "ls ~/Music/" << "";
-    QTest::newRow("no match") << QStringList{"a"} << "ls z" << "ls z" << "";
-    QTest::newRow("link to folder") << QStringList{"real/", "link->real"} << "cd li" << "cd link/" << "";
+    QTest::newRow("empty word skips hidden") << QStringList { ".git/", "src/" } << "ls "
+                                             << "ls src/"
+                                             << "";
+    QTest::newRow("dot prefix finds hidden") << QStringList { ".git/", "src/" } << "ls .g"
+                                             << "ls .git/"
+                                             << "";
+    QTest::newRow("uppercase first") << QStringList { "b", "B" } << "ls "
+                                     << "ls "
+                                     << "B   b";
+    QTest::newRow("in a subfolder") << QStringList { "sub/", "sub/inner.txt" } << "cat sub/in"
+                                    << "cat sub/inner.txt "
+                                    << "";
+    QTest::newRow("folder word") << QStringList { "sub/", "sub/only" } << "cat sub/"
+                                 << "cat sub/only "
+                                 << "";
+    QTest::newRow("home") << QStringList { "Music/" } << "ls ~/Mu"
+                          << "ls ~/Music/"
+                          << "";
+    QTest::newRow("no match") << QStringList { "a" } << "ls z"
+                              << "ls z"
+                              << "";
+    QTest::newRow("link to folder") << QStringList { "real/", "link->real" } << "cd li"
+                                    << "cd link/"
+                                    << "";
 }
 
 void TerminalTextTest::completion()
@@ -439,12 +503,15 @@ void TerminalTextTest::environment_data()
     QTest::addColumn<bool>("hasPath");
     QTest::addColumn<QString>("inherited");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("inherited") << true << "/usr/bin" << "/opt/homebrew/bin:/usr/local/bin:/usr/bin";
+    QTest::newRow("inherited") << true << "/usr/bin"
+                               << "/opt/homebrew/bin:/usr/local/bin:/usr/bin";
     QTest::newRow("already there") << true << "/usr/local/bin:/bin"
                                    << "/opt/homebrew/bin:/usr/local/bin:/usr/local/bin:/bin";
-    QTest::newRow("none") << false << "" << "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
+    QTest::newRow("none") << false << ""
+                          << "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
     // Empty must not become a trailing ":" (the current folder).
-    QTest::newRow("empty") << true << "" << "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
+    QTest::newRow("empty") << true << ""
+                           << "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
 }
 
 void TerminalTextTest::environment()
@@ -498,10 +565,14 @@ void TerminalTextTest::notices_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("symbol");
-    QTest::newRow("4 s") << qint64(4000) << 0 << "" << "";
-    QTest::newRow("exactly 5 s") << qint64(5000) << 0 << "" << "";
-    QTest::newRow("6.4 s") << qint64(6400) << 0 << "make · 6 s" << "checkmark.circle.fill";
-    QTest::newRow("failed") << qint64(12999) << 2 << "make · 12 s" << "xmark.octagon.fill";
+    QTest::newRow("4 s") << qint64(4000) << 0 << ""
+                         << "";
+    QTest::newRow("exactly 5 s") << qint64(5000) << 0 << ""
+                                 << "";
+    QTest::newRow("6.4 s") << qint64(6400) << 0 << "make · 6 s"
+                           << "checkmark.circle.fill";
+    QTest::newRow("failed") << qint64(12999) << 2 << "make · 12 s"
+                            << "xmark.octagon.fill";
 }
 
 void TerminalTextTest::notices()
@@ -523,7 +594,7 @@ void TerminalTextTest::notices()
 void TerminalTextTest::osRelease()
 {
     QCOMPARE(prettyNameFromOsRelease("NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"),
-             QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
+        QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     QCOMPARE(prettyNameFromOsRelease("PRETTY_NAME=Plain\n"), QStringLiteral("Plain"));
     QCOMPARE(prettyNameFromOsRelease("NAME=x\n"), QString());
 }

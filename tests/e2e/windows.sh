@@ -4,25 +4,8 @@
 # changes the picture.
 set -euo pipefail
 bin="$1"
-work="$(mktemp -d)"
-export HOME="$work" XDG_CONFIG_HOME="$work/.config" XDG_DATA_HOME="$work/.local/share"
-export XDG_RUNTIME_DIR="$work/run"; mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-mkdir -p "$XDG_CONFIG_HOME/keloos"
-echo '{"wallpaperSpeed": 0, "wallpaperMouse": false}' > "$XDG_CONFIG_HOME/keloos/defaults.json"
-"$bin" &
-pid=$!
-cleanup() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-win=""
-for _ in $(seq 1 100); do
-    win="$(xdotool search --name '^Kelo OS$' 2>/dev/null | head -1 || true)"
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "keloos exited early"
-    sleep 0.2
-done
-[ -n "$win" ] || fail "no window titled 'Kelo OS'"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false}'
 # There is no window manager to hand out the keyboard: take it.
 xdotool windowfocus "$win"
 xdotool mousemove 5 895

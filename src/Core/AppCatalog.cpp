@@ -1,5 +1,7 @@
 #include "AppCatalog.h"
 
+#include "OffThread.h"
+
 #include "AppIcons.h"
 #include "AppLauncher.h"
 #include "DesktopEntry.h"
@@ -21,24 +23,6 @@ const QString kFailureTitle = QStringLiteral("Lancement impossible");
 const QString kFailureSymbol = QStringLiteral("exclamationmark.triangle.fill");
 const QColor kHostOrange(0xFF, 0x95, 0x00);
 constexpr int kIconPixels = 256;
-
-// Runs work on a pool thread at low priority, then hands its result to `done` on the GUI thread,
-// unless `owner` died meanwhile.
-template <typename Work, typename Done> void offThread(QObject *owner, Work work, Done done)
-{
-    QPointer<QObject> guard(owner);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)]() mutable {
-        QThread::currentThread()->setPriority(QThread::LowPriority);
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, done = std::move(done), result = std::move(result)]() mutable {
-                if (guard)
-                    done(std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
-}
 
 } // namespace
 
@@ -153,9 +137,9 @@ QStringList AppCatalog::runningBundleIDList() const
 void AppCatalog::scan()
 {
     ++m_scansRunning;
-    offThread(
+    runOffThread(
         this, [source = m_source] { return Catalog::sortedByName(source->scan(), Catalog::naturalCollator()); },
-        [this](QList<DesktopEntry> entries) { publishScan(std::move(entries)); });
+        [this](QList<DesktopEntry> entries) { publishScan(std::move(entries)); }, true);
 }
 
 void AppCatalog::publishScan(QList<DesktopEntry> entries)
@@ -183,10 +167,10 @@ void AppCatalog::refreshRunning()
         return;
     }
     m_runningPending = true;
-    offThread(
+    runOffThread(
         this,
         [source = m_runningSource, entries = m_entries] { return RunningApps::resolve(entries, source->snapshot()); },
-        [this](RunningState state) { publishRunning(state); });
+        [this](RunningState state) { publishRunning(state); }, true);
 }
 
 void AppCatalog::publishRunning(const RunningState &state)
@@ -250,7 +234,7 @@ void AppCatalog::launch(const HostApp &app, const QList<QUrl> &files)
         bool ok = false;
         QString error;
     };
-    offThread(
+    runOffThread(
         this,
         [launcher = m_launcher, arguments = *arguments, dir = it->workingDirectory] {
             Outcome outcome;
@@ -262,7 +246,8 @@ void AppCatalog::launch(const HostApp &app, const QList<QUrl> &files)
             if (!outcome.ok)
                 postFailure(outcome.error);
             emit launchFinished(outcome.ok);
-        });
+        },
+        true);
 }
 
 void AppCatalog::quit(const QString &bundleID)
@@ -287,7 +272,7 @@ void AppCatalog::quit(const QString &bundleID)
 
 void AppCatalog::terminate(const QHash<qint64, QString> &targets)
 {
-    offThread(
+    runOffThread(
         this,
         [source = m_runningSource, targets] {
             int sent = 0;
@@ -295,5 +280,5 @@ void AppCatalog::terminate(const QHash<qint64, QString> &targets)
                 sent += source->terminate(it.key(), it.value()) ? 1 : 0;
             return sent;
         },
-        [this](int) { refreshRunning(); });
+        [this](int) { refreshRunning(); }, true);
 }

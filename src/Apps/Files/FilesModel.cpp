@@ -1,5 +1,7 @@
 #include "FilesModel.h"
 
+#include "OffThread.h"
+
 #include "FileReveal.h"
 #include "KeloSystem.h"
 
@@ -9,9 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
@@ -190,10 +190,8 @@ void FilesModel::refreshVisible()
             if (FilesRules::matchesFilter(f.name, m_filter))
                 shown.append(f);
     }
-    const int before = m_visible.count();
     m_visible.setItems(std::move(shown));
     Q_EMIT visibleChanged();
-    Q_UNUSED(before);
 }
 
 void FilesModel::reload()
@@ -204,18 +202,9 @@ void FilesModel::reload()
     // switching hidden files twice quickly cannot end on the older listing.
     const quint64 generation = ++m_generation;
     setLoading(true);
-    QPointer<FilesModel> guard(this);
-    QThreadPool::globalInstance()->start([guard, folder, hidden, generation] {
-        FilesRules::ListResult result = FilesRules::list(folder, hidden);
-        // The application object outlives every model; the guard is read on the GUI thread only.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, folder, generation, result = std::move(result)]() mutable {
-                if (guard)
-                    guard->apply(generation, folder, std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
+    runOffThread(
+        this, [folder, hidden] { return FilesRules::list(folder, hidden); },
+        [this, folder, generation](FilesRules::ListResult result) { apply(generation, folder, std::move(result)); });
 }
 
 void FilesModel::apply(quint64 generation, const QString &folder, FilesRules::ListResult result)
@@ -379,21 +368,14 @@ void FilesModel::loadPreview(const FileItem &item)
     Q_EMIT previewChanged();
     if (kind != FilesRules::PreviewKind::Text)
         return;
-    QPointer<FilesModel> guard(this);
     const QString path = item.path;
-    QThreadPool::globalInstance()->start([guard, path, generation] {
-        std::optional<QString> text = FilesRules::readTextPrefix(path);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, path, generation, text] {
-                if (!guard || guard->m_previewGeneration != generation || guard->m_previewPath != path)
-                    return;
-                if (text) {
-                    guard->m_previewKind = QStringLiteral("text");
-                    guard->m_previewText = *text;
-                    Q_EMIT guard->previewChanged();
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    runOffThread(
+        this, [path] { return FilesRules::readTextPrefix(path); },
+        [this, path, generation](std::optional<QString> text) {
+            if (m_previewGeneration != generation || m_previewPath != path || !text)
+                return;
+            m_previewKind = QStringLiteral("text");
+            m_previewText = *text;
+            Q_EMIT previewChanged();
+        });
 }

@@ -1,5 +1,7 @@
 #include "SystemMonitor.h"
 
+#include "OffThread.h"
+
 #include "KeloSystem.h"
 #include "Scheduler.h"
 #include "SystemColors.h"
@@ -172,14 +174,30 @@ double SystemMonitor::wifiBars() const
 
 void SystemMonitor::refreshBattery()
 {
-    const PowerReading r = PowerSupply::read(m_host.sysRoot);
+    // The battery's sysfs files are answered by the firmware, which can take its time: read them off
+    // the GUI thread, one reading at a time.
+    if (m_batteryReadPending)
+        return;
+    m_batteryReadPending = true;
+    runOffThread(
+        this, [root = m_host.sysRoot] { return PowerSupply::read(root); },
+        [this](PowerReading reading) {
+            m_batteryReadPending = false;
+            applyBattery(reading);
+            m_batteryReadOnce = true;
+            Q_EMIT batteryRefreshed();
+        });
+}
+
+void SystemMonitor::applyBattery(const PowerReading &r)
+{
     if (!r.available) {
         publish(m_hasBattery, false, &SystemMonitor::hasBatteryChanged);
         return;
     }
     if (r.hasBattery) {
         // Decided against what was shown before this reading.
-        if (m_didInitialRead) {
+        if (m_batteryReadOnce) {
             const QString level = QString::number(r.level);
             if (r.onAC != m_onAC) {
                 if (r.onAC)

@@ -95,8 +95,11 @@ Q_SIGNALS:
     void batteryChanged();
     // A Wi-Fi reading has been published (for whoever waits on one).
     void wifiRefreshed();
+    // A battery reading has been published.
+    void batteryRefreshed();
 
 private:
+    void applyBattery(const PowerReading &reading);
     void useBackend(std::unique_ptr<NetworkBackend> backend, const QString &name);
     void applyPath(bool connected, NetType type);
     void applyWifi(const WifiReading &reading);
@@ -117,6 +120,8 @@ private:
     std::optional<QString> m_wifiSSID;
     std::optional<QString> m_wifiInterface;
     bool m_didInitialRead = false;
+    bool m_batteryReadPending = false;
+    bool m_batteryReadOnce = false;
 };
 
 // The rules that turn the readings into what the menu bar and the control center show.

@@ -8,6 +8,7 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -211,6 +212,9 @@ void tst_SystemMonitor::batteryNoticesFollowTheReadings()
     Recorder rec;
     SystemMonitor monitor(
         { host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify() });
+    // Readings are made off the GUI thread: wait for each one to be published.
+    QSignalSpy readings(&monitor, &SystemMonitor::batteryRefreshed);
+    QVERIFY(readings.wait());
     QVERIFY(monitor.hasBattery());
     QCOMPARE(monitor.batteryLevel(), 21);
     QVERIFY(!monitor.onAC());
@@ -219,7 +223,10 @@ void tst_SystemMonitor::batteryNoticesFollowTheReadings()
     auto step = [&](int level, bool mains) {
         host.battery(level, mains);
         rec.notices.clear();
+        readings.clear();
         clock.advance(SystemMonitor::kRefreshMs);
+        if (!readings.wait())
+            qWarning("no battery reading arrived");
         return rec.lines();
     };
     const QString low20 = QStringLiteral("Batterie faible | Il reste 20 %. Branchez votre ordinateur.");

@@ -7,7 +7,6 @@
 #include "KeloWindow.h"
 #include "KeyRouter.h"
 #include "MediaMonitor.h"
-#include "RenderMode.h"
 #include "Scheduler.h"
 #include "Shortcuts.h"
 #include "SystemMonitor.h"
@@ -53,8 +52,6 @@ void AppShell::start()
     AppIconProvider::install(m_engine.get());
     m_window = new KeloWindow(m_engine.get());
     WindowManager::shared().installMouseMonitor(m_window);
-    // The renderer decides between full and reduced effects once the scene graph is up.
-    RenderMode::shared()->watch(m_window);
     m_window->fitToScreen();
 
     // The shared models, in the order the views receive them.

@@ -51,12 +51,11 @@ void RenderMode::watch(QQuickWindow *window)
     // Runs on the render thread with the GL context current; the answer is posted back.
     connect(
         window, &QQuickWindow::sceneGraphInitialized, window,
-        [this, window] {
+        [this] {
             QString renderer;
             if (QOpenGLContext *gl = QOpenGLContext::currentContext())
                 renderer
                     = QString::fromLatin1(reinterpret_cast<const char *>(gl->functions()->glGetString(GL_RENDERER)));
-            Q_UNUSED(window);
             QMetaObject::invokeMethod(
                 this, [this, renderer] { decide(renderer); }, Qt::QueuedConnection);
         },

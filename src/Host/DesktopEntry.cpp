@@ -1,8 +1,9 @@
 #include "DesktopEntry.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -424,16 +425,18 @@ QList<DesktopEntry> XdgDesktopEntrySource::scan() const
             id.replace(u'/', u'-');
             if (taken.contains(id))
                 continue;
-            QFile file(root + u'/' + rel);
-            if (!file.open(QIODevice::ReadOnly))
+            const QString path = root + u'/' + rel;
+            // Only regular files: a link to a fifo or a device in a data folder must not stop the scan.
+            const auto contents = RegularFile::readPrefix(path, 1 << 20);
+            if (!contents)
                 continue;
-            auto entry = DesktopEntries::parse(file.read(1 << 20), m_locale);
+            auto entry = DesktopEntries::parse(*contents, m_locale);
             if (!entry)
                 continue;
             // The first file with an id decides for it, whether it is shown or not.
             taken.insert(id);
             entry->id = id;
-            entry->path = file.fileName();
+            entry->path = path;
             if (entry->hidden || entry->type != u"Application" || entry->name.isEmpty() || entry->noDisplay)
                 continue;
             if (!DesktopEntries::tryExecFound(entry->tryExec) || !DesktopEntries::showsIn(*entry, m_desktops))

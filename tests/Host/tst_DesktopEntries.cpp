@@ -1,6 +1,14 @@
 #include "DesktopEntry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace DesktopEntries;
 
@@ -8,6 +16,12 @@ namespace {
 QString fixture(const QString &rel)
 {
     return qEnvironmentVariable("KELO_TEST_DATA") + u'/' + rel;
+}
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 } // namespace
 
@@ -17,6 +31,7 @@ class TestDesktopEntries : public QObject
 private slots:
     void scanFollowsPrecedenceAndFilters();
     void scanWithoutCurrentDesktopHidesOnlyShowIn();
+    void scanSkipsLinksToFifos();
     void nameFollowsLocale_data();
     void nameFollowsLocale();
     void parseResolvesEscapesAndLists();
@@ -57,6 +72,41 @@ void TestDesktopEntries::scanWithoutCurrentDesktopHidesOnlyShowIn()
     QVERIFY(!ids.contains(QStringLiteral("gnome-only")));
     QVERIFY(ids.contains(QStringLiteral("not-in-kelo")));
     QVERIFY(ids.contains(QStringLiteral("removed")));
+}
+
+void TestDesktopEntries::scanSkipsLinksToFifos()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString apps = dir.filePath(QStringLiteral("applications"));
+    QVERIFY(QDir().mkpath(apps));
+    QVERIFY(writeFile(apps + QStringLiteral("/first.desktop"), "[Desktop Entry]\nType=Application\nName=A\nExec=a\n"));
+    QVERIFY(writeFile(apps + QStringLiteral("/last.desktop"), "[Desktop Entry]\nType=Application\nName=Z\nExec=z\n"));
+    // No one ever writes to these fifos: a reader that opens one and waits never comes back.
+    const QString outside = dir.filePath(QStringLiteral("fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(outside).constData(), 0600) == 0);
+    QVERIFY(QFile::link(outside, apps + QStringLiteral("/linked.desktop")));
+    QVERIFY(::mkfifo(QFile::encodeName(apps + QStringLiteral("/itself.desktop")).constData(), 0600) == 0);
+
+    const XdgDesktopEntrySource source({ apps }, QStringList {}, QStringLiteral("C"));
+    QList<DesktopEntry> entries;
+    std::unique_ptr<QThread> scan(QThread::create([&] { entries = source.scan(); }));
+    scan->start();
+    const bool finished = scan->wait(QDeadlineTimer(10000));
+    if (!finished) {
+        // Let the stuck open return so that the test can end and report.
+        for (const QString &fifo : { outside, apps + QStringLiteral("/itself.desktop") }) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        scan->wait();
+    }
+    QVERIFY2(finished, "the scan blocked on a fifo");
+    QStringList ids;
+    for (const DesktopEntry &e : entries)
+        ids << e.id;
+    QCOMPARE(ids, (QStringList { "first", "last" }));
 }
 
 void TestDesktopEntries::nameFollowsLocale_data()

@@ -1,12 +1,22 @@
 #include "AppLauncher.h"
 
+#include "DesktopEntry.h"
+
 #include <QProcess>
+
+#include <cerrno>
 
 bool DetachedLauncher::start(const QStringList &arguments, const QString &workingDirectory, QString *error, qint64 *pid)
 {
     if (arguments.isEmpty()) {
         if (error)
             *error = QStringLiteral("Aucun programme à lancer.");
+        return false;
+    }
+    // QProcess would look "./run" up from our own current folder, whatever that is now.
+    if (DesktopEntries::startsFromCurrentFolder(arguments.first())) {
+        if (error)
+            *error = QStringLiteral("%1 : %2").arg(arguments.first(), qt_error_string(ENOENT));
         return false;
     }
     QProcess process;

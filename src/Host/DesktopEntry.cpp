@@ -317,6 +317,9 @@ std::optional<QStringList> commandLine(const DesktopEntry &entry, const QList<QU
     }
     if (args.isEmpty() || args.first().isEmpty())
         return std::nullopt;
+    // The launcher refuses such a program itself; behind a terminal it would reach the terminal's folder.
+    if (entry.terminal && startsFromCurrentFolder(args.first()))
+        return std::nullopt;
     if (entry.terminal)
         args = QStringList { QStringLiteral("x-terminal-emulator"), QStringLiteral("-e") } + args;
     return args;
@@ -348,6 +351,11 @@ bool tryExecFound(const QString &tryExec)
     return !QStandardPaths::findExecutable(tryExec).isEmpty();
 }
 
+bool startsFromCurrentFolder(const QString &program)
+{
+    return !QDir::isAbsolutePath(program) && program.contains(u'/');
+}
+
 } // namespace DesktopEntries
 
 namespace {
@@ -367,7 +375,7 @@ QString programOf(const DesktopEntry &entry)
     if (i >= tokens->size())
         return {};
     const QString program = tokens->at(i).text;
-    if (program.contains(u'%'))
+    if (program.contains(u'%') || DesktopEntries::startsFromCurrentFolder(program))
         return {};
     const QString path = QDir::isAbsolutePath(program) ? program : QStandardPaths::findExecutable(program);
     // /proc names the real file: /usr/bin/firefox-esr runs as /usr/lib/firefox-esr/firefox-esr.

@@ -1,7 +1,10 @@
+#include "AppLauncher.h"
 #include "DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -38,6 +41,8 @@ private slots:
     void parseIgnoresOtherGroups();
     void commandLine_data();
     void commandLine();
+    void programFromCurrentFolderIsRefused_data();
+    void programFromCurrentFolderIsRefused();
 };
 
 void TestDesktopEntries::scanFollowsPrecedenceAndFilters()
@@ -239,6 +244,53 @@ void TestDesktopEntries::commandLine()
     QCOMPARE(args.has_value(), valid);
     if (valid)
         QCOMPARE(*args, expected);
+}
+
+void TestDesktopEntries::programFromCurrentFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("program"); // relative to the current folder of the test
+    QTest::newRow("dot slash") << "./relprog";
+    QTest::newRow("subfolder") << "bin/relprog";
+    QTest::newRow("parent folder") << "../cwd/relprog";
+}
+
+void TestDesktopEntries::programFromCurrentFolderIsRefused()
+{
+    QFETCH(QString, program);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cwd = dir.filePath(QStringLiteral("cwd"));
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    // The program exists, as seen from the current folder, and would leave a mark if it ran.
+    QVERIFY(QDir().mkpath(cwd + QStringLiteral("/bin")));
+    const QByteArray script = "#!/bin/sh\necho ran > '" + QFile::encodeName(marker) + "'\n";
+    for (const QString &path : { cwd + QStringLiteral("/relprog"), cwd + QStringLiteral("/bin/relprog") }) {
+        QVERIFY(writeFile(path, script));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(cwd));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    QCOMPARE(QProcess::execute(QFileInfo(program).absoluteFilePath(), {}), 0); // it does run when named in full
+    QVERIFY(QFile::remove(marker));
+
+    QString error;
+    qint64 pid = 0;
+    QVERIFY(!DetachedLauncher().start({ program, QStringLiteral("--x") }, {}, &error, &pid));
+    QCOMPARE(error, program + QStringLiteral(" : ") + qt_error_string(ENOENT));
+
+    // The scan finds no program for it, and a terminal is not handed it either.
+    const QString apps = dir.filePath(QStringLiteral("applications"));
+    QVERIFY(QDir().mkpath(apps));
+    QVERIFY(writeFile(apps + QStringLiteral("/rel.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Rel\nExec=" + program.toUtf8() + " %f\n"));
+    const auto entries = XdgDesktopEntrySource({ apps }, QStringList {}, QStringLiteral("C")).scan();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().program, QString());
+    DesktopEntry inTerminal = entries.first();
+    inTerminal.terminal = true;
+    QVERIFY(!DesktopEntries::commandLine(inTerminal));
+    QCOMPARE(DesktopEntries::commandLine(entries.first()).value_or(QStringList {}), QStringList { program });
 }
 
 QTEST_GUILESS_MAIN(TestDesktopEntries)

@@ -13,7 +13,6 @@
 #include <QJSEngine>
 #include <QPointer>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -264,7 +263,7 @@ void AppCatalog::quit(const QString &bundleID)
         terminate(targets);
         return;
     }
-    QThreadPool::globalInstance()->start([source = m_runningSource, windows] { source->closeWindows(windows); });
+    OffThread::start([source = m_runningSource, windows] { source->closeWindows(windows); });
     // An application that keeps its windows (an unsaved document) gets the polite signal afterwards;
     // one that closed meanwhile is gone, and its pid fails the start-time check.
     Scheduler::instance().after(kQuitGraceMs, this, [this, targets] { terminate(targets); });

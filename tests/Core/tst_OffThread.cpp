@@ -2,7 +2,40 @@
 #include "OffThread.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The child mode of this executable: one worker stuck for good in a blocking open of a fifo that no
+// one writes, then the application ends. Returns the exit code.
+int stuckWorkerChild(int argc, char **argv, const QByteArray &fifo)
+{
+    QCoreApplication app(argc, argv);
+    QSemaphore entered;
+    QObject owner;
+    runOffThread(
+        &owner,
+        [fifo, &entered] {
+            entered.release();
+            const int fd = ::open(fifo.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            return fd;
+        },
+        [](int) {});
+    entered.acquire();
+    return 0; // the application object ends here, with the worker still inside open()
+}
+
+} // namespace
 
 class TestOffThread : public QObject
 {
@@ -10,6 +43,7 @@ class TestOffThread : public QObject
 private slots:
     void resultComesBackOnGuiThread_data();
     void resultComesBackOnGuiThread();
+    void quittingDoesNotWaitForStuckWork();
 };
 
 void TestOffThread::resultComesBackOnGuiThread_data()
@@ -54,6 +88,39 @@ void TestOffThread::resultComesBackOnGuiThread()
     QCOMPARE(log.find(QtWarningMsg, QStringLiteral("setPriority")), QStringList {});
 }
 
-QTEST_GUILESS_MAIN(TestOffThread)
+void TestOffThread::quittingDoesNotWaitForStuckWork()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("never-written")));
+    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(), { QStringLiteral("--stuck-worker"), QString::fromLocal8Bit(fifo) });
+    QVERIFY(child.waitForStarted());
+    const bool ended = child.waitForFinished(OffThread::kExitWaitMs + 10000);
+    if (!ended) {
+        // Free the stuck reader so that the child can be taken down before the test reports.
+        const int fd = ::open(fifo.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        child.kill();
+        child.waitForFinished();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    QVERIFY2(ended, "the application waited for a worker stuck in the host");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--stuck-worker") == 0)
+        return stuckWorkerChild(argc, argv, argv[2]);
+    QCoreApplication app(argc, argv);
+    TestOffThread test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_OffThread.moc"

@@ -73,18 +73,25 @@ void MprisPlayers::query(const QStringList &busNames, std::function<void(const Q
                     barrier->finishOne();
                     return;
                 }
-                const QVariantMap props = DBusCall::propertyMap(r);
-                const QVariantMap meta = DBusCall::nestedMap(props.value(QStringLiteral("Metadata")));
+                const auto props = DBusCall::propertyMap(r);
+                if (!props) {
+                    // Not the shape the protocol gives: as good as no answer.
+                    barrier->finishOne();
+                    return;
+                }
+                // Metadata of another shape carries no track.
+                const QVariantMap meta
+                    = DBusCall::nestedMap(props->value(QStringLiteral("Metadata"))).value_or(QVariantMap {});
                 a.answered = true;
-                a.status = props.value(QStringLiteral("PlaybackStatus")).toString();
+                a.status = props->value(QStringLiteral("PlaybackStatus")).toString();
                 a.title = meta.value(QStringLiteral("xesam:title")).toString();
-                QVariant artist = meta.value(QStringLiteral("xesam:artist"));
+                const QVariant artist = meta.value(QStringLiteral("xesam:artist"));
                 QStringList artists;
-                if (artist.userType() == qMetaTypeId<QDBusArgument>())
-                    artist.value<QDBusArgument>() >> artists;
-                else if (artist.userType() == QMetaType::QStringList || artist.userType() == QMetaType::QVariantList)
+                if (const auto list = DBusCall::stringList(artist))
+                    artists = *list;
+                else if (artist.userType() == QMetaType::QVariantList)
                     artists = artist.toStringList();
-                else if (!artist.toString().isEmpty())
+                else if (artist.userType() == QMetaType::QString && !artist.toString().isEmpty())
                     artists << artist.toString(); // some players send a single string
                 a.artist = artists.join(QStringLiteral(", "));
                 auto get = QDBusMessage::createMethodCall(

@@ -151,7 +151,14 @@ void NmNetworkBackend::onManagerChanged()
                 Q_EMIT unavailable();
             return;
         }
-        const QVariantMap props = DBusCall::propertyMap(r);
+        const auto reply = DBusCall::propertyMap(r);
+        if (!reply) {
+            // Not the shape NetworkManager gives: as good as no answer, and the watch goes on.
+            m_pathPending = false;
+            m_pathDirty = false;
+            return;
+        }
+        const QVariantMap &props = *reply;
         const bool connected = props.value(QStringLiteral("State")).toUInt() >= kConnectedSite;
         const QString primary = props.value(QStringLiteral("PrimaryConnectionType")).toString();
         const QString activating = props.value(QStringLiteral("ActivatingConnection")).value<QDBusObjectPath>().path();
@@ -162,7 +169,8 @@ void NmNetworkBackend::onManagerChanged()
         // Not through yet: the connection being brought up still tells which interface it uses.
         DBusCall::send(m_bus, DBusCall::getAll(kService, activating, kActiveIface), this,
             [finish, connected](const QDBusMessage &a) {
-                const QString type = DBusCall::propertyMap(a).value(QStringLiteral("Type")).toString();
+                const QString type
+                    = DBusCall::propertyMap(a).value_or(QVariantMap {}).value(QStringLiteral("Type")).toString();
                 finish(connected, NetworkRules::kindFromConnectionType(type, connected));
             });
     });
@@ -177,7 +185,7 @@ void NmNetworkBackend::findWifiDevice(QStringList devices, std::function<void(QS
     const QString path = devices.takeFirst();
     DBusCall::send(m_bus, DBusCall::getAll(kService, path, kDeviceIface), this,
         [this, path, devices, done](const QDBusMessage &r) {
-            const QVariantMap p = DBusCall::propertyMap(r);
+            const QVariantMap p = DBusCall::propertyMap(r).value_or(QVariantMap {});
             if (p.value(QStringLiteral("DeviceType")).toUInt() == kDeviceTypeWifi)
                 done(path, p.value(QStringLiteral("Interface")).toString());
             else
@@ -188,21 +196,16 @@ void NmNetworkBackend::findWifiDevice(QStringList devices, std::function<void(QS
 void NmNetworkBackend::refreshWifi()
 {
     DBusCall::send(m_bus, DBusCall::getAll(kService, kManagerPath, kManagerIface), this, [this](const QDBusMessage &r) {
-        if (r.type() != QDBusMessage::ReplyMessage)
+        const auto reply = DBusCall::propertyMap(r);
+        if (!reply)
             return; // keep what is shown; the path watch reports a vanished service
-        const QVariantMap manager = DBusCall::propertyMap(r);
+        const QVariantMap &manager = *reply;
         WifiReading reading;
         reading.powered = manager.value(QStringLiteral("WirelessEnabled")).toBool()
             && manager.value(QStringLiteral("WirelessHardwareEnabled"), true).toBool();
         QStringList devices;
-        const QVariant list = manager.value(QStringLiteral("Devices"));
-        const auto arg = list.value<QDBusArgument>();
-        QList<QDBusObjectPath> paths;
-        if (list.userType() == qMetaTypeId<QDBusArgument>())
-            arg >> paths;
-        else
-            paths = list.value<QList<QDBusObjectPath>>();
-        for (const auto &p : paths)
+        const auto paths = DBusCall::objectPaths(manager.value(QStringLiteral("Devices")));
+        for (const auto &p : paths.value_or(QList<QDBusObjectPath> {}))
             devices << p.path();
         findWifiDevice(devices, [this, reading](const QString &path, const QString &iface) mutable {
             if (path.isEmpty()) {
@@ -232,7 +235,7 @@ void NmNetworkBackend::readAccessPoint(const QString &apPath, WifiReading readin
     }
     DBusCall::send(
         m_bus, DBusCall::getAll(kService, apPath, kApIface), this, [this, reading](const QDBusMessage &r) mutable {
-            const QVariantMap ap = DBusCall::propertyMap(r);
+            const QVariantMap ap = DBusCall::propertyMap(r).value_or(QVariantMap {});
             reading.ssid = NetworkRules::ssidText(ap.value(QStringLiteral("Ssid")).toByteArray());
             const int strength = ap.value(QStringLiteral("Strength")).toInt();
             std::optional<int> level;

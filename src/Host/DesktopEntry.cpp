@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(lcApps, "kelo.host.apps", QtWarningMsg)
+
 namespace DesktopEntries {
 
 namespace {
@@ -436,11 +438,15 @@ QList<DesktopEntry> XdgDesktopEntrySource::scan() const
             const QString path = root + u'/' + rel;
             // Only regular files: a link to a fifo or a device in a data folder must not stop the scan.
             const auto contents = RegularFile::readPrefix(path, 1 << 20);
-            if (!contents)
+            if (!contents) {
+                qCWarning(lcApps) << "skipping" << path << "- not a regular file that can be read";
                 continue;
+            }
             auto entry = DesktopEntries::parse(*contents, m_locale);
-            if (!entry)
+            if (!entry) {
+                qCDebug(lcApps) << "skipping" << path << "- it has no [Desktop Entry] group";
                 continue;
+            }
             // The first file with an id decides for it, whether it is shown or not.
             taken.insert(id);
             entry->id = id;

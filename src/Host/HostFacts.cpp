@@ -11,9 +11,14 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcFacts, "kelo.host.facts", QtWarningMsg)
 
 namespace {
 
@@ -45,8 +50,10 @@ QList<CpuBlock> cpuinfoBlocks(const QString &procRoot)
 {
     QList<CpuBlock> blocks;
     const auto bytes = readFile(procRoot + QStringLiteral("/cpuinfo"));
-    if (!bytes)
+    if (!bytes) {
+        qCWarning(lcFacts) << "cannot read" << procRoot + QStringLiteral("/cpuinfo");
         return blocks;
+    }
     CpuBlock current;
     for (const QByteArray &raw : bytes->split('\n')) {
         const QString line = QString::fromUtf8(raw);
@@ -87,8 +94,10 @@ QString LinuxHostFacts::cpuinfoValue(const QString &key) const
 std::optional<qint64> LinuxHostFacts::memoryBytes() const
 {
     const auto bytes = readFile(m_roots.proc + QStringLiteral("/meminfo"));
-    if (!bytes)
+    if (!bytes) {
+        qCWarning(lcFacts) << "cannot read" << m_roots.proc + QStringLiteral("/meminfo");
         return std::nullopt;
+    }
     for (const QByteArray &line : bytes->split('\n')) {
         if (!line.startsWith("MemTotal:"))
             continue;
@@ -97,6 +106,7 @@ std::optional<qint64> LinuxHostFacts::memoryBytes() const
         if (ok && kib > 0)
             return kib * 1024;
     }
+    qCWarning(lcFacts) << "no MemTotal in" << m_roots.proc + QStringLiteral("/meminfo");
     return std::nullopt;
 }
 
@@ -109,6 +119,7 @@ std::optional<qint64> LinuxHostFacts::physicalCores() const
     }
     if (!cores.isEmpty())
         return cores.size();
+    qCDebug(lcFacts) << "no core ids in cpuinfo: counting cores from the topology";
     // Processors that list no core ids (most ARM machines): the kernel's topology has the siblings.
     const QDir cpus(m_roots.sys + QStringLiteral("/devices/system/cpu"));
     for (const QString &name : cpus.entryList({ QStringLiteral("cpu*") }, QDir::Dirs)) {
@@ -117,6 +128,7 @@ std::optional<qint64> LinuxHostFacts::physicalCores() const
     }
     if (!cores.isEmpty())
         return cores.size();
+    qCDebug(lcFacts) << "the kernel tells no cores apart from hardware threads";
     return std::nullopt;
 }
 
@@ -125,7 +137,10 @@ qint64 LinuxHostFacts::logicalCores() const
     qint64 n = 0;
     for (const auto &block : cpuinfoBlocks(m_roots.proc))
         n += block.contains(QStringLiteral("processor")) ? 1 : 0;
-    return n > 0 ? n : QThread::idealThreadCount();
+    if (n > 0)
+        return n;
+    qCDebug(lcFacts) << "no processors in cpuinfo: counting the threads Qt sees";
+    return std::max(1, QThread::idealThreadCount());
 }
 
 QString LinuxHostFacts::cpuVendor() const
@@ -144,6 +159,7 @@ std::optional<QString> LinuxHostFacts::hardwareModel() const
     if (auto product = kernelText(m_roots.sys + QStringLiteral("/class/dmi/id/product_name")))
         return product;
     // Boards without DMI (ARM) name themselves in the device tree.
+    qCDebug(lcFacts) << "no DMI product name: asking the device tree";
     return kernelText(m_roots.sys + QStringLiteral("/firmware/devicetree/base/model"));
 }
 
@@ -152,7 +168,10 @@ QString LinuxHostFacts::machine() const
     if (!m_machine.isEmpty())
         return m_machine;
     struct utsname u = {};
-    return ::uname(&u) == 0 ? QString::fromLatin1(u.machine) : QSysInfo::currentCpuArchitecture();
+    if (::uname(&u) == 0)
+        return QString::fromLatin1(u.machine);
+    qCWarning(lcFacts) << "uname failed:" << std::strerror(errno);
+    return QSysInfo::currentCpuArchitecture();
 }
 
 bool LinuxHostFacts::runsTranslated() const
@@ -164,7 +183,12 @@ std::optional<QByteArray> LinuxHostFacts::osRelease() const
 {
     if (auto contents = readFile(m_roots.etc + QStringLiteral("/os-release")))
         return contents;
-    return readFile(m_roots.usrLib + QStringLiteral("/os-release"));
+    qCDebug(lcFacts) << "no" << m_roots.etc + QStringLiteral("/os-release") << "- reading the one under"
+                     << m_roots.usrLib;
+    auto contents = readFile(m_roots.usrLib + QStringLiteral("/os-release"));
+    if (!contents)
+        qCDebug(lcFacts) << "no os-release at all: the system is named by Qt";
+    return contents;
 }
 
 std::optional<QString> LinuxHostFacts::kernelParameter(const QString &name) const
@@ -190,6 +214,7 @@ HostFactsSource::Account LinuxHostFacts::account() const
         account.login = QString::fromLocal8Bit(pw.pw_name);
         account.gecos = QString::fromLocal8Bit(pw.pw_gecos ? pw.pw_gecos : "");
     } else {
+        qCDebug(lcFacts) << "this user is not in the user database: the name comes from $USER";
         account.login = qEnvironmentVariable("USER");
     }
     return account;
@@ -198,7 +223,9 @@ HostFactsSource::Account LinuxHostFacts::account() const
 std::optional<HostFactsSource::DiskSpace> LinuxHostFacts::disk() const
 {
     const QStorageInfo storage(m_roots.storage);
-    if (!storage.isValid() || !storage.isReady())
+    if (!storage.isValid() || !storage.isReady()) {
+        qCWarning(lcFacts) << "cannot ask the volume of" << m_roots.storage << "for its space";
         return std::nullopt;
+    }
     return DiskSpace { storage.bytesAvailable(), storage.bytesTotal() };
 }

@@ -44,6 +44,17 @@ void start(std::function<void()> task)
     g_pool->start(std::move(task));
 }
 
+void waitForIdle()
+{
+    QThreadPool *pool = nullptr;
+    {
+        QMutexLocker lock(&g_mutex);
+        pool = g_pool;
+    }
+    if (pool)
+        pool->waitForDone();
+}
+
 void deliver(std::function<void()> call)
 {
     // Under the lock, so that the application cannot start ending between the check and the post.

@@ -19,6 +19,9 @@ constexpr int kExitWaitMs = 2000;
 // ending, even on SIGTERM. Once the application is going, nothing more starts.
 void start(std::function<void()> task);
 
+// Waits until no work started so far runs any more: for tests that must see every result.
+void waitForIdle();
+
 // Queues call to the GUI thread, unless the application is ending: a worker that outlived the wait
 // above must not post to an application object that is being destroyed.
 void deliver(std::function<void()> call);

@@ -13,7 +13,6 @@
 #include <QJSEngine>
 #include <QPointer>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -218,6 +217,7 @@ void AppCatalog::launch(const HostApp &app, const QList<QUrl> &files)
 {
     const auto it = m_entryByPath.constFind(app.id());
     if (it == m_entryByPath.cend()) {
+        qCWarning(lcApps) << "not starting" << app.id() << "- no such application any more";
         postFailure(QStringLiteral("L'application « %1 » n'est plus installée.").arg(app.name));
         emit launchFinished(false);
         return;
@@ -225,6 +225,7 @@ void AppCatalog::launch(const HostApp &app, const QList<QUrl> &files)
     const auto arguments = DesktopEntries::commandLine(*it, files);
     if (!arguments) {
         // A line this grammar cannot split was written for a shell; it is never handed to one.
+        qCWarning(lcApps) << "not starting" << it->path << "- its Exec line is malformed";
         postFailure(QStringLiteral("La commande de « %1 » est mal formée.").arg(it->name));
         emit launchFinished(false);
         return;
@@ -264,7 +265,7 @@ void AppCatalog::quit(const QString &bundleID)
         terminate(targets);
         return;
     }
-    QThreadPool::globalInstance()->start([source = m_runningSource, windows] { source->closeWindows(windows); });
+    OffThread::start([source = m_runningSource, windows] { source->closeWindows(windows); });
     // An application that keeps its windows (an unsaved document) gets the polite signal afterwards;
     // one that closed meanwhile is gone, and its pid fails the start-time check.
     Scheduler::instance().after(kQuitGraceMs, this, [this, targets] { terminate(targets); });

@@ -35,8 +35,10 @@ std::unique_ptr<GammaBackend> hostGamma()
 {
     // Only an X server has client-set gamma; a Wayland session would reach Xwayland, which ignores it.
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("wayland") || qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (platform == QLatin1String("wayland") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qCDebug(lcGamma) << "no X server of ours: the screen cannot be dimmed with gamma";
         return nullptr;
+    }
     auto gamma = std::make_unique<XRandrGamma>();
     if (!gamma->isOpen())
         return nullptr;
@@ -135,8 +137,12 @@ void HardwareControls::refresh()
 
 void HardwareControls::runCommand(const QStringList &argv)
 {
-    if (!argv.isEmpty())
-        m_host.runner->run(argv.first(), argv.mid(1));
+    if (argv.isEmpty()) {
+        qCWarning(lcAudio) << "neither the sound server nor pactl, wpctl or amixer could make the change";
+        return;
+    }
+    qCDebug(lcAudio) << "the sound server did not make the change; running" << argv.first();
+    m_host.runner->run(argv.first(), argv.mid(1));
 }
 
 std::function<void(bool)> HardwareControls::firstOf(std::function<void(bool)> done)
@@ -183,15 +189,20 @@ void HardwareControls::setBrightness(double v)
     publish(m_brightness, v, &HardwareControls::brightnessChanged);
     const auto device = Backlight::find(m_host.sysRoot);
     if (!device) {
+        qCDebug(lcBacklight) << "no backlight under" << m_host.sysRoot << "- dimming with gamma";
         dimWithGamma(v);
         return;
     }
     const int raw = Backlight::rawFor(v, device->max);
     m_host.brightness->set(device->name, raw, [this, device, raw, v](bool ok) {
-        if (ok || Backlight::writeDirect(*device, raw))
+        if (!ok)
+            qCDebug(lcBacklight) << "logind did not set the backlight; writing" << device->path << "itself";
+        if (ok || Backlight::writeDirect(*device, raw)) {
             publish(m_brightnessIsHardware, true, &HardwareControls::brightnessIsHardwareChanged);
-        else
+        } else {
+            qCDebug(lcBacklight) << "the backlight cannot be set here - dimming with gamma";
             dimWithGamma(v);
+        }
     });
 }
 

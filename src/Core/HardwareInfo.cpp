@@ -1,163 +1,23 @@
 #include "HardwareInfo.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QSet>
-#include <QStorageInfo>
 #include <QSysInfo>
-#include <QThread>
-
-#include <cmath>
-#include <pwd.h>
-#include <sys/utsname.h>
-#include <unistd.h>
 
 namespace {
 
-HardwareInfo::Roots g_roots;
+// Tests swap the facts while nothing else reads them; the program never does.
+std::shared_ptr<const HostFactsSource> g_facts;
 std::function<std::optional<HostFacts::ScreenFacts>()> g_screenReader;
 std::function<HardwareInfo::Account()> g_accountReader;
-QString g_machine;
 
-std::optional<QByteArray> readFile(const QString &path)
+const HostFactsSource &facts()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.read(1 << 20);
-}
-
-// A kernel text: up to its first zero byte, invalid UTF-8 replaced, the line break trimmed.
-std::optional<QString> kernelText(const QString &path)
-{
-    auto bytes = readFile(path);
-    if (!bytes)
-        return std::nullopt;
-    if (const qsizetype nul = bytes->indexOf('\0'); nul >= 0)
-        bytes->truncate(nul);
-    const QString text = QString::fromUtf8(*bytes).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
-
-QList<QHash<QString, QString>> cpuinfoBlocks()
-{
-    QList<QHash<QString, QString>> blocks;
-    const auto bytes = readFile(g_roots.proc + QStringLiteral("/cpuinfo"));
-    if (!bytes)
-        return blocks;
-    QHash<QString, QString> current;
-    for (const QByteArray &raw : bytes->split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        const qsizetype colon = line.indexOf(u':');
-        if (line.trimmed().isEmpty() || colon < 0) {
-            if (!current.isEmpty())
-                blocks << current;
-            current.clear();
-            continue;
-        }
-        current.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
-    }
-    if (!current.isEmpty())
-        blocks << current;
-    return blocks;
-}
-
-QString cpuinfoValue(const QString &key)
-{
-    for (const auto &block : cpuinfoBlocks()) {
-        if (const auto it = block.constFind(key); it != block.cend() && !it->isEmpty())
-            return *it;
-    }
-    return {};
-}
-
-qint64 logicalCount()
-{
-    qint64 n = 0;
-    for (const auto &block : cpuinfoBlocks())
-        n += block.contains(QStringLiteral("processor")) ? 1 : 0;
-    return n > 0 ? n : QThread::idealThreadCount();
-}
-
-std::optional<qint64> physicalCount()
-{
-    QSet<QString> cores;
-    for (const auto &block : cpuinfoBlocks()) {
-        if (block.contains(QStringLiteral("core id")))
-            cores.insert(block.value(QStringLiteral("physical id")) + u':' + block.value(QStringLiteral("core id")));
-    }
-    if (!cores.isEmpty())
-        return cores.size();
-    // Processors that list no core ids (most ARM machines): the kernel's topology has the siblings.
-    const QDir cpus(g_roots.sys + QStringLiteral("/devices/system/cpu"));
-    for (const QString &name : cpus.entryList({ QStringLiteral("cpu*") }, QDir::Dirs)) {
-        const auto list = kernelText(cpus.filePath(name) + QStringLiteral("/topology/core_cpus_list"));
-        if (list)
-            cores.insert(*list);
-    }
-    if (!cores.isEmpty())
-        return cores.size();
-    return std::nullopt;
-}
-
-QString machine()
-{
-    if (!g_machine.isEmpty())
-        return g_machine;
-    struct utsname u = {};
-    return ::uname(&u) == 0 ? QString::fromLatin1(u.machine) : QSysInfo::currentCpuArchitecture();
-}
-
-// Hardware names the desktop asks for that are counted, not read from a file.
-bool isCountedName(const QString &name)
-{
-    static const QSet<QString> names = { QStringLiteral("hw.physicalcpu"), QStringLiteral("hw.logicalcpu"),
-        QStringLiteral("hw.memsize"), QStringLiteral("hw.optional.arm64"), QStringLiteral("sysctl.proc_translated") };
-    return names.contains(name);
-}
-
-bool runsTranslated()
-{
-    return QSysInfo::buildCpuArchitecture() != QSysInfo::currentCpuArchitecture();
-}
-
-std::optional<qint64> memTotal()
-{
-    const auto bytes = readFile(g_roots.proc + QStringLiteral("/meminfo"));
-    if (!bytes)
-        return std::nullopt;
-    for (const QByteArray &line : bytes->split('\n')) {
-        if (!line.startsWith("MemTotal:"))
-            continue;
-        bool ok = false;
-        const qint64 kib = line.mid(9).simplified().split(' ').value(0).toLongLong(&ok);
-        if (ok && kib > 0)
-            return kib * 1024;
-    }
-    return std::nullopt;
-}
-
-HardwareInfo::Account hostAccount()
-{
-    HardwareInfo::Account account;
-    struct passwd pw = {};
-    struct passwd *result = nullptr;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    QByteArray buffer(size > 0 ? size : 16384, '\0');
-    if (::getpwuid_r(::getuid(), &pw, buffer.data(), size_t(buffer.size()), &result) == 0 && result) {
-        account.login = QString::fromLocal8Bit(pw.pw_name);
-        account.gecos = QString::fromLocal8Bit(pw.pw_gecos ? pw.pw_gecos : "");
-    } else {
-        account.login = qEnvironmentVariable("USER");
-    }
-    return account;
+    static const LinuxHostFacts host;
+    return g_facts ? *g_facts : host;
 }
 
 std::optional<HostFacts::ScreenFacts> hostScreen()
@@ -270,14 +130,9 @@ QString diskText(std::optional<qint64> available, std::optional<qint64> total)
 
 } // namespace HostFacts
 
-void HardwareInfo::setRoots(const Roots &roots)
+void HardwareInfo::setFacts(std::shared_ptr<const HostFactsSource> f)
 {
-    g_roots = roots;
-}
-
-HardwareInfo::Roots HardwareInfo::roots()
-{
-    return g_roots;
+    g_facts = std::move(f);
 }
 
 void HardwareInfo::setScreenReader(std::function<std::optional<HostFacts::ScreenFacts>()> reader)
@@ -288,11 +143,6 @@ void HardwareInfo::setScreenReader(std::function<std::optional<HostFacts::Screen
 void HardwareInfo::setAccountReader(std::function<Account()> reader)
 {
     g_accountReader = std::move(reader);
-}
-
-void HardwareInfo::setMachine(const QString &m)
-{
-    g_machine = m;
 }
 
 HardwareInfo &HardwareInfo::shared()
@@ -309,82 +159,35 @@ HardwareInfo *HardwareInfo::create(QQmlEngine *, QJSEngine *)
 
 QString HardwareInfo::userName()
 {
-    const Account account = g_accountReader ? g_accountReader() : hostAccount();
+    const Account account = g_accountReader ? g_accountReader() : facts().account();
     return HostFacts::displayUserName(account.gecos, account.login);
-}
-
-std::optional<QString> HardwareInfo::sysctlString(const QString &name)
-{
-    if (name == u"hw.model") {
-        if (auto product = kernelText(g_roots.sys + QStringLiteral("/class/dmi/id/product_name")))
-            return product;
-        return kernelText(g_roots.sys + QStringLiteral("/firmware/devicetree/base/model"));
-    }
-    if (name == u"machdep.cpu.brand_string") {
-        const QString brand = cpuinfoValue(QStringLiteral("model name"));
-        return brand.isEmpty() ? std::nullopt : std::optional<QString>(brand);
-    }
-    if (isCountedName(name)) {
-        const auto number = sysctlInt(name);
-        return number ? std::optional<QString>(QString::number(*number)) : std::nullopt;
-    }
-    // Any other name is a path below /proc/sys; each part must be a plain name, so that no caller can
-    // walk out of it with ".." or "/".
-    static const QRegularExpression part(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    const QStringList parts = name.split(u'.');
-    for (const QString &p : parts) {
-        if (!part.match(p).hasMatch())
-            return std::nullopt;
-    }
-    return kernelText(g_roots.proc + QStringLiteral("/sys/") + parts.join(u'/'));
-}
-
-std::optional<qint64> HardwareInfo::sysctlInt(const QString &name)
-{
-    if (name == u"hw.physicalcpu")
-        return physicalCount();
-    if (name == u"hw.logicalcpu")
-        return logicalCount();
-    if (name == u"hw.memsize")
-        return memTotal();
-    if (name == u"hw.optional.arm64")
-        return machine() == u"aarch64" ? 1 : 0;
-    if (name == u"sysctl.proc_translated")
-        return runsTranslated() ? 1 : 0;
-    const auto text = sysctlString(name);
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text->toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
 QString HardwareInfo::macOSVersion()
 {
-    auto contents = readFile(g_roots.etc + QStringLiteral("/os-release"));
-    if (!contents)
-        contents = readFile(g_roots.usrLib + QStringLiteral("/os-release"));
-    return HostFacts::osText(contents, QSysInfo::prettyProductName());
+    return HostFacts::osText(facts().osRelease(), QSysInfo::prettyProductName());
 }
 
 QString HardwareInfo::model()
 {
-    return sysctlString(QStringLiteral("hw.model")).value_or(QStringLiteral("—"));
+    return facts().hardwareModel().value_or(QStringLiteral("—"));
 }
 
 QString HardwareInfo::architecture()
 {
-    return HostFacts::architectureText(cpuinfoValue(QStringLiteral("vendor_id")), machine(), runsTranslated());
+    const HostFactsSource &f = facts();
+    return HostFacts::architectureText(f.cpuVendor(), f.machine(), f.runsTranslated());
 }
 
 QString HardwareInfo::cores()
 {
-    return HostFacts::coresText(physicalCount(), logicalCount());
+    const HostFactsSource &f = facts();
+    return HostFacts::coresText(f.physicalCores(), f.logicalCores());
 }
 
 QString HardwareInfo::memory()
 {
-    return HostFacts::memoryText(memTotal());
+    return HostFacts::memoryText(facts().memoryBytes());
 }
 
 QString HardwareInfo::screen()
@@ -394,8 +197,8 @@ QString HardwareInfo::screen()
 
 QString HardwareInfo::disk()
 {
-    const QStorageInfo storage(g_roots.storage);
-    if (!storage.isValid() || !storage.isReady())
+    const auto space = facts().disk();
+    if (!space)
         return HostFacts::diskText(std::nullopt, std::nullopt);
-    return HostFacts::diskText(storage.bytesAvailable(), storage.bytesTotal());
+    return HostFacts::diskText(space->available, space->total);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "HostFacts.h"
+
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QJSEngine;
@@ -35,8 +38,8 @@ QString diskText(std::optional<qint64> available, std::optional<qint64> total);
 QString byteCount(qint64 bytes);
 } // namespace HostFacts
 
-// Read-only facts about the host, formatted for display and read afresh on every call. The roots
-// and readers are seams: tests point them at fixture trees.
+// Read-only facts about the host, formatted for display and read afresh on every call. The facts and
+// readers are seams: tests point them at fixture trees.
 class HardwareInfo : public QObject
 {
     Q_OBJECT
@@ -51,34 +54,17 @@ class HardwareInfo : public QObject
     Q_PROPERTY(QString screen READ screen NOTIFY factsChanged)
     Q_PROPERTY(QString disk READ disk NOTIFY factsChanged)
 public:
-    struct Roots
-    {
-        QString proc = QStringLiteral("/proc");
-        QString etc = QStringLiteral("/etc");
-        QString sys = QStringLiteral("/sys");
-        QString usrLib = QStringLiteral("/usr/lib");
-        QString storage = QStringLiteral("/");
-    };
-    struct Account
-    {
-        QString login;
-        QString gecos;
-    };
-    static void setRoots(const Roots &roots);
-    static Roots roots();
+    using Account = HostFactsSource::Account;
+    // The facts come from the host's own files unless a test gives others; null puts the host's back.
+    static void setFacts(std::shared_ptr<const HostFactsSource> facts);
     // Empty functions put the host's own readers back.
     static void setScreenReader(std::function<std::optional<HostFacts::ScreenFacts>()> reader);
     static void setAccountReader(std::function<Account()> reader);
-    static void setMachine(const QString &machine); // uname's machine; empty for the host's
 
     static HardwareInfo &shared();
     static HardwareInfo *create(QQmlEngine *, QJSEngine *);
 
     static QString userName();
-    // A kernel value by name: a sysctl name ("kernel.hostname") or one of the few hardware names the
-    // desktop asks for ("hw.model", "machdep.cpu.brand_string"). Absent when unknown or empty.
-    static std::optional<QString> sysctlString(const QString &name);
-    static std::optional<qint64> sysctlInt(const QString &name);
     // The host system's name and version, as os-release gives it.
     static QString macOSVersion();
     static QString model();

@@ -119,6 +119,7 @@ void SystemMonitor::useBackend(std::unique_ptr<NetworkBackend> backend, const QS
     });
     if (name == QLatin1String("NetworkManager")) {
         connect(b, &NetworkBackend::unavailable, this, [this] {
+            qCDebug(lcNetwork) << "NetworkManager is absent: the path comes from netlink and sysfs";
             useBackend(std::make_unique<SysfsNetworkBackend>(m_host.sysRoot, m_host.procRoot, m_host.rfkillDevice),
                 QStringLiteral("sysfs"));
             m_backend->start();

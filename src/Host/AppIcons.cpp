@@ -1,5 +1,7 @@
 #include "AppIcons.h"
 
+#include "DesktopEntry.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -91,8 +93,10 @@ QImage genericIcon(int size)
 QImage render(const QString &iconField, int size, const QStringList &pixmapDirs)
 {
     QIcon icon = lookup(iconField, pixmapDirs);
-    if (icon.isNull())
+    if (icon.isNull()) {
+        qCDebug(lcApps) << "no icon" << iconField << "- the generic one is drawn";
         icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    }
     if (!icon.isNull()) {
         QImage image = icon.pixmap(QSize(size, size)).toImage();
         if (!image.isNull()) {

@@ -9,15 +9,23 @@
 
 #include <pulse/pulseaudio.h>
 
+Q_LOGGING_CATEGORY(lcAudio, "kelo.host.audio", QtWarningMsg)
+
 // ---- command fallback ----
 
 void ProcessRunner::run(const QString &program, const QStringList &arguments)
 {
     auto *process = new QProcess;
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
+    QObject::connect(process, &QProcess::finished, process, [process, program](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            qCWarning(lcAudio) << program << "failed with exit code" << code;
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, program](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            qCWarning(lcAudio) << "cannot start" << program << ':' << process->errorString();
             process->deleteLater();
+        }
     });
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
@@ -74,12 +82,14 @@ struct SinkOp
     std::function<void(const pa_sink_info *)> onInfo; // runs on the libpulse thread
 };
 
-void sinkInfoCallback(pa_context *, const pa_sink_info *info, int eol, void *userdata)
+void sinkInfoCallback(pa_context *c, const pa_sink_info *info, int eol, void *userdata)
 {
     auto *op = static_cast<SinkOp *>(userdata);
     if (eol != 0) {
-        if (eol < 0)
+        if (eol < 0) {
+            qCWarning(lcAudio) << "reading the default sink failed:" << pa_strerror(pa_context_errno(c));
             op->onInfo(nullptr);
+        }
         delete op;
         return;
     }
@@ -92,9 +102,12 @@ struct SuccessOp
     std::function<void(bool)> done; // runs on the libpulse thread
 };
 
-void successCallback(pa_context *, int success, void *userdata)
+void successCallback(pa_context *c, int success, void *userdata)
 {
     auto *op = static_cast<SuccessOp *>(userdata);
+    if (!success)
+        qCWarning(lcAudio) << "the sound server refused a change of the default sink:"
+                           << pa_strerror(pa_context_errno(c));
     op->done(success != 0);
     delete op;
 }
@@ -115,6 +128,8 @@ PulseAudioBackend::PulseAudioBackend(QByteArray server, QObject *parent)
         pa_threaded_mainloop_free(m_loop);
         m_loop = nullptr;
     }
+    if (!m_loop)
+        qCWarning(lcAudio) << "cannot start libpulse's thread: the sound server is never asked";
 }
 
 PulseAudioBackend::~PulseAudioBackend()
@@ -201,6 +216,15 @@ void PulseAudioBackend::contextStateChanged()
             entry.first(m_context);
         pa_threaded_mainloop_unlock(m_loop);
     } else if (s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) {
+        pa_threaded_mainloop_lock(m_loop);
+        const int error = pa_context_errno(m_context);
+        pa_threaded_mainloop_unlock(m_loop);
+        // No server is the common case on a bare session, and the volume commands take over; a
+        // server that was there and went is a failure.
+        if (m_state == State::Ready)
+            qCWarning(lcAudio) << "the sound server went away:" << pa_strerror(error);
+        else
+            qCDebug(lcAudio) << "no PulseAudio protocol server:" << pa_strerror(error);
         m_state = State::Failed;
         const auto waiting = std::exchange(m_waiting, {});
         for (const auto &entry : waiting)

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <unistd.h>
 
+Q_LOGGING_CATEGORY(lcBacklight, "kelo.host.backlight", QtWarningMsg)
+
 namespace {
 QString readText(const QString &path)
 {
@@ -60,9 +62,12 @@ int rawFor(double fraction, int max)
 bool writeDirect(const BacklightDevice &device, int raw)
 {
     QFile f(device.path + QStringLiteral("/brightness"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(QByteArray::number(raw)) <= 0 || !f.flush()) {
+        // Only root or a udev rule may: for everyone else this is the expected end of the road.
+        qCDebug(lcBacklight) << "cannot write" << f.fileName() << ':' << f.errorString();
         return false;
-    return f.write(QByteArray::number(raw)) > 0 && f.flush();
+    }
+    return true;
 }
 
 } // namespace Backlight
@@ -90,6 +95,8 @@ void LogindBrightness::withSession(std::function<void(const QString &)> then)
     DBusCall::send(m_bus, msg, this, [this, then](const QDBusMessage &r) {
         if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty())
             m_sessionPath = r.arguments().constFirst().value<QDBusObjectPath>().path();
+        if (m_sessionPath.isEmpty())
+            qCWarning(lcBacklight) << "logind: no session of ours:" << r.errorName() << r.errorMessage();
         then(m_sessionPath);
     });
 }
@@ -104,7 +111,11 @@ void LogindBrightness::set(const QString &device, int raw, std::function<void(bo
         auto msg = QDBusMessage::createMethodCall(
             kLogin, path, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("SetBrightness"));
         msg << QStringLiteral("backlight") << device << uint(raw);
-        DBusCall::send(
-            m_bus, msg, this, [done](const QDBusMessage &r) { done(r.type() == QDBusMessage::ReplyMessage); });
+        DBusCall::send(m_bus, msg, this, [done, device](const QDBusMessage &r) {
+            const bool ok = r.type() == QDBusMessage::ReplyMessage;
+            if (!ok)
+                qCWarning(lcBacklight) << "logind: setting" << device << "failed:" << r.errorName() << r.errorMessage();
+            done(ok);
+        });
     });
 }

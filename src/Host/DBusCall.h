@@ -3,9 +3,11 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 namespace DBusCall {
 
@@ -29,9 +31,14 @@ inline QDBusMessage getAll(const QString &service, const QString &path, const QS
     return msg;
 }
 
-// The a{sv} of a GetAll reply; empty for an error.
-QVariantMap propertyMap(const QDBusMessage &reply);
-// A value nested in a variant (an a{sv} inside a{sv}) as a plain map.
-QVariantMap nestedMap(const QVariant &value);
+// The a{sv} of a GetAll reply; absent for an error and for a reply of any other shape. Any program on
+// the bus can answer in our place, and reading a map of other types (a{ss}, a{iv}) as a{sv} takes the
+// reader down, so the signature is checked before anything is read.
+std::optional<QVariantMap> propertyMap(const QDBusMessage &reply);
+// A value nested in a variant (an a{sv} inside a{sv}) as a plain map; absent when it is anything else.
+std::optional<QVariantMap> nestedMap(const QVariant &value);
+// The same for an array of strings (as) and of object paths (ao).
+std::optional<QStringList> stringList(const QVariant &value);
+std::optional<QList<QDBusObjectPath>> objectPaths(const QVariant &value);
 
 } // namespace DBusCall

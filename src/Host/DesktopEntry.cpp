@@ -1,14 +1,17 @@
 #include "DesktopEntry.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcApps, "kelo.host.apps", QtWarningMsg)
 
 namespace DesktopEntries {
 
@@ -316,6 +319,9 @@ std::optional<QStringList> commandLine(const DesktopEntry &entry, const QList<QU
     }
     if (args.isEmpty() || args.first().isEmpty())
         return std::nullopt;
+    // The launcher refuses such a program itself; behind a terminal it would reach the terminal's folder.
+    if (entry.terminal && startsFromCurrentFolder(args.first()))
+        return std::nullopt;
     if (entry.terminal)
         args = QStringList { QStringLiteral("x-terminal-emulator"), QStringLiteral("-e") } + args;
     return args;
@@ -347,6 +353,11 @@ bool tryExecFound(const QString &tryExec)
     return !QStandardPaths::findExecutable(tryExec).isEmpty();
 }
 
+bool startsFromCurrentFolder(const QString &program)
+{
+    return !QDir::isAbsolutePath(program) && program.contains(u'/');
+}
+
 } // namespace DesktopEntries
 
 namespace {
@@ -366,7 +377,7 @@ QString programOf(const DesktopEntry &entry)
     if (i >= tokens->size())
         return {};
     const QString program = tokens->at(i).text;
-    if (program.contains(u'%'))
+    if (program.contains(u'%') || DesktopEntries::startsFromCurrentFolder(program))
         return {};
     const QString path = QDir::isAbsolutePath(program) ? program : QStandardPaths::findExecutable(program);
     // /proc names the real file: /usr/bin/firefox-esr runs as /usr/lib/firefox-esr/firefox-esr.
@@ -424,16 +435,22 @@ QList<DesktopEntry> XdgDesktopEntrySource::scan() const
             id.replace(u'/', u'-');
             if (taken.contains(id))
                 continue;
-            QFile file(root + u'/' + rel);
-            if (!file.open(QIODevice::ReadOnly))
+            const QString path = root + u'/' + rel;
+            // Only regular files: a link to a fifo or a device in a data folder must not stop the scan.
+            const auto contents = RegularFile::readPrefix(path, 1 << 20);
+            if (!contents) {
+                qCWarning(lcApps) << "skipping" << path << "- not a regular file that can be read";
                 continue;
-            auto entry = DesktopEntries::parse(file.read(1 << 20), m_locale);
-            if (!entry)
+            }
+            auto entry = DesktopEntries::parse(*contents, m_locale);
+            if (!entry) {
+                qCDebug(lcApps) << "skipping" << path << "- it has no [Desktop Entry] group";
                 continue;
+            }
             // The first file with an id decides for it, whether it is shown or not.
             taken.insert(id);
             entry->id = id;
-            entry->path = file.fileName();
+            entry->path = path;
             if (entry->hidden || entry->type != u"Application" || entry->name.isEmpty() || entry->noDisplay)
                 continue;
             if (!DesktopEntries::tryExecFound(entry->tryExec) || !DesktopEntries::showsIn(*entry, m_desktops))

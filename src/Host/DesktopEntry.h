@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
+
+// kelo.host.apps: the catalogue of applications, launching them and the running ones.
+Q_DECLARE_LOGGING_CATEGORY(lcApps)
 
 // One application entry of the freedesktop menu, as far as the desktop uses it.
 struct DesktopEntry
@@ -25,8 +29,8 @@ struct DesktopEntry
     bool noDisplay = false;
     QStringList onlyShowIn;
     QStringList notShowIn;
-    // Filled by the scan: the program Exec names, resolved on PATH when it is not absolute (empty when
-    // Exec is malformed or names nothing that exists).
+    // Filled by the scan: the program Exec names, resolved on PATH when it is a bare name (empty when
+    // Exec is malformed or names nothing that exists, as a path relative to the current folder does).
     QString program;
 
     friend bool operator==(const DesktopEntry &, const DesktopEntry &) = default;
@@ -58,7 +62,8 @@ std::optional<QList<ExecToken>> splitExec(const QString &exec);
 
 // The argument list to start: Exec split and its field codes expanded with the given files or URLs.
 // Terminal entries run in the host's terminal emulator. Absent when Exec is malformed, uses an
-// unknown field code or expands to no program.
+// unknown field code or expands to no program, or when a terminal would have to find its program
+// from the current folder.
 std::optional<QStringList> commandLine(const DesktopEntry &entry, const QList<QUrl> &files = {});
 
 // The desktop names of XDG_CURRENT_DESKTOP (a ":"-separated list).
@@ -68,6 +73,11 @@ bool showsIn(const DesktopEntry &entry, const QStringList &desktops);
 
 // Whether TryExec names an executable (absolute, or found on PATH).
 bool tryExecFound(const QString &tryExec);
+
+// Whether a program is a relative path with a folder in it ("./run", "bin/run", "../run"). Such a
+// path would be found from whatever folder the desktop happens to run in, which says nothing about the
+// entry: it names no program, and is refused like a missing one.
+bool startsFromCurrentFolder(const QString &program);
 
 } // namespace DesktopEntries
 

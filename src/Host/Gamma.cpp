@@ -12,6 +12,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+Q_LOGGING_CATEGORY(lcGamma, "kelo.host.gamma", QtWarningMsg)
+
 // ---- XRandR ----
 
 struct XRandrGamma::Target
@@ -23,13 +25,16 @@ struct XRandrGamma::Target
 XRandrGamma::XRandrGamma(const QByteArray &display)
 {
     m_display = XOpenDisplay(display.isEmpty() ? nullptr : display.constData());
-    if (!m_display)
+    if (!m_display) {
+        qCWarning(lcGamma) << "cannot open the X display" << (display.isEmpty() ? qgetenv("DISPLAY") : display);
         return;
+    }
     int event = 0, error = 0, major = 0, minor = 0;
     // Per-CRTC gamma needs RandR 1.2.
     if (!XRRQueryExtension(static_cast<Display *>(m_display), &event, &error)
         || !XRRQueryVersion(static_cast<Display *>(m_display), &major, &minor) || major < 1
         || (major == 1 && minor < 2)) {
+        qCWarning(lcGamma) << "the X server has no RandR 1.2: no gamma per output";
         XCloseDisplay(static_cast<Display *>(m_display));
         m_display = nullptr;
     }
@@ -48,8 +53,10 @@ std::optional<XRandrGamma::Target> XRandrGamma::target()
     auto *dpy = static_cast<Display *>(m_display);
     const Window root = DefaultRootWindow(dpy);
     XRRScreenResources *res = XRRGetScreenResourcesCurrent(dpy, root);
-    if (!res)
+    if (!res) {
+        qCWarning(lcGamma) << "RandR gave no screen resources";
         return std::nullopt;
+    }
     std::optional<Target> found;
     auto consider = [&](RROutput id) {
         XRROutputInfo *info = XRRGetOutputInfo(dpy, res, id);
@@ -63,6 +70,8 @@ std::optional<XRandrGamma::Target> XRandrGamma::target()
     for (int i = 0; !found && i < res->noutput; ++i)
         consider(res->outputs[i]);
     XRRFreeScreenResources(res);
+    if (!found)
+        qCWarning(lcGamma) << "no connected output to dim";
     return found;
 }
 
@@ -73,8 +82,10 @@ std::optional<GammaRamps> XRandrGamma::read()
         return std::nullopt;
     auto *dpy = static_cast<Display *>(m_display);
     XRRCrtcGamma *g = XRRGetCrtcGamma(dpy, t->crtc);
-    if (!g)
+    if (!g) {
+        qCWarning(lcGamma) << "cannot read the gamma ramps of" << t->output;
         return std::nullopt;
+    }
     GammaRamps r;
     r.output = t->output;
     for (int i = 0; i < g->size; ++i) {
@@ -83,8 +94,10 @@ std::optional<GammaRamps> XRandrGamma::read()
         r.blue << g->blue[i];
     }
     XRRFreeGamma(g);
-    if (!r.isValid())
+    if (!r.isValid()) {
+        qCWarning(lcGamma) << "the gamma ramps of" << t->output << "are unusable";
         return std::nullopt;
+    }
     return r;
 }
 
@@ -94,8 +107,10 @@ bool XRandrGamma::write(const GammaRamps &ramps)
     if (!t || !ramps.isValid())
         return false;
     auto *dpy = static_cast<Display *>(m_display);
-    if (XRRGetCrtcGammaSize(dpy, t->crtc) != ramps.size())
+    if (XRRGetCrtcGammaSize(dpy, t->crtc) != ramps.size()) {
+        qCWarning(lcGamma) << "the ramps to write do not fit" << t->output;
         return false;
+    }
     XRRCrtcGamma *g = XRRAllocGamma(ramps.size());
     if (!g)
         return false;
@@ -158,12 +173,13 @@ bool GammaKeeper::saveBackup(const GammaRamps &r)
 {
     QDir().mkpath(QFileInfo(m_backupPath).absolutePath());
     QSaveFile f(m_backupPath);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QJsonObject o { { QStringLiteral("output"), r.output }, { QStringLiteral("red"), toJson(r.red) },
+    const QJsonObject o { { QStringLiteral("output"), r.output }, { QStringLiteral("red"), toJson(r.red) },
         { QStringLiteral("green"), toJson(r.green) }, { QStringLiteral("blue"), toJson(r.blue) } };
-    f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
-    return f.commit();
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) < 0 || !f.commit()) {
+        qCWarning(lcGamma) << "cannot save the original ramps to" << m_backupPath << ':' << f.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool GammaKeeper::dim(double g)
@@ -189,6 +205,8 @@ bool GammaKeeper::restore()
     if (ok) {
         QFile::remove(m_backupPath);
         m_backupWritten = false;
+    } else {
+        qCWarning(lcGamma) << "cannot put the original ramps back; they stay saved in" << m_backupPath;
     }
     return ok;
 }
@@ -211,15 +229,20 @@ bool GammaKeeper::recover()
         saved.blue = *b;
     }
     const auto current = m_backend.read();
-    if (!current)
-        return false; // no display now: keep the backup for a start that has one
+    if (!current) {
+        qCDebug(lcGamma) << "no display to restore the saved ramps on; keeping" << m_backupPath;
+        return false; // for a start that has one
+    }
     // A backup of another output or another ramp size is not ours to apply; drop it.
     if (!saved.isValid() || saved.size() != current->size() || saved.output != current->output) {
+        qCDebug(lcGamma) << "the saved ramps are not for" << current->output << "- dropped";
         QFile::remove(m_backupPath);
         return false;
     }
     const bool ok = m_backend.write(saved);
     if (ok)
         QFile::remove(m_backupPath);
+    else
+        qCWarning(lcGamma) << "cannot put the saved ramps back on" << current->output;
     return ok;
 }

@@ -23,6 +23,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+Q_LOGGING_CATEGORY(lcNetwork, "kelo.host.network", QtWarningMsg)
+
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
 const QString kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
@@ -49,6 +51,18 @@ bool isServiceMissing(const QDBusMessage &reply)
     return name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
         || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
         || name == QLatin1String("org.freedesktop.DBus.Error.Disconnected");
+}
+
+// One failed call to NetworkManager, for the log: an error by its name and text, a reply of the
+// wrong shape by its signature.
+void warnFailed(const char *what, const QString &path, const QDBusMessage &reply)
+{
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        qCWarning(lcNetwork) << "NetworkManager:" << what << path << "failed:" << reply.errorName()
+                             << reply.errorMessage();
+    else
+        qCWarning(lcNetwork) << "NetworkManager:" << what << path << "answered with signature" << reply.signature()
+                             << "instead of a{sv}";
 }
 } // namespace
 
@@ -113,6 +127,7 @@ void NmNetworkBackend::start()
     if (!m_bus.isConnected()) {
         // No system bus at all (a container, a bare session): queued, so the owner is not asked
         // to replace us while it is still starting us.
+        qCDebug(lcNetwork) << "no system bus: NetworkManager cannot be asked";
         QMetaObject::invokeMethod(this, &NetworkBackend::unavailable, Qt::QueuedConnection);
         return;
     }
@@ -147,11 +162,23 @@ void NmNetworkBackend::onManagerChanged()
         if (r.type() != QDBusMessage::ReplyMessage) {
             m_pathPending = false;
             m_pathDirty = false;
-            if (isServiceMissing(r))
+            if (isServiceMissing(r)) {
+                qCDebug(lcNetwork) << "NetworkManager is not on the bus:" << r.errorName();
                 Q_EMIT unavailable();
+            } else {
+                warnFailed("reading the state of", kManagerPath, r);
+            }
             return;
         }
-        const QVariantMap props = DBusCall::propertyMap(r);
+        const auto reply = DBusCall::propertyMap(r);
+        if (!reply) {
+            warnFailed("reading the state of", kManagerPath, r);
+            // Not the shape NetworkManager gives: as good as no answer, and the watch goes on.
+            m_pathPending = false;
+            m_pathDirty = false;
+            return;
+        }
+        const QVariantMap &props = *reply;
         const bool connected = props.value(QStringLiteral("State")).toUInt() >= kConnectedSite;
         const QString primary = props.value(QStringLiteral("PrimaryConnectionType")).toString();
         const QString activating = props.value(QStringLiteral("ActivatingConnection")).value<QDBusObjectPath>().path();
@@ -161,8 +188,11 @@ void NmNetworkBackend::onManagerChanged()
         }
         // Not through yet: the connection being brought up still tells which interface it uses.
         DBusCall::send(m_bus, DBusCall::getAll(kService, activating, kActiveIface), this,
-            [finish, connected](const QDBusMessage &a) {
-                const QString type = DBusCall::propertyMap(a).value(QStringLiteral("Type")).toString();
+            [finish, connected, activating](const QDBusMessage &a) {
+                const auto props = DBusCall::propertyMap(a);
+                if (!props)
+                    warnFailed("reading the connection", activating, a);
+                const QString type = props.value_or(QVariantMap {}).value(QStringLiteral("Type")).toString();
                 finish(connected, NetworkRules::kindFromConnectionType(type, connected));
             });
     });
@@ -177,7 +207,10 @@ void NmNetworkBackend::findWifiDevice(QStringList devices, std::function<void(QS
     const QString path = devices.takeFirst();
     DBusCall::send(m_bus, DBusCall::getAll(kService, path, kDeviceIface), this,
         [this, path, devices, done](const QDBusMessage &r) {
-            const QVariantMap p = DBusCall::propertyMap(r);
+            const auto props = DBusCall::propertyMap(r);
+            if (!props)
+                warnFailed("reading the device", path, r);
+            const QVariantMap p = props.value_or(QVariantMap {});
             if (p.value(QStringLiteral("DeviceType")).toUInt() == kDeviceTypeWifi)
                 done(path, p.value(QStringLiteral("Interface")).toString());
             else
@@ -188,21 +221,22 @@ void NmNetworkBackend::findWifiDevice(QStringList devices, std::function<void(QS
 void NmNetworkBackend::refreshWifi()
 {
     DBusCall::send(m_bus, DBusCall::getAll(kService, kManagerPath, kManagerIface), this, [this](const QDBusMessage &r) {
-        if (r.type() != QDBusMessage::ReplyMessage)
-            return; // keep what is shown; the path watch reports a vanished service
-        const QVariantMap manager = DBusCall::propertyMap(r);
+        const auto reply = DBusCall::propertyMap(r);
+        if (!reply) {
+            // Keep what is shown; the path watch reports a vanished service.
+            if (!isServiceMissing(r))
+                warnFailed("reading the Wi-Fi state of", kManagerPath, r);
+            return;
+        }
+        const QVariantMap &manager = *reply;
         WifiReading reading;
         reading.powered = manager.value(QStringLiteral("WirelessEnabled")).toBool()
             && manager.value(QStringLiteral("WirelessHardwareEnabled"), true).toBool();
         QStringList devices;
-        const QVariant list = manager.value(QStringLiteral("Devices"));
-        const auto arg = list.value<QDBusArgument>();
-        QList<QDBusObjectPath> paths;
-        if (list.userType() == qMetaTypeId<QDBusArgument>())
-            arg >> paths;
-        else
-            paths = list.value<QList<QDBusObjectPath>>();
-        for (const auto &p : paths)
+        const auto paths = DBusCall::objectPaths(manager.value(QStringLiteral("Devices")));
+        if (!paths && manager.contains(QStringLiteral("Devices")))
+            qCWarning(lcNetwork) << "NetworkManager: Devices is not a list of object paths";
+        for (const auto &p : paths.value_or(QList<QDBusObjectPath> {}))
             devices << p.path();
         findWifiDevice(devices, [this, reading](const QString &path, const QString &iface) mutable {
             if (path.isEmpty()) {
@@ -213,8 +247,10 @@ void NmNetworkBackend::refreshWifi()
             auto msg = QDBusMessage::createMethodCall(
                 kService, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
             msg << kWirelessIface << QStringLiteral("ActiveAccessPoint");
-            DBusCall::send(m_bus, msg, this, [this, reading](const QDBusMessage &ap) {
+            DBusCall::send(m_bus, msg, this, [this, reading, path](const QDBusMessage &ap) {
                 QString apPath;
+                if (ap.type() != QDBusMessage::ReplyMessage)
+                    warnFailed("reading the access point of", path, ap);
                 if (ap.type() == QDBusMessage::ReplyMessage && !ap.arguments().isEmpty())
                     apPath
                         = ap.arguments().constFirst().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
@@ -230,9 +266,12 @@ void NmNetworkBackend::readAccessPoint(const QString &apPath, WifiReading readin
         Q_EMIT wifiRead(reading); // not associated: no network name, no signal
         return;
     }
-    DBusCall::send(
-        m_bus, DBusCall::getAll(kService, apPath, kApIface), this, [this, reading](const QDBusMessage &r) mutable {
-            const QVariantMap ap = DBusCall::propertyMap(r);
+    DBusCall::send(m_bus, DBusCall::getAll(kService, apPath, kApIface), this,
+        [this, reading, apPath](const QDBusMessage &r) mutable {
+            const auto props = DBusCall::propertyMap(r);
+            if (!props)
+                warnFailed("reading the access point", apPath, r);
+            const QVariantMap ap = props.value_or(QVariantMap {});
             reading.ssid = NetworkRules::ssidText(ap.value(QStringLiteral("Ssid")).toByteArray());
             const int strength = ap.value(QStringLiteral("Strength")).toInt();
             std::optional<int> level;
@@ -256,10 +295,12 @@ void NmNetworkBackend::setWifi(bool on)
     DBusCall::send(
         m_bus, msg, this,
         [this, on](const QDBusMessage &r) {
-            if (r.type() == QDBusMessage::ReplyMessage)
+            if (r.type() == QDBusMessage::ReplyMessage) {
                 Q_EMIT wifiSwitched(on);
-            else
-                Q_EMIT wifiSwitchFailed(r.errorMessage().isEmpty() ? r.errorName() : r.errorMessage());
+                return;
+            }
+            warnFailed(on ? "switching Wi-Fi on at" : "switching Wi-Fi off at", kManagerPath, r);
+            Q_EMIT wifiSwitchFailed(r.errorMessage().isEmpty() ? r.errorName() : r.errorMessage());
         },
         30000);
 }
@@ -294,9 +335,12 @@ void SysfsNetworkBackend::start()
                 readPath();
             });
         } else {
+            qCWarning(lcNetwork) << "rtnetlink: cannot listen for route changes:" << std::strerror(errno);
             ::close(m_netlink);
             m_netlink = -1;
         }
+    } else {
+        qCWarning(lcNetwork) << "rtnetlink: no socket:" << std::strerror(errno);
     }
     readPath();
 }
@@ -404,14 +448,18 @@ void SysfsNetworkBackend::setWifi(bool on)
     event.soft = on ? 0 : 1;
     const int fd = ::open(QFile::encodeName(m_rfkillDevice).constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        Q_EMIT wifiSwitchFailed(QString::fromLocal8Bit(std::strerror(errno)));
+        const int err = errno;
+        qCWarning(lcNetwork) << "rfkill: cannot open" << m_rfkillDevice << ':' << std::strerror(err);
+        Q_EMIT wifiSwitchFailed(QString::fromLocal8Bit(std::strerror(err)));
         return;
     }
     const ssize_t n = ::write(fd, &event, sizeof event);
     const int err = errno;
     ::close(fd);
-    if (n < 0)
+    if (n < 0) {
+        qCWarning(lcNetwork) << "rfkill: cannot switch Wi-Fi:" << std::strerror(err);
         Q_EMIT wifiSwitchFailed(QString::fromLocal8Bit(std::strerror(err)));
-    else
+    } else {
         Q_EMIT wifiSwitched(on);
+    }
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+Q_LOGGING_CATEGORY(lcPower, "kelo.host.power", QtWarningMsg)
+
 namespace {
 
 QString readText(const QString &path)
@@ -36,8 +38,10 @@ PowerReading read(const QString &sysRoot)
 {
     PowerReading r;
     const QDir dir(sysRoot + QStringLiteral("/class/power_supply"));
-    if (!dir.exists())
+    if (!dir.exists()) {
+        qCDebug(lcPower) << "no power supply class under" << sysRoot << "- shown as on mains power";
         return r;
+    }
     r.available = true;
 
     QList<Battery> batteries;
@@ -97,6 +101,8 @@ PowerReading read(const QString &sysRoot)
                 ++count;
             }
         }
+        if (count == 0)
+            qCWarning(lcPower) << "no battery under" << dir.path() << "tells its charge; shown as empty";
         level = count > 0 ? int(sum / count) : 0;
     }
     r.level = std::clamp(*level, 0, 100);

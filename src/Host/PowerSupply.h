@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
+
+// kelo.host.power: batteries and mains.
+Q_DECLARE_LOGGING_CATEGORY(lcPower)
 
 // One reading of the host's power supplies, as the desktop shows it: all internal batteries
 // together, and whether mains power is present.

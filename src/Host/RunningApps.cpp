@@ -9,7 +9,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <mutex>
 #include <unistd.h>
 
@@ -306,8 +308,10 @@ RunningSnapshot LinuxRunningApps::snapshot() const
     if (!m_useX11 || qEnvironmentVariableIsEmpty("DISPLAY"))
         return s;
     Display *display = openDisplay();
-    if (!display)
+    if (!display) {
+        qCDebug(lcApps) << "cannot open the X display: running applications from /proc";
         return s;
+    }
     if (const auto windows = windowList(display)) {
         s.fromWindows = true;
         for (unsigned long w : *windows) {
@@ -323,6 +327,8 @@ RunningSnapshot LinuxRunningApps::snapshot() const
             }
             s.windows << info;
         }
+    } else {
+        qCDebug(lcApps) << "no window list on the X display: running applications from /proc";
     }
     XCloseDisplay(display);
     return s;
@@ -333,8 +339,10 @@ void LinuxRunningApps::closeWindows(const QList<quint64> &windows) const
     if (!m_useX11 || windows.isEmpty())
         return;
     Display *display = openDisplay();
-    if (!display)
+    if (!display) {
+        qCWarning(lcApps) << "cannot open the X display to close" << windows.size() << "windows";
         return;
+    }
     const Atom close = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
     for (quint64 w : windows) {
         // The window manager closes the window as its own close button does: the application may
@@ -359,7 +367,13 @@ bool LinuxRunningApps::terminate(qint64 pid, const QString &startTime) const
         return false;
     const QString dir = m_procRoot + u'/' + QString::number(pid);
     // Never another user's process, and never a later process that reuses the pid.
-    if (ownerUid(dir) != m_uid || startTimeOf(dir) != startTime)
+    if (ownerUid(dir) != m_uid || startTimeOf(dir) != startTime) {
+        qCDebug(lcApps) << "process" << pid << "is gone or no longer the one asked to quit";
         return false;
-    return ::kill(pid_t(pid), SIGTERM) == 0;
+    }
+    if (::kill(pid_t(pid), SIGTERM) != 0) {
+        qCWarning(lcApps) << "cannot send SIGTERM to" << pid << ':' << std::strerror(errno);
+        return false;
+    }
+    return true;
 }

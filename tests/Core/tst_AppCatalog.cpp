@@ -3,6 +3,7 @@
 #include "AppLauncher.h"
 #include "DesktopEntry.h"
 #include "KeloSystem.h"
+#include "MessageLog.h"
 #include "RunningApps.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
@@ -76,6 +77,8 @@ private slots:
     void launchRunsProgramWithFile();
     void failedLaunchPostsHostError();
     void malformedExecIsRefused();
+    void failedLaunchIsLoggedAsAWarning_data();
+    void failedLaunchIsLoggedAsAWarning();
     void pollFindsStartedAppAndQuitEndsIt();
     void quitAsksWindowsFirstThenTerminates();
     void iconsNeverFailAndAreCached();
@@ -254,6 +257,36 @@ void TestAppCatalog::malformedExecIsRefused()
     QCOMPARE(m_system->activeNotice()->message, QStringLiteral("La commande de « Shelly » est mal formée."));
     QVERIFY(!QFile::exists(first));
     QVERIFY(!QFile::exists(second));
+}
+
+void TestAppCatalog::failedLaunchIsLoggedAsAWarning_data()
+{
+    QTest::addColumn<QByteArray>("exec");
+    QTest::addColumn<QString>("named"); // what the warning names
+    QTest::newRow("missing program") << QByteArray("/nonexistent/kelo-prog --token=kelo-secret %u")
+                                     << "/nonexistent/kelo-prog";
+    QTest::newRow("program from the current folder")
+        << QByteArray("./kelo-prog --token=kelo-secret %u") << "./kelo-prog";
+    QTest::newRow("malformed line") << QByteArray("kelo-prog --token=kelo-secret | tee %u") << "broken.desktop";
+}
+
+void TestAppCatalog::failedLaunchIsLoggedAsAWarning()
+{
+    QFETCH(QByteArray, exec);
+    QFETCH(QString, named);
+    writeEntry(QStringLiteral("broken"), "Name=Broken\nExec=" + exec + "\n");
+    auto catalog = makeCatalog();
+    QVERIFY(scanned(*catalog));
+    MessageLog log;
+    QSignalSpy finished(catalog.get(), &AppCatalog::launchFinished);
+    catalog->launch(catalog->appWithBundleID(QStringLiteral("broken")),
+        { QUrl(QStringLiteral("https://example.invalid/doc?key=kelo-secret")) });
+    QVERIFY(finished.count() == 1 || finished.wait(5000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    const QStringList warnings = log.find(QtWarningMsg, named, QStringLiteral("kelo.host.apps"));
+    QCOMPARE(warnings.size(), 1);
+    // The program is named; its arguments, which may carry the user's addresses and keys, are not.
+    QVERIFY2(!warnings.first().contains(QStringLiteral("kelo-secret")), qPrintable(warnings.first()));
 }
 
 void TestAppCatalog::pollFindsStartedAppAndQuitEndsIt()

@@ -4,15 +4,38 @@
 #include <QTest>
 
 namespace {
-HardwareInfo::Roots fixtureRoots(const QString &tree)
+LinuxHostFacts::Roots fixtureRoots(const QString &tree)
 {
     const QString base = qEnvironmentVariable("KELO_TEST_DATA") + QStringLiteral("/host/") + tree;
-    HardwareInfo::Roots roots;
+    LinuxHostFacts::Roots roots;
     roots.proc = base + QStringLiteral("/proc");
     roots.sys = base + QStringLiteral("/sys");
     roots.etc = base + QStringLiteral("/etc");
     roots.usrLib = base + QStringLiteral("/usrlib");
     return roots;
+}
+
+// One named fact as text, so that a table can list them side by side.
+std::optional<QString> factText(const HostFactsSource &facts, const QString &name)
+{
+    const auto number
+        = [](std::optional<qint64> n) { return n ? std::optional<QString>(QString::number(*n)) : std::nullopt; };
+    if (name == u"memory bytes")
+        return number(facts.memoryBytes());
+    if (name == u"physical cores")
+        return number(facts.physicalCores());
+    if (name == u"logical cores")
+        return QString::number(facts.logicalCores());
+    if (name == u"cpu vendor")
+        return facts.cpuVendor();
+    if (name == u"cpu model")
+        return facts.cpuModel();
+    if (name == u"hardware model")
+        return facts.hardwareModel();
+    if (name == u"os-release")
+        return facts.osRelease() ? std::optional<QString>(QString::fromUtf8(*facts.osRelease()).section(u'\n', 0, 0))
+                                 : std::nullopt;
+    return QStringLiteral("unknown fact ") + name;
 }
 } // namespace
 
@@ -23,8 +46,10 @@ private slots:
     void cleanup();
     void factsFromFixtureTrees_data();
     void factsFromFixtureTrees();
-    void sysctl_data();
-    void sysctl();
+    void namedFacts_data();
+    void namedFacts();
+    void kernelParameter_data();
+    void kernelParameter();
     void osText_data();
     void osText();
     void architectureText_data();
@@ -39,10 +64,9 @@ private slots:
 
 void TestHardwareInfo::cleanup()
 {
-    HardwareInfo::setRoots({});
+    HardwareInfo::setFacts({});
     HardwareInfo::setScreenReader({});
     HardwareInfo::setAccountReader({});
-    HardwareInfo::setMachine({});
 }
 
 void TestHardwareInfo::factsFromFixtureTrees_data()
@@ -75,8 +99,7 @@ void TestHardwareInfo::factsFromFixtureTrees()
 {
     QFETCH(QString, tree);
     QFETCH(QString, machine);
-    HardwareInfo::setRoots(fixtureRoots(tree));
-    HardwareInfo::setMachine(machine);
+    HardwareInfo::setFacts(std::make_shared<LinuxHostFacts>(fixtureRoots(tree), machine));
     QTEST(HardwareInfo::architecture(), "architecture");
     QTEST(HardwareInfo::cores(), "cores");
     QTEST(HardwareInfo::model(), "model");
@@ -84,42 +107,71 @@ void TestHardwareInfo::factsFromFixtureTrees()
     QTEST(HardwareInfo::memory(), "memory");
 }
 
-void TestHardwareInfo::sysctl_data()
+void TestHardwareInfo::namedFacts_data()
 {
     QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("fact");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("memory in bytes") << "amd"
+                                     << "memory bytes" << true << "16709877760";
+    QTest::newRow("no meminfo") << "arm"
+                                << "memory bytes" << false << "";
+    QTest::newRow("cores by core id") << "amd"
+                                      << "physical cores" << true << "8";
+    QTest::newRow("cores by topology") << "arm"
+                                       << "physical cores" << true << "4";
+    QTest::newRow("hardware threads") << "amd"
+                                      << "logical cores" << true << "16";
+    QTest::newRow("processor vendor") << "amd"
+                                      << "cpu vendor" << true << "AuthenticAMD";
+    QTest::newRow("processor model") << "amd"
+                                     << "cpu model" << true << "AMD Ryzen 7 5800X 8-Core Processor";
+    QTest::newRow("no processor model on ARM") << "arm"
+                                               << "cpu model" << false << "";
+    QTest::newRow("DMI product") << "amd"
+                                 << "hardware model" << true << "ThinkStation P340";
+    QTest::newRow("devicetree model cut at NUL") << "arm"
+                                                 << "hardware model" << true << "Raspberry Pi 4 Model B Rev 1.4";
+    QTest::newRow("os-release from /etc") << "amd"
+                                          << "os-release" << true << "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"";
+    QTest::newRow("os-release from /usr/lib") << "arm"
+                                              << "os-release" << true << "NAME=\"Raspbian GNU/Linux\"";
+}
+
+void TestHardwareInfo::namedFacts()
+{
+    QFETCH(QString, tree);
+    QFETCH(QString, fact);
+    QFETCH(bool, present);
+    QFETCH(QString, value);
+    const LinuxHostFacts facts(fixtureRoots(tree));
+    const auto text = factText(facts, fact);
+    QCOMPARE(text.has_value(), present);
+    if (present)
+        QCOMPARE(*text, value);
+}
+
+void TestHardwareInfo::kernelParameter_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("present");
     QTest::addColumn<QString>("value");
-    QTest::newRow("sysctl name, line break trimmed") << "amd"
-                                                     << "kernel.hostname" << true << "kelo-test";
-    QTest::newRow("processor brand") << "amd"
-                                     << "machdep.cpu.brand_string" << true << "AMD Ryzen 7 5800X 8-Core Processor";
-    QTest::newRow("counted value as text") << "amd"
-                                           << "hw.physicalcpu" << true << "8";
-    QTest::newRow("devicetree model cut at NUL") << "arm"
-                                                 << "hw.model" << true << "Raspberry Pi 4 Model B Rev 1.4";
-    QTest::newRow("no brand on ARM") << "arm"
-                                     << "machdep.cpu.brand_string" << false << "";
-    QTest::newRow("unknown name") << "amd"
-                                  << "kernel.nope" << false << "";
-    QTest::newRow("parent folder") << "amd"
-                                   << "../../etc/os-release" << false << "";
-    QTest::newRow("dot-dot component") << "amd"
-                                       << "kernel...hostname" << false << "";
-    QTest::newRow("slash inside a part") << "amd"
-                                         << "kernel/hostname" << false << "";
-    QTest::newRow("empty") << "amd"
-                           << "" << false << "";
+    QTest::newRow("line break trimmed") << "kernel.hostname" << true << "kelo-test";
+    QTest::newRow("number") << "kernel.pid_max" << true << "4194304";
+    QTest::newRow("unknown name") << "kernel.nope" << false << "";
+    QTest::newRow("parent folder") << "../../etc/os-release" << false << "";
+    QTest::newRow("dot-dot component") << "kernel...hostname" << false << "";
+    QTest::newRow("slash inside a part") << "kernel/hostname" << false << "";
+    QTest::newRow("empty") << "" << false << "";
 }
 
-void TestHardwareInfo::sysctl()
+void TestHardwareInfo::kernelParameter()
 {
-    QFETCH(QString, tree);
     QFETCH(QString, name);
     QFETCH(bool, present);
     QFETCH(QString, value);
-    HardwareInfo::setRoots(fixtureRoots(tree));
-    const auto text = HardwareInfo::sysctlString(name);
+    const auto text = LinuxHostFacts(fixtureRoots(QStringLiteral("amd"))).kernelParameter(name);
     QCOMPARE(text.has_value(), present);
     if (present)
         QCOMPARE(*text, value);
@@ -230,12 +282,12 @@ void TestHardwareInfo::screenText()
 
 void TestHardwareInfo::disk()
 {
-    HardwareInfo::Roots roots;
+    LinuxHostFacts::Roots roots;
     roots.storage = QStringLiteral("/nonexistent/kelo-volume");
-    HardwareInfo::setRoots(roots);
+    HardwareInfo::setFacts(std::make_shared<LinuxHostFacts>(roots));
     QCOMPARE(HardwareInfo::disk(), QStringLiteral("—"));
     QCOMPARE(HostFacts::diskText(245'110'000'000, 494'380'000'000), QStringLiteral("245,11 Go libres sur 494,38 Go"));
-    HardwareInfo::setRoots({});
+    HardwareInfo::setFacts({});
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]+(,[0-9]+)? [kMGT]?o libres sur [0-9]+(,[0-9]+)? [kMGT]?o$"))
                  .match(HardwareInfo::disk())
                  .hasMatch(),

@@ -2,6 +2,7 @@
 #include "PrivateBus.h"
 #include "Scheduler.h"
 
+#include <QDBusMetaType>
 #include <QDBusVirtualObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,12 +39,16 @@ public:
                     QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("no")));
                 return true;
             }
+            if (getAllBody) {
+                connection.send(msg.createReply(*getAllBody));
+                return true;
+            }
             QVariantMap meta;
             if (!title.isEmpty())
                 meta.insert(QStringLiteral("xesam:title"), title);
             meta.insert(QStringLiteral("xesam:artist"), artists);
             const QVariantMap props { { QStringLiteral("PlaybackStatus"), status },
-                { QStringLiteral("Metadata"), meta } };
+                { QStringLiteral("Metadata"), metadata ? *metadata : QVariant(meta) } };
             connection.send(msg.createReply(QVariant::fromValue(props)));
         } else if (msg.member() == QLatin1String("Get")) {
             connection.send(msg.createReply(QVariant::fromValue(QDBusVariant(identity))));
@@ -60,6 +65,9 @@ public:
     QString identity = QStringLiteral("Test Player");
     bool hang = false;
     bool refuse = false;
+    // Sent as they are, in place of the well-formed answer: what a broken or hostile player may send.
+    std::optional<QVariant> getAllBody;
+    std::optional<QVariant> metadata;
     QStringList calls;
 
 private:
@@ -104,6 +112,39 @@ struct Fixture
 
 Q_DECLARE_METATYPE(QList<PlayerAnswer>)
 
+using StringMap = QMap<QString, QString>;
+using IntKeyedMap = QMap<int, QDBusVariant>;
+Q_DECLARE_METATYPE(StringMap)
+Q_DECLARE_METATYPE(IntKeyedMap)
+
+namespace {
+enum class Shape { MetadataStrings, MetadataIntKeys, MetadataString, GetAllStrings, GetAllIntKeys, GetAllList };
+
+// One malformed answer to GetAll: the player plays, but says it in a shape MPRIS does not have.
+void makeMalformed(TestPlayer &player, Shape shape)
+{
+    qDBusRegisterMetaType<StringMap>();
+    qDBusRegisterMetaType<IntKeyedMap>();
+    const StringMap strings { { QStringLiteral("xesam:title"), QStringLiteral("Forged") } };
+    const IntKeyedMap intKeys { { 1, QDBusVariant(QStringLiteral("Forged")) } };
+    player.status = QStringLiteral("Playing");
+    player.title = QStringLiteral("Forged");
+    switch (shape) {
+    case Shape::MetadataStrings: player.metadata = QVariant::fromValue(strings); break;
+    case Shape::MetadataIntKeys: player.metadata = QVariant::fromValue(intKeys); break;
+    case Shape::MetadataString: player.metadata = QStringLiteral("xesam:title=Forged"); break;
+    case Shape::GetAllStrings:
+        player.getAllBody
+            = QVariant::fromValue(StringMap { { QStringLiteral("PlaybackStatus"), QStringLiteral("Playing") } });
+        break;
+    case Shape::GetAllIntKeys: player.getAllBody = QVariant::fromValue(intKeys); break;
+    case Shape::GetAllList: player.getAllBody = QStringList { QStringLiteral("Playing") }; break;
+    }
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Shape)
+
 class tst_MediaMonitor : public QObject
 {
     Q_OBJECT
@@ -117,6 +158,8 @@ private Q_SLOTS:
     void followsPlayersOnTheBus();
     void slowStoppedAndRefusingPlayers();
     void sendWithoutTrackDoesNothing();
+    void malformedPlayerIsNoTrack_data();
+    void malformedPlayerIsNoTrack();
 };
 
 void tst_MediaMonitor::choose_data()
@@ -318,6 +361,43 @@ void tst_MediaMonitor::sendWithoutTrackDoesNothing()
     QVERIFY(f.pollNow(clock));
     QCOMPARE(stopped.count(QStringLiteral("GetAll")), 2);
     QCOMPARE(stopped.count(QStringLiteral("PlayPause")), 0);
+}
+
+void tst_MediaMonitor::malformedPlayerIsNoTrack_data()
+{
+    QTest::addColumn<Shape>("shape");
+    QTest::newRow("Metadata a{ss}") << Shape::MetadataStrings;
+    QTest::newRow("Metadata a{iv}") << Shape::MetadataIntKeys;
+    QTest::newRow("Metadata a string") << Shape::MetadataString;
+    QTest::newRow("GetAll a{ss}") << Shape::GetAllStrings;
+    QTest::newRow("GetAll a{iv}") << Shape::GetAllIntKeys;
+    QTest::newRow("GetAll as") << Shape::GetAllList;
+}
+
+void tst_MediaMonitor::malformedPlayerIsNoTrack()
+{
+    QFETCH(Shape, shape);
+    ScopedManualClock clock;
+    Fixture f;
+    QVERIFY(f.bus.isValid());
+    TestPlayer forged(f.bus.connect(), kRhythmbox);
+    makeMalformed(forged, shape);
+    QSignalSpy polled(f.monitor.get(), &MediaMonitor::polled);
+    f.monitor->start();
+    QVERIFY(polled.wait(5000));
+    QCOMPARE(forged.count(QStringLiteral("GetAll")), 1);
+    QVERIFY(!f.monitor->hasNowPlaying());
+
+    // A well-formed player next to it still shows, and the broken one is still asked.
+    TestPlayer good(f.bus.connect(), QStringLiteral("org.mpris.MediaPlayer2.vlc"));
+    good.status = QStringLiteral("Paused");
+    good.title = QStringLiteral("Film");
+    QVERIFY(f.pollNow(clock));
+    QVERIFY(f.monitor->hasNowPlaying());
+    QCOMPARE(f.monitor->nowPlaying()->bundleID, QStringLiteral("org.mpris.MediaPlayer2.vlc"));
+    QCOMPARE(f.monitor->nowPlaying()->title, QStringLiteral("Film"));
+    QCOMPARE(forged.count(QStringLiteral("GetAll")), 2);
+    QVERIFY(f.notices.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_MediaMonitor)

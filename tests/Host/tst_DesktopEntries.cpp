@@ -1,6 +1,17 @@
+#include "AppLauncher.h"
 #include "DesktopEntry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace DesktopEntries;
 
@@ -8,6 +19,12 @@ namespace {
 QString fixture(const QString &rel)
 {
     return qEnvironmentVariable("KELO_TEST_DATA") + u'/' + rel;
+}
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 } // namespace
 
@@ -17,12 +34,15 @@ class TestDesktopEntries : public QObject
 private slots:
     void scanFollowsPrecedenceAndFilters();
     void scanWithoutCurrentDesktopHidesOnlyShowIn();
+    void scanSkipsLinksToFifos();
     void nameFollowsLocale_data();
     void nameFollowsLocale();
     void parseResolvesEscapesAndLists();
     void parseIgnoresOtherGroups();
     void commandLine_data();
     void commandLine();
+    void programFromCurrentFolderIsRefused_data();
+    void programFromCurrentFolderIsRefused();
 };
 
 void TestDesktopEntries::scanFollowsPrecedenceAndFilters()
@@ -57,6 +77,41 @@ void TestDesktopEntries::scanWithoutCurrentDesktopHidesOnlyShowIn()
     QVERIFY(!ids.contains(QStringLiteral("gnome-only")));
     QVERIFY(ids.contains(QStringLiteral("not-in-kelo")));
     QVERIFY(ids.contains(QStringLiteral("removed")));
+}
+
+void TestDesktopEntries::scanSkipsLinksToFifos()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString apps = dir.filePath(QStringLiteral("applications"));
+    QVERIFY(QDir().mkpath(apps));
+    QVERIFY(writeFile(apps + QStringLiteral("/first.desktop"), "[Desktop Entry]\nType=Application\nName=A\nExec=a\n"));
+    QVERIFY(writeFile(apps + QStringLiteral("/last.desktop"), "[Desktop Entry]\nType=Application\nName=Z\nExec=z\n"));
+    // No one ever writes to these fifos: a reader that opens one and waits never comes back.
+    const QString outside = dir.filePath(QStringLiteral("fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(outside).constData(), 0600) == 0);
+    QVERIFY(QFile::link(outside, apps + QStringLiteral("/linked.desktop")));
+    QVERIFY(::mkfifo(QFile::encodeName(apps + QStringLiteral("/itself.desktop")).constData(), 0600) == 0);
+
+    const XdgDesktopEntrySource source({ apps }, QStringList {}, QStringLiteral("C"));
+    QList<DesktopEntry> entries;
+    std::unique_ptr<QThread> scan(QThread::create([&] { entries = source.scan(); }));
+    scan->start();
+    const bool finished = scan->wait(QDeadlineTimer(10000));
+    if (!finished) {
+        // Let the stuck open return so that the test can end and report.
+        for (const QString &fifo : { outside, apps + QStringLiteral("/itself.desktop") }) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        scan->wait();
+    }
+    QVERIFY2(finished, "the scan blocked on a fifo");
+    QStringList ids;
+    for (const DesktopEntry &e : entries)
+        ids << e.id;
+    QCOMPARE(ids, (QStringList { "first", "last" }));
 }
 
 void TestDesktopEntries::nameFollowsLocale_data()
@@ -189,6 +244,53 @@ void TestDesktopEntries::commandLine()
     QCOMPARE(args.has_value(), valid);
     if (valid)
         QCOMPARE(*args, expected);
+}
+
+void TestDesktopEntries::programFromCurrentFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("program"); // relative to the current folder of the test
+    QTest::newRow("dot slash") << "./relprog";
+    QTest::newRow("subfolder") << "bin/relprog";
+    QTest::newRow("parent folder") << "../cwd/relprog";
+}
+
+void TestDesktopEntries::programFromCurrentFolderIsRefused()
+{
+    QFETCH(QString, program);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cwd = dir.filePath(QStringLiteral("cwd"));
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    // The program exists, as seen from the current folder, and would leave a mark if it ran.
+    QVERIFY(QDir().mkpath(cwd + QStringLiteral("/bin")));
+    const QByteArray script = "#!/bin/sh\necho ran > '" + QFile::encodeName(marker) + "'\n";
+    for (const QString &path : { cwd + QStringLiteral("/relprog"), cwd + QStringLiteral("/bin/relprog") }) {
+        QVERIFY(writeFile(path, script));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(cwd));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    QCOMPARE(QProcess::execute(QFileInfo(program).absoluteFilePath(), {}), 0); // it does run when named in full
+    QVERIFY(QFile::remove(marker));
+
+    QString error;
+    qint64 pid = 0;
+    QVERIFY(!DetachedLauncher().start({ program, QStringLiteral("--x") }, {}, &error, &pid));
+    QCOMPARE(error, program + QStringLiteral(" : ") + qt_error_string(ENOENT));
+
+    // The scan finds no program for it, and a terminal is not handed it either.
+    const QString apps = dir.filePath(QStringLiteral("applications"));
+    QVERIFY(QDir().mkpath(apps));
+    QVERIFY(writeFile(apps + QStringLiteral("/rel.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Rel\nExec=" + program.toUtf8() + " %f\n"));
+    const auto entries = XdgDesktopEntrySource({ apps }, QStringList {}, QStringLiteral("C")).scan();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().program, QString());
+    DesktopEntry inTerminal = entries.first();
+    inTerminal.terminal = true;
+    QVERIFY(!DesktopEntries::commandLine(inTerminal));
+    QCOMPARE(DesktopEntries::commandLine(entries.first()).value_or(QStringList {}), QStringList { program });
 }
 
 QTEST_GUILESS_MAIN(TestDesktopEntries)

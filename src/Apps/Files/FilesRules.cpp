@@ -1,5 +1,7 @@
 #include "FilesRules.h"
 
+#include "RegularFile.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -233,32 +235,12 @@ PreviewKind previewKind(const FileItem &item)
 
 std::optional<QString> readTextPrefix(const QString &path, qint64 maxBytes)
 {
-    const QByteArray encoded = QFile::encodeName(path);
-    // Open without blocking and check the opened object itself, so that a fifo swapped in after
-    // the listing cannot hang the reader and a device is never read.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    // A fifo swapped in after the listing cannot hang the reader, and a device is never read.
+    const auto bytes = RegularFile::readPrefix(path, maxBytes);
+    if (!bytes)
         return std::nullopt;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bytes.resize(maxBytes);
-    qint64 got = 0;
-    while (got < maxBytes) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(maxBytes - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    bytes.truncate(got);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    return QString(decoder.decode(bytes));
+    return QString(decoder.decode(*bytes));
 }
 
 } // namespace FilesRules

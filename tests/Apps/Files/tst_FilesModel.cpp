@@ -1,5 +1,6 @@
 #include "FilesModel.h"
 #include "NoticeLog.h"
+#include "OffThread.h"
 #include "TestHome.h"
 
 #include <QClipboard>
@@ -10,7 +11,6 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include <sys/stat.h>
 
@@ -41,7 +41,7 @@ QStringList onDisk(const QString &folder)
 // Lets every listing started so far finish and deliver its result.
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    OffThread::waitForIdle();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

@@ -52,8 +52,14 @@ public:
 class RecordingRunner final : public CommandRunner
 {
 public:
+    bool works = true;
     QList<QStringList> runs;
-    void run(const QString &program, const QStringList &args) override { runs << (QStringList { program } + args); }
+    void run(const QString &program, const QStringList &args, std::function<void(bool)> done) override
+    {
+        runs << (QStringList { program } + args);
+        if (done)
+            done(works);
+    }
 };
 
 class FakeWriter final : public BrightnessWriter

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void failsWithoutServer();
     void volumeCommands_data();
     void volumeCommands();
+    void processRunnerReportsTheOutcome_data();
+    void processRunnerReportsTheOutcome();
 };
 
 namespace {
@@ -155,6 +157,31 @@ void tst_PulseAudio::volumeCommands()
     QFETCH(QStringList, muteArgv);
     QCOMPARE(VolumeCommands::volume(volume, find), volumeArgv);
     QCOMPARE(VolumeCommands::mute(muted, find), muteArgv);
+}
+
+void tst_PulseAudio::processRunnerReportsTheOutcome_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("exit 0") << "sh" << QStringList { "-c", "exit 0" } << true;
+    QTest::newRow("exit 1") << "sh" << QStringList { "-c", "exit 1" } << false;
+    QTest::newRow("killed") << "sh" << QStringList { "-c", "kill -9 $$" } << false;
+    QTest::newRow("not installed") << "/nonexistent/kelo-tool" << QStringList {} << false;
+}
+
+void tst_PulseAudio::processRunnerReportsTheOutcome()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, ok);
+    ProcessRunner runner;
+    QList<bool> outcomes;
+    runner.run(program, arguments, [&](bool result) { outcomes << result; });
+    QTRY_COMPARE(outcomes, QList<bool> { ok });
+    // Once only, also when the process is gone and its object deleted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(outcomes, QList<bool> { ok });
 }
 
 QTEST_GUILESS_MAIN(tst_PulseAudio)

@@ -2,6 +2,7 @@
 
 #include "AppCatalog.h"
 #include "AppIconProvider.h"
+#include "FileIconProvider.h"
 #include "HardwareControls.h"
 #include "KeloSystem.h"
 #include "KeloWindow.h"
@@ -50,6 +51,7 @@ void AppShell::start()
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppIconProvider::install(m_engine.get());
+    FileIconProvider::install(m_engine.get());
     m_window = new KeloWindow(m_engine.get());
     WindowManager::shared().installMouseMonitor(m_window);
     m_window->fitToScreen();

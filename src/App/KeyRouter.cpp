@@ -50,8 +50,9 @@ KeyRouter::Action KeyRouter::decide(const Key &key, const State &state)
         return Action::Swallow;
     }
 
+    // A held chord toggles once: the repeats would open and close the panel in turn.
     if (matches(key, Shortcuts::ToggleSpotlight))
-        return Action::ToggleSpotlight;
+        return key.autoRepeat ? Action::Swallow : Action::ToggleSpotlight;
     if (key.key == Qt::Key_Escape && state.anyOverlay)
         return Action::CloseOverlays;
     if (matches(key, Shortcuts::CycleWindows))

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QPointer>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -31,11 +32,16 @@ QString volumeDescription(const QString &server)
 } // namespace HardwareRules
 
 namespace {
-std::unique_ptr<GammaBackend> hostGamma()
+bool hostGammaPossible()
 {
     // Only an X server has client-set gamma; a Wayland session would reach Xwayland, which ignores it.
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("wayland") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+    return platform != QLatin1String("wayland") && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+std::unique_ptr<GammaBackend> hostGamma()
+{
+    if (!hostGammaPossible()) {
         qCDebug(lcGamma) << "no X server of ours: the screen cannot be dimmed with gamma";
         return nullptr;
     }
@@ -68,6 +74,8 @@ HardwareControls::HardwareControls(Host host, QObject *parent)
         m_host.brightness = std::make_unique<LogindBrightness>(QDBusConnection::systemBus());
     if (!m_host.gamma)
         m_host.gamma = hostGamma;
+    if (!m_host.gammaPossible)
+        m_host.gammaPossible = hostGammaPossible;
     if (m_host.gammaBackupPath.isEmpty())
         m_host.gammaBackupPath = defaultGammaBackupPath();
     connect(m_host.audio.get(), &AudioBackend::serverNameChanged, this, &HardwareControls::audioServerChanged);
@@ -113,36 +121,86 @@ GammaKeeper *HardwareControls::keeper()
 {
     if (!m_gammaTried) {
         m_gammaTried = true;
-        m_gamma = m_host.gamma ? m_host.gamma() : nullptr;
+        m_gamma = m_host.gammaPossible() && m_host.gamma ? m_host.gamma() : nullptr;
         if (m_gamma)
             m_keeper = std::make_unique<GammaKeeper>(*m_gamma, m_host.gammaBackupPath);
     }
     return m_keeper.get();
 }
 
-void HardwareControls::refresh()
+bool HardwareControls::gammaMayWork() const
 {
-    m_host.audio->read([this](AudioBackend::Reading r) {
-        // The slider is 0..1; a sink above 100 % shows full and keeps its level until moved.
-        if (r.volume)
-            publish(m_volume, HardwareRules::clampVolume(*r.volume), &HardwareControls::volumeChanged);
-        publish(m_muted, r.muted.value_or(false), &HardwareControls::mutedChanged);
-        Q_EMIT refreshed();
-    });
-    if (const auto device = Backlight::find(m_host.sysRoot)) {
-        publish(m_brightness, device->fraction(), &HardwareControls::brightnessChanged);
-        publish(m_brightnessIsHardware, true, &HardwareControls::brightnessIsHardwareChanged);
-    }
+    // The display is opened on first need only; until then the session's kind answers.
+    return m_gammaTried ? m_keeper != nullptr : m_host.gammaPossible();
 }
 
-void HardwareControls::runCommand(const QStringList &argv)
+template <class T> void HardwareControls::enqueue(WriteQueue<T> &queue, T value, void (HardwareControls::*write)(T))
+{
+    if (queue.busy) {
+        queue.waiting = value;
+        return;
+    }
+    queue.busy = true;
+    (this->*write)(value);
+}
+
+template <class T>
+void HardwareControls::settle(
+    WriteQueue<T> &queue, bool ok, void (HardwareControls::*write)(T), void (HardwareControls::*reread)())
+{
+    queue.busy = false;
+    if (const std::optional<T> next = std::exchange(queue.waiting, std::nullopt)) {
+        enqueue(queue, *next, write);
+        return;
+    }
+    if (!ok)
+        (this->*reread)();
+}
+
+void HardwareControls::refresh()
+{
+    readAudio();
+    readBrightness();
+}
+
+void HardwareControls::readAudio()
+{
+    m_host.audio->read([this](AudioBackend::Reading r) {
+        // A value set while this reading travelled is newer than it. The slider is 0..1; a sink
+        // above 100 % shows full and keeps its level until moved.
+        if (r.volume && m_volumeWrite.idle())
+            publish(m_volume, HardwareRules::clampVolume(*r.volume), &HardwareControls::volumeChanged);
+        if (m_muteWrite.idle())
+            publish(m_muted, r.muted.value_or(false), &HardwareControls::mutedChanged);
+        Q_EMIT refreshed();
+    });
+}
+
+void HardwareControls::readBrightness()
+{
+    const auto device = Backlight::find(m_host.sysRoot);
+    if (device) {
+        if (m_brightnessWrite.idle())
+            publish(m_brightness, device->fraction(), &HardwareControls::brightnessChanged);
+        publish(m_brightnessIsHardware, true, &HardwareControls::brightnessIsHardwareChanged);
+    }
+    publish(m_brightnessAvailable, device.has_value() || gammaMayWork(), &HardwareControls::brightnessAvailableChanged);
+}
+
+void HardwareControls::runCommand(const QStringList &argv, std::function<void(bool)> done)
 {
     if (argv.isEmpty()) {
         qCWarning(lcAudio) << "neither the sound server nor pactl, wpctl or amixer could make the change";
+        done(false);
         return;
     }
     qCDebug(lcAudio) << "the sound server did not make the change; running" << argv.first();
-    m_host.runner->run(argv.first(), argv.mid(1));
+    // The process may outlive this object; a stuck tool gets as long as a silent server.
+    auto settled = firstOf(std::move(done));
+    m_host.runner->run(argv.first(), argv.mid(1), [self = QPointer(this), settled](bool ok) {
+        if (self)
+            settled(ok);
+    });
 }
 
 std::function<void(bool)> HardwareControls::firstOf(std::function<void(bool)> done)
@@ -161,57 +219,88 @@ void HardwareControls::setVolume(double v)
 {
     v = HardwareRules::clampVolume(v);
     publish(m_volume, v, &HardwareControls::volumeChanged);
-    m_host.audio->writeVolume(v, firstOf([this, v](bool ok) {
-        if (!ok)
-            runCommand(VolumeCommands::volume(v, m_host.find));
-    }));
+    enqueue(m_volumeWrite, v, &HardwareControls::writeVolume);
     if (m_muted && v > 0) {
         publish(m_muted, false, &HardwareControls::mutedChanged);
-        m_host.audio->writeMute(false, firstOf([this](bool ok) {
-            if (!ok)
-                runCommand(VolumeCommands::mute(false, m_host.find));
-        }));
+        enqueue(m_muteWrite, false, &HardwareControls::writeMute);
     }
+}
+
+void HardwareControls::writeVolume(double v)
+{
+    const auto written
+        = [this](bool ok) { settle(m_volumeWrite, ok, &HardwareControls::writeVolume, &HardwareControls::readAudio); };
+    m_host.audio->writeVolume(v, firstOf([this, v, written](bool ok) {
+        if (ok)
+            written(true);
+        else
+            runCommand(VolumeCommands::volume(v, m_host.find), written);
+    }));
 }
 
 void HardwareControls::setMuted(bool muted)
 {
     publish(m_muted, muted, &HardwareControls::mutedChanged);
-    m_host.audio->writeMute(muted, firstOf([this, muted](bool ok) {
-        if (!ok)
-            runCommand(VolumeCommands::mute(muted, m_host.find));
+    enqueue(m_muteWrite, muted, &HardwareControls::writeMute);
+}
+
+void HardwareControls::writeMute(bool muted)
+{
+    const auto written
+        = [this](bool ok) { settle(m_muteWrite, ok, &HardwareControls::writeMute, &HardwareControls::readAudio); };
+    m_host.audio->writeMute(muted, firstOf([this, muted, written](bool ok) {
+        if (ok)
+            written(true);
+        else
+            runCommand(VolumeCommands::mute(muted, m_host.find), written);
     }));
 }
 
 void HardwareControls::setBrightness(double v)
 {
+    // Nothing to dim with: the slider stays where the screen is, and nothing claims a change.
+    if (!Backlight::find(m_host.sysRoot) && !keeper()) {
+        publish(m_brightnessAvailable, false, &HardwareControls::brightnessAvailableChanged);
+        return;
+    }
     v = HardwareRules::clampBrightness(v);
     publish(m_brightness, v, &HardwareControls::brightnessChanged);
+    enqueue(m_brightnessWrite, v, &HardwareControls::writeBrightness);
+}
+
+void HardwareControls::writeBrightness(double v)
+{
+    const auto written = [this](bool ok) {
+        settle(m_brightnessWrite, ok, &HardwareControls::writeBrightness, &HardwareControls::readBrightness);
+    };
     const auto device = Backlight::find(m_host.sysRoot);
     if (!device) {
         qCDebug(lcBacklight) << "no backlight under" << m_host.sysRoot << "- dimming with gamma";
-        dimWithGamma(v);
+        written(dimWithGamma(v));
         return;
     }
     const int raw = Backlight::rawFor(v, device->max);
-    m_host.brightness->set(device->name, raw, [this, device, raw, v](bool ok) {
+    m_host.brightness->set(device->name, raw, [this, device = *device, raw, v, written](bool ok) {
         if (!ok)
-            qCDebug(lcBacklight) << "logind did not set the backlight; writing" << device->path << "itself";
-        if (ok || Backlight::writeDirect(*device, raw)) {
+            qCDebug(lcBacklight) << "logind did not set the backlight; writing" << device.path << "itself";
+        if (ok || Backlight::writeDirect(device, raw)) {
             publish(m_brightnessIsHardware, true, &HardwareControls::brightnessIsHardwareChanged);
+            written(true);
         } else {
             qCDebug(lcBacklight) << "the backlight cannot be set here - dimming with gamma";
-            dimWithGamma(v);
+            written(dimWithGamma(v));
         }
     });
 }
 
-void HardwareControls::dimWithGamma(double v)
+bool HardwareControls::dimWithGamma(double v)
 {
+    GammaKeeper *k = keeper();
+    if (!k)
+        return false;
     publish(m_brightnessIsHardware, false, &HardwareControls::brightnessIsHardwareChanged);
     publish(m_gammaTouched, true, &HardwareControls::gammaTouchedChanged);
-    if (GammaKeeper *k = keeper())
-        k->dim(std::max(v, HardwareRules::kGammaFloor));
+    return k->dim(std::max(v, HardwareRules::kGammaFloor));
 }
 
 void HardwareControls::restoreDisplayColors()

@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -22,7 +23,10 @@ constexpr double kGammaFloor = 0.15;
 QString volumeDescription(const QString &server);
 }
 
-// Output volume and mute, display brightness.
+// Output volume and mute, display brightness. A slider sends a value per pointer move; each control
+// has at most one host write under way, the newest value waiting behind it, so the host ends at the
+// last value however slow it answers. A write that every backend refuses is followed by a reading,
+// so the control shows what the host really has.
 class HardwareControls : public QObject
 {
     Q_OBJECT
@@ -31,6 +35,8 @@ class HardwareControls : public QObject
     Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
     Q_PROPERTY(bool muted READ muted WRITE setMuted NOTIFY mutedChanged)
     Q_PROPERTY(double brightness READ brightness WRITE setBrightness NOTIFY brightnessChanged)
+    // False with neither a backlight nor gamma ramps (Wayland, no X display): setBrightness does nothing.
+    Q_PROPERTY(bool brightnessAvailable READ brightnessAvailable NOTIFY brightnessAvailableChanged)
     Q_PROPERTY(bool brightnessIsHardware READ brightnessIsHardware NOTIFY brightnessIsHardwareChanged)
     Q_PROPERTY(bool gammaTouched READ gammaTouched NOTIFY gammaTouchedChanged)
     // "PulseAudio" or "PipeWire": the server that serves the volume.
@@ -47,6 +53,9 @@ public:
         std::unique_ptr<BrightnessWriter> brightness; // logind on the system bus when null
         // Made on first need; XRandR on an X11 display when empty. May return null (no gamma here).
         std::function<std::unique_ptr<GammaBackend>()> gamma;
+        // Whether gamma ramps can exist in this session at all, asked without opening a display; true
+        // on an X11 display when empty.
+        std::function<bool()> gammaPossible;
         QString gammaBackupPath; // under the runtime dir when empty
     };
 
@@ -61,6 +70,7 @@ public:
     double volume() const { return m_volume; }
     bool muted() const { return m_muted; }
     double brightness() const { return m_brightness; }
+    bool brightnessAvailable() const { return m_brightnessAvailable; }
     bool brightnessIsHardware() const { return m_brightnessIsHardware; }
     bool gammaTouched() const { return m_gammaTouched; }
     QString audioServer() const;
@@ -77,6 +87,7 @@ Q_SIGNALS:
     void volumeChanged();
     void mutedChanged();
     void brightnessChanged();
+    void brightnessAvailableChanged();
     void brightnessIsHardwareChanged();
     void gammaTouchedChanged();
     void audioServerChanged();
@@ -84,11 +95,29 @@ Q_SIGNALS:
     void refreshed();
 
 private:
-    void runCommand(const QStringList &argv);
-    // done(ok) once: with the server's answer, or false when the deadline comes first.
+    template <class T> struct WriteQueue
+    {
+        bool busy = false;
+        std::optional<T> waiting; // only the newest value set while busy
+        bool idle() const { return !busy && !waiting; }
+    };
+    template <class T> void enqueue(WriteQueue<T> &queue, T value, void (HardwareControls::*write)(T));
+    // Ends the write under way: starts the waiting one, or reads the host back when this one failed.
+    template <class T>
+    void settle(WriteQueue<T> &queue, bool ok, void (HardwareControls::*write)(T), void (HardwareControls::*reread)());
+    void writeVolume(double v);
+    void writeMute(bool muted);
+    void writeBrightness(double v);
+    void readAudio();
+    void readBrightness();
+    // The command fallback; done(false) at once when no tool is installed.
+    void runCommand(const QStringList &argv, std::function<void(bool)> done);
+    // done(ok) once: with the answer, or false when the deadline comes first.
     std::function<void(bool)> firstOf(std::function<void(bool)> done);
-    void dimWithGamma(double v);
+    // False when there are no ramps to dim with, or they cannot be written.
+    bool dimWithGamma(double v);
     GammaKeeper *keeper();
+    bool gammaMayWork() const;
     template <class T> void publish(T &field, const T &value, void (HardwareControls::*signal)());
 
     Host m_host;
@@ -98,6 +127,10 @@ private:
     double m_volume = 0.5;
     bool m_muted = false;
     double m_brightness = 1.0;
+    bool m_brightnessAvailable = false;
     bool m_brightnessIsHardware = false;
     bool m_gammaTouched = false;
+    WriteQueue<double> m_volumeWrite;
+    WriteQueue<bool> m_muteWrite;
+    WriteQueue<double> m_brightnessWrite;
 };

@@ -30,7 +30,7 @@ T.Button {
             color: control.foreground
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        PlainText {
             text: control.text
             font: control.font
             color: control.foreground

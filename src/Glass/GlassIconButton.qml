@@ -33,7 +33,18 @@ T.AbstractButton {
         color: control.active ? "#ffffff" : Tokens.primary
     }
 
-    Basic.ToolTip.visible: hovered && help !== ""
-    Basic.ToolTip.text: help
-    Basic.ToolTip.delay: Tokens.tooltipDelay
+    // A tool tip of its own rather than the attached one: the attached tip's text is the style's
+    // AutoText, and a help text may carry a name from outside.
+    Basic.ToolTip {
+        id: tip
+        visible: control.hovered && control.help !== ""
+        text: control.help
+        delay: Tokens.tooltipDelay
+        contentItem: PlainText {
+            text: tip.text
+            font: tip.font
+            wrapMode: Text.Wrap
+            color: tip.palette.toolTipText
+        }
+    }
 }

@@ -41,14 +41,24 @@ Item {
             width: parent.width - (lead.visible ? lead.width + parent.spacing : 0)
             background: null
             padding: 0
-            placeholderText: root.placeholder
-            placeholderTextColor: Tokens.secondary
             color: Tokens.primary
             font.family: Tokens.textFamily
             font.pixelSize: Tokens.fieldFontSize
             selectByMouse: true
             onAccepted: root.submitted(text)
             onTextEdited: root.textEdited()
+
+            // The style's placeholder is an AutoText; this one shows a folder or page name as it is.
+            PlainText {
+                objectName: "placeholder"
+                anchors.fill: parent
+                visible: !field.length && !field.preeditText
+                text: root.placeholder
+                font: field.font
+                color: Tokens.secondary
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
         }
     }
     GlassRim {

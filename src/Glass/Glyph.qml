@@ -6,6 +6,7 @@ Text {
     property string symbol: ""
     property real size: Tokens.buttonFontSize
     text: Glyphs.name(symbol)
+    textFormat: Text.PlainText
     font.family: Tokens.symbolFamily
     font.pixelSize: size
     color: Tokens.primary

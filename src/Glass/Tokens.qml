@@ -10,6 +10,7 @@ QtObject {
     readonly property string textFamily: Glyphs.textFamily
     readonly property string monoFamily: Glyphs.monoFamily
     readonly property string symbolFamily: Glyphs.fontFamily
+    readonly property real textFontSize: 13
 
     // Colours that follow the appearance.
     readonly property bool dark: KeloSystem.isDarkAppearance

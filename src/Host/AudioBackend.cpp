@@ -13,19 +13,25 @@ Q_LOGGING_CATEGORY(lcAudio, "kelo.host.audio", QtWarningMsg)
 
 // ---- command fallback ----
 
-void ProcessRunner::run(const QString &program, const QStringList &arguments)
+void ProcessRunner::run(const QString &program, const QStringList &arguments, std::function<void(bool ok)> done)
 {
     auto *process = new QProcess;
-    QObject::connect(process, &QProcess::finished, process, [process, program](int code, QProcess::ExitStatus status) {
-        if (status != QProcess::NormalExit || code != 0)
-            qCWarning(lcAudio) << program << "failed with exit code" << code;
-        process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, program](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) {
-            qCWarning(lcAudio) << "cannot start" << program << ':' << process->errorString();
+    QObject::connect(process, &QProcess::finished, process,
+        [process, program, done](int code, QProcess::ExitStatus status) {
+            const bool ok = status == QProcess::NormalExit && code == 0;
+            if (!ok)
+                qCWarning(lcAudio) << program << "failed with exit code" << code;
+            if (done)
+                done(ok);
             process->deleteLater();
-        }
+        });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, program, done](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        qCWarning(lcAudio) << "cannot start" << program << ':' << process->errorString();
+        if (done)
+            done(false);
+        process->deleteLater();
     });
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());

@@ -63,18 +63,19 @@ private:
     QString m_serverName;
 };
 
-// Runs a host command without a shell and without waiting; its outcome is not reported.
+// Runs a host command without a shell and without waiting. done, when given, is called once on the
+// caller's thread: true when the command ran and exited with status 0.
 class CommandRunner
 {
 public:
     virtual ~CommandRunner() = default;
-    virtual void run(const QString &program, const QStringList &arguments) = 0;
+    virtual void run(const QString &program, const QStringList &arguments, std::function<void(bool ok)> done = {}) = 0;
 };
 
 class ProcessRunner final : public CommandRunner
 {
 public:
-    void run(const QString &program, const QStringList &arguments) override;
+    void run(const QString &program, const QStringList &arguments, std::function<void(bool ok)> done = {}) override;
 };
 
 namespace VolumeCommands {

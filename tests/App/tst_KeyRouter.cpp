@@ -7,6 +7,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 using Action = KeyRouter::Action;
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
@@ -110,6 +111,25 @@ private Q_SLOTS:
         QCOMPARE(KeyRouter::decide({ Qt::Key_Return, {}, 0, true }, locked), Action::Swallow);
     }
 
+    void repeatsOfTheSpotlightChordAreSwallowed_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<bool>("overlay");
+        QTest::addColumn<Action>("action");
+        QTest::newRow("Alt+Space") << Qt::KeyboardModifiers(Qt::AltModifier) << false << Action::Swallow;
+        QTest::newRow("Ctrl+Space") << Qt::KeyboardModifiers(Qt::ControlModifier) << false << Action::Swallow;
+        QTest::newRow("Ctrl+Space over the open panel")
+            << Qt::KeyboardModifiers(Qt::ControlModifier) << true << Action::Swallow;
+        QTest::newRow("held Space still types") << Qt::KeyboardModifiers() << false << Action::PassOn;
+    }
+    void repeatsOfTheSpotlightChordAreSwallowed()
+    {
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(bool, overlay);
+        QFETCH(Action, action);
+        QCOMPARE(KeyRouter::decide({ Qt::Key_Space, mods, 0, true }, { false, overlay, false }), action);
+    }
+
     // The same rules with real key events on a window whose text field has focus.
     void initTestCase()
     {
@@ -139,6 +159,51 @@ private Q_SLOTS:
         QCOMPARE(received(), 1);
         QCOMPARE(fieldText(), QStringLiteral(" ")); // passed on unchanged
         QVERIFY(!s.showSpotlight());
+    }
+
+    // A held chord as the window system delivers it: one press, then release and press pairs that
+    // are marked as repeats, then the release.
+    void holdingTheSpotlightChordTogglesOnce_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifier");
+        QTest::addColumn<int>("repeats");
+        QTest::newRow("Alt+Space held") << Qt::KeyboardModifiers(Qt::AltModifier) << 6;
+        QTest::newRow("Ctrl+Space held") << Qt::KeyboardModifiers(Qt::ControlModifier) << 6;
+        QTest::newRow("Alt+Space tapped") << Qt::KeyboardModifiers(Qt::AltModifier) << 0;
+        QTest::newRow("Ctrl+Space one repeat") << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
+    }
+    void holdingTheSpotlightChordTogglesOnce()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifier);
+        QFETCH(int, repeats);
+        KeloSystem &s = KeloSystem::shared();
+        QSignalSpy spy(m_router.get(), &KeyRouter::actionTriggered);
+        const QString text = fieldText();
+        const int seen = received();
+        const int modifierKey = modifier == Qt::AltModifier ? Qt::Key_Alt : Qt::Key_Control;
+
+        // Repeats are swallowed (reported as such); only the press toggles.
+        const auto toggles = [&spy] {
+            return std::count_if(spy.cbegin(), spy.cend(),
+                [](const QList<QVariant> &args) { return args.first().value<Action>() == Action::ToggleSpotlight; });
+        };
+        const bool openAtStart = s.showSpotlight();
+        for (bool opens : { true, false }) {
+            spy.clear();
+            QTest::simulateEvent(m_view.get(), true, modifierKey, {}, QString(), false);
+            QTest::simulateEvent(m_view.get(), true, Qt::Key_Space, modifier, QStringLiteral(" "), false);
+            for (int i = 0; i < repeats; ++i) {
+                QTest::simulateEvent(m_view.get(), false, Qt::Key_Space, modifier, QStringLiteral(" "), true);
+                QTest::simulateEvent(m_view.get(), true, Qt::Key_Space, modifier, QStringLiteral(" "), true);
+            }
+            QTest::simulateEvent(m_view.get(), false, Qt::Key_Space, modifier, QStringLiteral(" "), false);
+            QTest::simulateEvent(m_view.get(), false, modifierKey, modifier, QString(), false);
+            QCOMPARE(s.showSpotlight(), opens ? !openAtStart : openAtStart);
+            QCOMPARE(toggles(), 1);
+            QCOMPARE(spy.count(), 1 + repeats);
+        }
+        QCOMPARE(fieldText(), text);
+        QCOMPARE(received(), seen);
     }
 
     void escapeClosesAnOverlayOrReachesTheField()

@@ -1,4 +1,5 @@
 #include "HardwareControls.h"
+#include "PulseServer.h"
 #include "Scheduler.h"
 
 #include <QDir>
@@ -24,48 +25,122 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
 }
 
-// A sound server whose answers the test sets; answers at once, as a queued reply would.
+// A sound server whose answers the test sets; answers at once, as a queued reply would, or holds
+// its answers until the test releases them.
 class FakeAudio final : public AudioBackend
 {
 public:
     Reading reading;
     bool writesWork = true;
     bool silent = false; // a server that accepted us and then stopped answering
+    bool holding = false; // answers wait in `held` until answerHeld()
+    int reads = 0;
     QList<double> volumes;
     QList<bool> mutes;
-    void read(std::function<void(Reading)> done) override { done(reading); }
+    QList<std::function<void(bool)>> held;
+    void read(std::function<void(Reading)> done) override
+    {
+        ++reads;
+        done(reading);
+    }
     void writeVolume(double v, std::function<void(bool)> done) override
     {
         volumes << v;
-        if (!silent)
-            done(writesWork);
+        answer(std::move(done));
     }
     void writeMute(bool m, std::function<void(bool)> done) override
     {
         mutes << m;
-        if (!silent)
-            done(writesWork);
+        answer(std::move(done));
     }
     QString serverName() const override { return {}; }
+    void answerHeld()
+    {
+        for (auto &done : std::exchange(held, {}))
+            done(writesWork);
+    }
+
+private:
+    void answer(std::function<void(bool)> done)
+    {
+        if (holding)
+            held << std::move(done);
+        else if (!silent)
+            done(writesWork);
+    }
 };
 
 class RecordingRunner final : public CommandRunner
 {
 public:
+    bool works = true;
     QList<QStringList> runs;
-    void run(const QString &program, const QStringList &args) override { runs << (QStringList { program } + args); }
+    void run(const QString &program, const QStringList &args, std::function<void(bool)> done) override
+    {
+        runs << (QStringList { program } + args);
+        if (done)
+            done(works);
+    }
 };
 
 class FakeWriter final : public BrightnessWriter
 {
 public:
     bool works = true;
+    bool holding = false;
     QList<std::pair<QString, int>> sets;
+    QList<std::function<void(bool)>> held;
     void set(const QString &device, int raw, std::function<void(bool)> done) override
     {
         sets.append({ device, raw });
-        done(works);
+        if (holding)
+            held << std::move(done);
+        else
+            done(works);
     }
+    void answerHeld()
+    {
+        for (auto &done : std::exchange(held, {}))
+            done(works);
+    }
+};
+
+// The real backend, watched: how many writes of each control are under way at once.
+class CountingAudio final : public AudioBackend
+{
+public:
+    explicit CountingAudio(std::unique_ptr<AudioBackend> inner)
+        : m_inner(std::move(inner))
+    {
+        connect(m_inner.get(), &AudioBackend::serverNameChanged, this, &AudioBackend::serverNameChanged);
+    }
+    int volumeWrites = 0, volumesInFlight = 0, mostVolumesInFlight = 0;
+    int muteWrites = 0, mutesInFlight = 0, mostMutesInFlight = 0;
+    double lastVolume = -1;
+    void read(std::function<void(Reading)> done) override { m_inner->read(std::move(done)); }
+    void writeVolume(double v, std::function<void(bool)> done) override
+    {
+        ++volumeWrites;
+        lastVolume = v;
+        mostVolumesInFlight = std::max(mostVolumesInFlight, ++volumesInFlight);
+        m_inner->writeVolume(v, [this, done = std::move(done)](bool ok) {
+            --volumesInFlight;
+            done(ok);
+        });
+    }
+    void writeMute(bool m, std::function<void(bool)> done) override
+    {
+        ++muteWrites;
+        mostMutesInFlight = std::max(mostMutesInFlight, ++mutesInFlight);
+        m_inner->writeMute(m, [this, done = std::move(done)](bool ok) {
+            --mutesInFlight;
+            done(ok);
+        });
+    }
+    QString serverName() const override { return m_inner->serverName(); }
+
+private:
+    std::unique_ptr<AudioBackend> m_inner;
 };
 
 class FakeGamma final : public GammaBackend
@@ -90,6 +165,9 @@ struct Rig
     QString sys() const { return dir.path() + QStringLiteral("/sys"); }
     QString backup() const { return dir.path() + QStringLiteral("/run/keloos/gamma-backup.json"); }
 
+    bool pactlInstalled = true;
+    bool gammaPossible = true;
+    bool noGamma = false; // the display has no ramps to offer
     std::unique_ptr<HardwareControls> make(const std::function<void(FakeAudio &)> &prepare = {})
     {
         HardwareControls::Host host;
@@ -101,18 +179,21 @@ struct Rig
         auto r = std::make_unique<RecordingRunner>();
         runner = r.get();
         host.runner = std::move(r);
-        host.find = [](const QString &name) {
-            return name == QLatin1String("pactl") ? QStringLiteral("/usr/bin/pactl") : QString();
+        host.find = [this](const QString &name) {
+            return pactlInstalled && name == QLatin1String("pactl") ? QStringLiteral("/usr/bin/pactl") : QString();
         };
         host.sysRoot = sys();
         auto w = std::make_unique<FakeWriter>();
         writer = w.get();
         host.brightness = std::move(w);
-        host.gamma = [this] {
+        host.gamma = [this]() -> std::unique_ptr<GammaBackend> {
+            if (noGamma)
+                return nullptr;
             auto g = std::make_unique<FakeGamma>();
             gamma = g.get();
             return g;
         };
+        host.gammaPossible = [this] { return gammaPossible; };
         host.gammaBackupPath = backup();
         return std::make_unique<HardwareControls>(std::move(host));
     }
@@ -140,6 +221,14 @@ private Q_SLOTS:
     void restoresStaleBackupAtStart();
     void commandFallbackWhenNoSoundServer();
     void describesTheServer();
+    void oneWritePerControlAndTheNewestWaits();
+    void heldBrightnessWritesEndAtTheLastValue();
+    void refusedWriteIsFollowedByAReading_data();
+    void refusedWriteIsFollowedByAReading();
+    void refusedBrightnessIsReadBack();
+    void noBrightnessBackendChangesNothing_data();
+    void noBrightnessBackendChangesNothing();
+    void volumeMovesAgainstARealServerEndAtTheLast();
 };
 
 void tst_HardwareControls::clampsVolume_data()
@@ -390,6 +479,205 @@ void tst_HardwareControls::describesTheServer()
     Rig rig;
     auto hw = rig.make();
     QCOMPARE(hw->audioServer(), QStringLiteral("PulseAudio"));
+}
+
+void tst_HardwareControls::oneWritePerControlAndTheNewestWaits()
+{
+    Rig rig;
+    auto hw = rig.make([](FakeAudio &a) { a.reading = { 0.5, true }; });
+    rig.audio->holding = true;
+    for (double v : { 0.1, 0.2, 0.3, 0.4 })
+        hw->setVolume(v);
+    hw->setMuted(true);
+    hw->setMuted(false);
+    // The slider shows every move at once; the host has seen only the first of each control.
+    QCOMPARE(hw->volume(), 0.4);
+    QVERIFY(!hw->muted());
+    QCOMPARE(rig.audio->volumes, QList<double> { 0.1 });
+    QCOMPARE(rig.audio->mutes, QList<bool> { false }); // the first move unmuted
+
+    // Each answer lets the newest waiting value go, and nothing in between.
+    rig.audio->answerHeld();
+    QCOMPARE(rig.audio->volumes, (QList<double> { 0.1, 0.4 }));
+    QCOMPARE(rig.audio->mutes, (QList<bool> { false, false }));
+    rig.audio->answerHeld();
+    QCOMPARE(rig.audio->volumes, (QList<double> { 0.1, 0.4 }));
+    QCOMPARE(rig.audio->mutes, (QList<bool> { false, false }));
+    QVERIFY(rig.audio->held.isEmpty());
+    QVERIFY(rig.runner->runs.isEmpty());
+
+    // Idle again: the next move is written at once.
+    hw->setVolume(0.7);
+    QCOMPARE(rig.audio->volumes, (QList<double> { 0.1, 0.4, 0.7 }));
+}
+
+void tst_HardwareControls::heldBrightnessWritesEndAtTheLastValue()
+{
+    Rig rig;
+    const QString dev = rig.sys() + QStringLiteral("/class/backlight/panel/");
+    writeFile(dev + QStringLiteral("type"), "firmware\n");
+    writeFile(dev + QStringLiteral("max_brightness"), "100\n");
+    writeFile(dev + QStringLiteral("brightness"), "100\n");
+    auto hw = rig.make();
+    rig.writer->holding = true;
+    for (double v : { 0.9, 0.8, 0.7, 0.35 })
+        hw->setBrightness(v);
+    QCOMPARE(hw->brightness(), 0.35);
+    QCOMPARE(rig.writer->sets, (QList<std::pair<QString, int>> { { QStringLiteral("panel"), 90 } }));
+    rig.writer->answerHeld();
+    QCOMPARE(rig.writer->sets,
+        (QList<std::pair<QString, int>> { { QStringLiteral("panel"), 90 }, { QStringLiteral("panel"), 35 } }));
+    rig.writer->answerHeld();
+    QCOMPARE(rig.writer->sets.size(), 2);
+    QCOMPARE(hw->brightness(), 0.35);
+}
+
+void tst_HardwareControls::refusedWriteIsFollowedByAReading_data()
+{
+    QTest::addColumn<bool>("mute"); // which control is written
+    QTest::addColumn<bool>("serverWorks");
+    QTest::addColumn<bool>("serverSilent");
+    QTest::addColumn<bool>("toolInstalled");
+    QTest::addColumn<bool>("toolWorks");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("volume: server refuses, no tool") << false << false << false << false << false << true;
+    QTest::newRow("volume: server and tool refuse") << false << false << false << true << false << true;
+    QTest::newRow("volume: silent server, no tool") << false << true << true << false << false << true;
+    QTest::newRow("volume: the tool takes it") << false << false << false << true << true << false;
+    QTest::newRow("volume: the server takes it") << false << true << false << true << false << false;
+    QTest::newRow("mute: server and tool refuse") << true << false << false << true << false << true;
+    QTest::newRow("mute: server refuses, no tool") << true << false << false << false << false << true;
+    QTest::newRow("mute: the tool takes it") << true << false << false << true << true << false;
+}
+
+void tst_HardwareControls::refusedWriteIsFollowedByAReading()
+{
+    QFETCH(bool, mute);
+    QFETCH(bool, serverWorks);
+    QFETCH(bool, serverSilent);
+    QFETCH(bool, toolInstalled);
+    QFETCH(bool, toolWorks);
+    QFETCH(bool, reads);
+    ScopedManualClock clock;
+    Rig rig;
+    auto hw = rig.make([&](FakeAudio &a) {
+        a.reading = { 0.25, false };
+        a.writesWork = serverWorks;
+        a.silent = serverSilent;
+    });
+    rig.runner->works = toolWorks;
+    rig.pactlInstalled = toolInstalled;
+    QSignalSpy refreshed(hw.get(), &HardwareControls::refreshed);
+    const int before = rig.audio->reads;
+
+    if (mute)
+        hw->setMuted(true);
+    else
+        hw->setVolume(0.8);
+    clock.advance(HardwareControls::kAudioDeadlineMs);
+
+    QCOMPARE(rig.audio->reads, before + (reads ? 1 : 0));
+    QCOMPARE(refreshed.count(), reads ? 1 : 0);
+    // After a reading the control shows the host's value, else the one that was written.
+    if (mute)
+        QCOMPARE(hw->muted(), !reads);
+    else
+        QCOMPARE(hw->volume(), reads ? 0.25 : 0.8);
+}
+
+void tst_HardwareControls::refusedBrightnessIsReadBack()
+{
+    Rig rig;
+    rig.noGamma = true;
+    const QString dev = rig.sys() + QStringLiteral("/class/backlight/panel/");
+    writeFile(dev + QStringLiteral("type"), "raw\n");
+    writeFile(dev + QStringLiteral("max_brightness"), "10\n");
+    writeFile(dev + QStringLiteral("actual_brightness"), "3\n");
+    QVERIFY(QDir().mkpath(dev + QStringLiteral("brightness"))); // not writable, even for root
+    auto hw = rig.make();
+    rig.writer->works = false;
+    QCOMPARE(hw->brightness(), 0.3);
+    QSignalSpy changes(hw.get(), &HardwareControls::brightnessChanged);
+    hw->setBrightness(0.9);
+    QCOMPARE(rig.writer->sets.size(), 1);
+    QCOMPARE(hw->brightness(), 0.3);
+    QCOMPARE(changes.count(), 2); // to the slider's value, and back to the panel's
+    QVERIFY(hw->brightnessAvailable());
+    QVERIFY(!hw->gammaTouched());
+}
+
+void tst_HardwareControls::noBrightnessBackendChangesNothing_data()
+{
+    QTest::addColumn<bool>("gammaPossible");
+    QTest::addColumn<bool>("availableAtStart");
+    QTest::newRow("Wayland or no X display") << false << false;
+    QTest::newRow("an X display without ramps") << true << true;
+}
+
+void tst_HardwareControls::noBrightnessBackendChangesNothing()
+{
+    QFETCH(bool, gammaPossible);
+    QFETCH(bool, availableAtStart);
+    Rig rig; // no backlight
+    rig.gammaPossible = gammaPossible;
+    rig.noGamma = true;
+    auto hw = rig.make();
+    QCOMPARE(hw->brightnessAvailable(), availableAtStart);
+    QSignalSpy brightness(hw.get(), &HardwareControls::brightnessChanged);
+    QSignalSpy hardware(hw.get(), &HardwareControls::brightnessIsHardwareChanged);
+    QSignalSpy touched(hw.get(), &HardwareControls::gammaTouchedChanged);
+    hw->setBrightness(0.3);
+    hw->setBrightness(0.6);
+    QVERIFY(!hw->brightnessAvailable());
+    QCOMPARE(hw->brightness(), 1.0);
+    QCOMPARE(brightness.count(), 0);
+    QCOMPARE(hardware.count(), 0);
+    QCOMPARE(touched.count(), 0);
+    QVERIFY(!hw->gammaTouched());
+    QVERIFY(rig.writer->sets.isEmpty());
+    QVERIFY(!QFile::exists(rig.backup()));
+}
+
+void tst_HardwareControls::volumeMovesAgainstARealServerEndAtTheLast()
+{
+    PulseServer server;
+    if (!server.waitReady())
+        QSKIP(qPrintable(
+            QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(server.output())));
+    // The manual clock holds the deadline back: a slow answer must not count as a refusal here.
+    ScopedManualClock clock;
+    QTemporaryDir dir;
+    HardwareControls::Host host;
+    auto counting = std::make_unique<CountingAudio>(std::make_unique<PulseAudioBackend>(server.server()));
+    CountingAudio *audio = counting.get();
+    host.audio = std::move(counting);
+    host.find = [](const QString &) { return QString(); }; // no command may touch another server
+    host.sysRoot = dir.path();
+    host.brightness = std::make_unique<FakeWriter>();
+    host.gamma = [] { return nullptr; };
+    host.gammaBackupPath = dir.filePath(QStringLiteral("gamma.json"));
+    HardwareControls hw(std::move(host));
+    QSignalSpy refreshed(&hw, &HardwareControls::refreshed);
+    QVERIFY(refreshed.wait(5000));
+
+    // A drag: a hundred moves, the event loop turning now and then as it does between pointer events.
+    double last = 0;
+    for (int i = 1; i <= 100; ++i) {
+        last = 0.3 + 0.005 * i;
+        hw.setVolume(last);
+        if (i % 7 == 0)
+            QCoreApplication::processEvents();
+    }
+    QCOMPARE(hw.volume(), last);
+    QTRY_VERIFY_WITH_TIMEOUT(audio->volumesInFlight == 0 && audio->lastVolume == last, 10000);
+    QCOMPARE(audio->mostVolumesInFlight, 1);
+    QVERIFY2(audio->volumeWrites < 100, qPrintable(QString::number(audio->volumeWrites)));
+    QCOMPARE(audio->muteWrites, 0);
+
+    const std::optional<double> onServer = server.sinkVolume();
+    QVERIFY(onServer.has_value());
+    QVERIFY2(qAbs(*onServer - last) < 0.01, qPrintable(QString::number(*onServer)));
+    QCOMPARE(hw.volume(), last);
 }
 
 QTEST_GUILESS_MAIN(tst_HardwareControls)

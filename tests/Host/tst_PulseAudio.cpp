@@ -1,58 +1,11 @@
 #include "AudioBackend.h"
+#include "PulseServer.h"
 
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
-
-// A PulseAudio server of the test's own, with one null sink, on a socket in a private folder, so
-// the user's sound server is never touched.
-class PulseServer
-{
-public:
-    PulseServer()
-    {
-        const QString runtime = m_dir.path();
-        m_socket = runtime + QStringLiteral("/native");
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), runtime);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), runtime);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime);
-        env.remove(QStringLiteral("PULSE_SERVER"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral("pulseaudio"),
-            { QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
-                QStringLiteral("--load=module-null-sink sink_name=kelotest"),
-                QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket });
-        m_process.waitForStarted(5000);
-    }
-    ~PulseServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-    }
-    QByteArray server() const { return "unix:" + m_socket.toLocal8Bit(); }
-    bool waitReady()
-    {
-        for (int i = 0; i < 250 && !QFile::exists(m_socket); ++i) {
-            if (m_process.state() != QProcess::Running)
-                return false;
-            QTest::qWait(20); // the server process coming up
-        }
-        return QFile::exists(m_socket);
-    }
-    QByteArray output() { return m_process.readAll(); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_socket;
-    QProcess m_process;
-};
 
 class tst_PulseAudio : public QObject
 {
@@ -62,6 +15,8 @@ private Q_SLOTS:
     void failsWithoutServer();
     void volumeCommands_data();
     void volumeCommands();
+    void processRunnerReportsTheOutcome_data();
+    void processRunnerReportsTheOutcome();
 };
 
 namespace {
@@ -155,6 +110,31 @@ void tst_PulseAudio::volumeCommands()
     QFETCH(QStringList, muteArgv);
     QCOMPARE(VolumeCommands::volume(volume, find), volumeArgv);
     QCOMPARE(VolumeCommands::mute(muted, find), muteArgv);
+}
+
+void tst_PulseAudio::processRunnerReportsTheOutcome_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("exit 0") << "sh" << QStringList { "-c", "exit 0" } << true;
+    QTest::newRow("exit 1") << "sh" << QStringList { "-c", "exit 1" } << false;
+    QTest::newRow("killed") << "sh" << QStringList { "-c", "kill -9 $$" } << false;
+    QTest::newRow("not installed") << "/nonexistent/kelo-tool" << QStringList {} << false;
+}
+
+void tst_PulseAudio::processRunnerReportsTheOutcome()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, ok);
+    ProcessRunner runner;
+    QList<bool> outcomes;
+    runner.run(program, arguments, [&](bool result) { outcomes << result; });
+    QTRY_COMPARE(outcomes, QList<bool> { ok });
+    // Once only, also when the process is gone and its object deleted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(outcomes, QList<bool> { ok });
 }
 
 QTEST_GUILESS_MAIN(tst_PulseAudio)

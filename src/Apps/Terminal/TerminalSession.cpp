@@ -218,29 +218,39 @@ void TerminalSession::run(const QString &command)
         return;
     }
     auto output = std::make_shared<ChildOutput>();
+    // Made before the child starts, or a child that ends at once would end unseen. Queued: the
+    // runner's signals come from its own thread, and go nowhere once the session is gone. Until
+    // launch returns, m_runner is not this runner yet, but nothing queued is delivered before that.
+    const auto listen = [this](ChildRunner *runner) {
+        connect(
+            runner, &ChildRunner::outputReady, this,
+            [this, runner] {
+                if (runner == m_runner)
+                    takeOutput();
+            },
+            Qt::QueuedConnection);
+        connect(
+            runner, &ChildRunner::ended, this,
+            [this, runner](int status, bool bySignal) {
+                if (runner != m_runner)
+                    return;
+                takeOutput();
+                Scheduler::instance().after(kFinishDelayMs, this, [this, runner, status, bySignal] {
+                    if (runner == m_runner)
+                        finish(status, bySignal);
+                });
+            },
+            Qt::QueuedConnection);
+    };
     QString error;
     ChildRunner *runner = ChildRunner::launch(m_shell, { QStringLiteral("-l"), QStringLiteral("-c"), command }, m_cwd,
-        TerminalText::childEnvironment(QProcessEnvironment::systemEnvironment()), output, &error);
+        TerminalText::childEnvironment(QProcessEnvironment::systemEnvironment()), output, listen, &error);
     if (!runner) {
         append(QStringLiteral("zsh: ") + error, TerminalText::Error);
         return;
     }
     m_output = std::move(output);
     m_runner = runner;
-    // Queued: the runner's signals come from its own thread, and go nowhere once the session is gone.
-    connect(runner, &ChildRunner::outputReady, this, &TerminalSession::takeOutput, Qt::QueuedConnection);
-    connect(
-        runner, &ChildRunner::ended, this,
-        [this, runner](int status, bool bySignal) {
-            if (runner != m_runner)
-                return;
-            takeOutput();
-            Scheduler::instance().after(kFinishDelayMs, this, [this, runner, status, bySignal] {
-                if (runner == m_runner)
-                    finish(status, bySignal);
-            });
-        },
-        Qt::QueuedConnection);
     m_startedAt = Scheduler::instance().now();
     m_runningCommand = command;
     Q_EMIT isRunningChanged();

@@ -10,9 +10,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 namespace {
 // The transcript lines after the echo of the last command, as "o:…", "e:…", "i:…", "p:…".
@@ -43,6 +45,37 @@ QStringList processesInGroup(const QString &pgid)
     }
     return found;
 }
+
+// Busy loops that keep the processors loaded while they live, so that the threads of the session
+// and of its children get scheduled late and in odd orders. Each loop ends by itself after two
+// minutes should the test die before it stops them.
+class BusyMachine
+{
+public:
+    explicit BusyMachine(int loops)
+    {
+        for (int i = 0; i < loops; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral("timeout"),
+                { QStringLiteral("120"), QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("while :; do :; done") });
+            if (p->waitForStarted())
+                m_loops.push_back(std::move(p));
+        }
+    }
+    ~BusyMachine()
+    {
+        // The terminate signal reaches timeout, which passes it on to its loop.
+        for (auto &p : m_loops)
+            p->terminate();
+        for (auto &p : m_loops)
+            p->waitForFinished();
+    }
+    int count() const { return int(m_loops.size()); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_loops;
+};
 } // namespace
 
 class TerminalSessionTest : public QObject
@@ -69,8 +102,12 @@ private:
         const int pending = m_clock->clock().pendingCount();
         if (advanceWhileRunningMs)
             m_clock->advance(advanceWhileRunningMs);
-        // The end of the child schedules its handling on the clock.
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(m_clock->clock().pendingCount() > pending, 20000); }();
+        // The end of the child schedules its handling on the clock. Polled more finely than
+        // QTRY_VERIFY does, as some cases run hundreds of commands.
+        [&] {
+            QVERIFY2(QTest::qWaitFor([&] { return m_clock->clock().pendingCount() > pending; }, 20000),
+                qPrintable("no end seen of: " + line));
+        }();
         m_clock->advance(TerminalSession::kFinishDelayMs);
         return echo;
     }
@@ -450,6 +487,36 @@ private Q_SLOTS:
         QCOMPARE(s->lines()->line(0).text.toInt(), 300000 - n + 1);
         // Lines arrive as blocks, not one signal each.
         QVERIFY2(inserted.count() < 300000 / 100, qPrintable(QString::number(inserted.count())));
+    }
+
+    void instantCommandsAlwaysEnd_data()
+    {
+        QTest::addColumn<int>("busyLoops");
+        QTest::newRow("idle machine") << 0;
+        QTest::newRow("busy machine") << 8;
+    }
+
+    // A child that ends before the session listens must still be seen to end, after all its output.
+    void instantCommandsAlwaysEnd()
+    {
+        QFETCH(int, busyLoops);
+        const BusyMachine load(busyLoops);
+        QCOMPARE(load.count(), busyLoops);
+        const QList<QPair<QString, QStringList>> commands {
+            { "true", {} },
+            { "no-such-program-here",
+                { "e:zsh:1: command not found: no-such-program-here", "i:[code de sortie 127]" } },
+            { "printf x", { "o:x" } },
+            { "exit 3", { "i:[code de sortie 3]" } },
+        };
+        auto s = session();
+        for (int i = 0; i < 160; ++i) {
+            const auto &[command, lines] = commands[i % commands.size()];
+            const int from = run(*s, command);
+            QVERIFY2(!s->isRunning(), qPrintable(QStringLiteral("#%1 %2 never ended").arg(i).arg(command)));
+            QCOMPARE(tail(*s, from).mid(1), lines);
+            s->clearTranscript();
+        }
     }
 
     void launchFailureIsReported()

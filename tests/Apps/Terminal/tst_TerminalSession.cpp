@@ -8,11 +8,15 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +48,30 @@ QStringList processesInGroup(const QString &pgid)
             found.append(pid);
     }
     return found;
+}
+
+// Runs the event loop until done() holds, checking it every millisecond, for at most timeoutMs.
+// Unlike QTRY_VERIFY it never sleeps between turns of the loop: output is handled turn by turn, and
+// some cases run hundreds of commands.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 20000)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start();
+    deadline.start(timeoutMs);
+    loop.exec();
+    return done();
 }
 
 // Busy loops that keep the processors loaded while they live, so that the threads of the session
@@ -102,10 +130,9 @@ private:
         const int pending = m_clock->clock().pendingCount();
         if (advanceWhileRunningMs)
             m_clock->advance(advanceWhileRunningMs);
-        // The end of the child schedules its handling on the clock. Polled more finely than
-        // QTRY_VERIFY does, as some cases run hundreds of commands.
+        // The end of the child schedules its handling on the clock.
         [&] {
-            QVERIFY2(QTest::qWaitFor([&] { return m_clock->clock().pendingCount() > pending; }, 20000),
+            QVERIFY2(waitUntil([&] { return m_clock->clock().pendingCount() > pending; }),
                 qPrintable("no end seen of: " + line));
         }();
         m_clock->advance(TerminalSession::kFinishDelayMs);
@@ -492,14 +519,16 @@ private Q_SLOTS:
     void instantCommandsAlwaysEnd_data()
     {
         QTest::addColumn<int>("busyLoops");
-        QTest::newRow("idle machine") << 0;
-        QTest::newRow("busy machine") << 8;
+        QTest::addColumn<int>("count");
+        QTest::newRow("idle machine") << 0 << 100;
+        QTest::newRow("busy machine") << 8 << 200;
     }
 
     // A child that ends before the session listens must still be seen to end, after all its output.
     void instantCommandsAlwaysEnd()
     {
         QFETCH(int, busyLoops);
+        QFETCH(int, count);
         const BusyMachine load(busyLoops);
         QCOMPARE(load.count(), busyLoops);
         const QList<QPair<QString, QStringList>> commands {
@@ -510,12 +539,65 @@ private Q_SLOTS:
             { "exit 3", { "i:[code de sortie 3]" } },
         };
         auto s = session();
-        for (int i = 0; i < 160; ++i) {
+        for (int i = 0; i < count; ++i) {
             const auto &[command, lines] = commands[i % commands.size()];
             const int from = run(*s, command);
             QVERIFY2(!s->isRunning(), qPrintable(QStringLiteral("#%1 %2 never ended").arg(i).arg(command)));
             QCOMPARE(tail(*s, from).mid(1), lines);
             s->clearTranscript();
+        }
+    }
+
+    void floodYieldsToTheEventLoop_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<QString>("line"); // line i (from 1) as the transcript shows it, "%1" for i
+        QTest::newRow("short lines") << "seq 1 200000" << 200000 << "%1";
+        QTest::newRow("progress lines") << "for i in {1..3000}; do printf '%d: 0%%\\r%d: 100%%\\n' $i $i; done" << 3000
+                                        << "%1: 100%";
+    }
+
+    // However much output waits, the session handles a slice of it and lets the event loop run
+    // before the next: between two ticks of a zero-interval timer, one turn of output handling
+    // (or two, where the tick and the turn fall due in the same pass).
+    void floodYieldsToTheEventLoop()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, lineCount);
+        QFETCH(QString, line);
+        auto s = session();
+        s->setOutputBudgetMs(0);
+        QAbstractItemModelTester tester(s->lines(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int sinceTick = 0;
+        int mostBetweenTicks = 0;
+        int most = 0;
+        connect(s->lines(), &TranscriptModel::rowsInserted, this, [&](const QModelIndex &, int first, int last) {
+            sinceTick += last - first + 1;
+            mostBetweenTicks = std::max(mostBetweenTicks, sinceTick);
+        });
+        connect(s->lines(), &TranscriptModel::countChanged, this, [&] { most = std::max(most, s->lines()->count()); });
+        QTimer tick;
+        tick.setInterval(0);
+        int ticks = 0;
+        connect(&tick, &QTimer::timeout, this, [&] {
+            sinceTick = 0;
+            ++ticks;
+        });
+        tick.start();
+        run(*s, command);
+        tick.stop();
+        QVERIFY(!s->isRunning());
+        QVERIFY2(mostBetweenTicks <= 2 * (TerminalText::kMaxLineFeedsPerSlice + 1),
+            qPrintable(QString::number(mostBetweenTicks)));
+        QVERIFY(ticks > lineCount / TerminalText::kMaxLineFeedsPerSlice);
+        // All of it, in order, as far back as the cap keeps it.
+        QVERIFY2(most <= TerminalText::kMaxLines + TerminalText::kDropLines, qPrintable(QString::number(most)));
+        const int kept = std::min(lineCount, s->lines()->count());
+        QVERIFY(kept >= std::min(lineCount, TerminalText::kMaxLines - TerminalText::kDropLines));
+        for (int i = 0; i < kept; ++i) {
+            const int n = lineCount - kept + 1 + i;
+            QCOMPARE(s->lines()->line(s->lines()->count() - kept + i).text, line.arg(n));
         }
     }
 

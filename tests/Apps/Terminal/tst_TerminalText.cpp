@@ -112,6 +112,16 @@ void TerminalTextTest::strip_data()
     QTest::newRow("unterminated OSC kept") << ESC + "]0;no bell" << ESC + "]0;no bell";
     QTest::newRow("carriage returns kept") << "50%\r" + ESC + "[K100%\n"
                                            << "50%\r100%\n";
+    QTest::newRow("unfinished CSI kept, the next one stripped") << ESC + "[1" + ESC + "[31mx" << ESC + "[1x";
+    QTest::newRow("CSI with intermediates") << ESC + "[2 qa"
+                                            << "a";
+    QTest::newRow("escape at the end kept") << "a" + ESC << "a" + ESC;
+    QTest::newRow("OSC up to its bell, escapes inside") << ESC + "]0;a" + ESC + "[1m" + BEL + "b"
+                                                        << "b";
+    QTest::newRow("two OSC strings") << ESC + "]0;a" + BEL + "b" + ESC + "]2;c" + BEL + "d"
+                                     << "bd";
+    QTest::newRow("unterminated OSC, later CSI stripped") << ESC + "]0;t" + ESC + "[1mx" << ESC + "]0;tx";
+    QTest::newRow("charset needs a letter or digit") << ESC + "(!" << ESC + "(!";
 }
 
 void TerminalTextTest::strip()
@@ -197,10 +207,12 @@ void TerminalTextTest::capHoldsForOneHugeChunkWhenSliced()
     OpenLines open;
     const QString chunk = QString(QStringLiteral("y\n")).repeated(100000);
     int maxSeen = 0;
-    forEachSlice(chunk, kMaxLineFeedsPerSlice, [&](QStringView slice) {
-        ingest(sink, open, slice, Output);
+    for (QStringView rest = chunk; !rest.isEmpty();) {
+        const qsizetype length = sliceLength(rest, kMaxLineFeedsPerSlice);
+        ingest(sink, open, rest.left(length), Output);
         maxSeen = std::max(maxSeen, sink.count());
-    });
+        rest = rest.mid(length);
+    }
     QVERIFY2(maxSeen <= kMaxLines + kDropLines, qPrintable(QString::number(maxSeen)));
     QVERIFY(sink.count() <= kMaxLines);
     QCOMPARE(sink.lines.last().text, QStringLiteral("y"));
@@ -226,21 +238,33 @@ void TerminalTextTest::slices_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("max");
+    QTest::addColumn<int>("chars");
     QTest::addColumn<QStringList>("slices");
-    QTest::newRow("empty") << "" << 2 << QStringList { "" };
-    QTest::newRow("no feed") << "abc" << 2 << QStringList { "abc" };
-    QTest::newRow("exact") << "a\nb\n" << 2 << QStringList { "a\nb\n" };
-    QTest::newRow("cut after feeds") << "a\nb\nc\nd" << 2 << QStringList { "a\nb\n", "c\nd" };
-    QTest::newRow("one per slice") << "\n\n" << 1 << QStringList { "\n", "\n" };
+    QTest::newRow("empty") << "" << 2 << 100 << QStringList { "" };
+    QTest::newRow("no feed") << "abc" << 2 << 100 << QStringList { "abc" };
+    QTest::newRow("exact") << "a\nb\n" << 2 << 100 << QStringList { "a\nb\n" };
+    QTest::newRow("cut after feeds") << "a\nb\nc\nd" << 2 << 100 << QStringList { "a\nb\n", "c\nd" };
+    QTest::newRow("one per slice") << "\n\n" << 1 << 100 << QStringList { "\n", "\n" };
+    QTest::newRow("long line cut") << "abcdefg" << 2 << 3 << QStringList { "abc", "def", "g" };
+    QTest::newRow("feed before the limit") << "ab\ncdef" << 2 << 4 << QStringList { "ab\nc", "def" };
+    // A sequence cut in two would no longer be stripped.
+    QTest::newRow("cut before an escape") << "abcd" + ESC + "[1mxy" << 9 << 7 << QStringList { "abcd", ESC + "[1mxy" };
+    QTest::newRow("escape first, no cut before it") << ESC + "[1mxyz" << 9 << 4 << QStringList { ESC + "[1m", "xyz" };
 }
 
 void TerminalTextTest::slices()
 {
     QFETCH(QString, text);
     QFETCH(int, max);
+    QFETCH(int, chars);
     QFETCH(QStringList, slices);
     QStringList got;
-    forEachSlice(text, max, [&](QStringView s) { got.append(s.toString()); });
+    QStringView rest = text;
+    do {
+        const qsizetype length = sliceLength(rest, max, chars);
+        got.append(rest.left(length).toString());
+        rest = rest.mid(length);
+    } while (!rest.isEmpty());
     QCOMPARE(got, slices);
 }
 

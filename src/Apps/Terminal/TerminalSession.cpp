@@ -24,7 +24,7 @@ QString accountName()
 
 QString computerName()
 {
-    return QSysInfo::machineHostName();
+    return TerminalText::computerName(QSysInfo::machineHostName());
 }
 
 QString systemName()
@@ -90,8 +90,7 @@ void TerminalSession::setStartDirectory(const QUrl &folder)
 
 QString TerminalSession::promptIdentity() const
 {
-    const QString computer = computerName();
-    return accountName() + QLatin1Char('@') + (computer.isEmpty() ? QStringLiteral("mac") : computer);
+    return accountName() + QLatin1Char('@') + computerName();
 }
 
 QString TerminalSession::prompt() const
@@ -248,7 +247,7 @@ void TerminalSession::run(const QString &command)
     };
     QString error;
     ChildRunner *runner = ChildRunner::launch(m_shell, { QStringLiteral("-l"), QStringLiteral("-c"), command }, m_cwd,
-        TerminalText::childEnvironment(QProcessEnvironment::systemEnvironment()), output, listen, &error);
+        TerminalText::childEnvironment(QProcessEnvironment::systemEnvironment(), m_home), output, listen, &error);
     if (!runner) {
         append(QStringLiteral("zsh: ") + error, TerminalText::Error);
         return;

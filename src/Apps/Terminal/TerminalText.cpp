@@ -269,7 +269,7 @@ Completion complete(const QString &input, const QString &cwd, const QString &hom
     return result;
 }
 
-QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited)
+QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited, const QString &home)
 {
     QProcessEnvironment env = inherited;
     env.insert(QStringLiteral("TERM"), QStringLiteral("dumb"));
@@ -278,13 +278,27 @@ QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited)
     env.insert(QStringLiteral("PAGER"), QStringLiteral("cat"));
     env.insert(QStringLiteral("GIT_PAGER"), QStringLiteral("cat"));
     env.insert(QStringLiteral("COLUMNS"), QStringLiteral("120"));
-    // An empty PATH counts as none: appended after the ":" it would be an empty element, which the
-    // shell reads as the current folder, so a program planted in any folder would shadow ls or git.
+    // An empty PATH counts as none: an empty element is read by the shell as the current folder, so
+    // a program planted in any folder would shadow ls or git.
     QString path = inherited.value(QStringLiteral("PATH"));
     if (path.isEmpty())
         path = QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin");
-    env.insert(QStringLiteral("PATH"), QStringLiteral("/opt/homebrew/bin:/usr/local/bin:") + path);
+    // The user's own programs (where pip, pipx and hand-made scripts go) come first, once.
+    if (!home.isEmpty()) {
+        const QString localBin = QDir::cleanPath(home + QStringLiteral("/.local/bin"));
+        const QStringList elements = path.split(QLatin1Char(':'));
+        const bool named = std::any_of(elements.begin(), elements.end(),
+            [&](const QString &element) { return !element.isEmpty() && QDir::cleanPath(element) == localBin; });
+        if (!named && QFileInfo(localBin).isDir())
+            path = localBin + QLatin1Char(':') + path;
+    }
+    env.insert(QStringLiteral("PATH"), path);
     return env;
+}
+
+QString computerName(const QString &hostName)
+{
+    return hostName.isEmpty() ? QStringLiteral("localhost") : hostName;
 }
 
 std::optional<QString> exitLine(int status, bool bySignal)

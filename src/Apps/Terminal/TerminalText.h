@@ -144,7 +144,12 @@ inline constexpr int kMaxListedCandidates = 60;
 Completion complete(const QString &input, const QString &cwd, const QString &home);
 
 // The environment of every command: the inherited one, told that there is no terminal and no pager.
-QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited);
+// Its PATH is the inherited one with the user's own programs (home/.local/bin) first when that
+// folder exists and PATH does not name it yet.
+QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited, const QString &home);
+
+// The computer's name in the prompt and the banner: its host name, or "localhost" when it has none.
+QString computerName(const QString &hostName);
 
 // The line that reports a command's end, if any. A command stopped by the interrupt or the
 // terminate signal (as ^C sends them) reports nothing, nor does a success; every other status is

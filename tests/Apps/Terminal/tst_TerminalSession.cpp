@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -168,7 +169,8 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].id, 0);
         QCOMPARE(lines[1].id, 1);
-        QVERIFY(lines[0].text.startsWith(QStringLiteral("Kelo Terminal — zsh sur ")));
+        const QString computer = TerminalText::computerName(QSysInfo::machineHostName());
+        QVERIFY(lines[0].text.startsWith(QStringLiteral("Kelo Terminal — zsh sur ") + computer + " ("));
         QVERIFY(lines[0].text.endsWith(u')'));
         QCOMPARE(lines[1].text,
             QStringLiteral("Commandes réelles exécutées sur votre ordinateur. ↑/↓ historique · "
@@ -177,6 +179,7 @@ private Q_SLOTS:
         QCOMPARE(s->cwd(), QDir::homePath());
         QVERIFY(s->prompt().endsWith(QStringLiteral(" ~ %")));
         QVERIFY(s->prompt().startsWith(s->promptIdentity() + ' '));
+        QVERIFY(s->promptIdentity().endsWith('@' + computer));
         // Ids go on after a clear.
         s->clearTranscript();
         run(*s, QStringLiteral("exit"));
@@ -352,6 +355,7 @@ private Q_SLOTS:
     {
         const QString home = QDir::homePath();
         QDir().mkpath(home + "/work");
+        QDir().mkpath(home + "/.local/bin");
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", "/usr/bin");
         qputenv("TERM", "xterm-256color");
@@ -361,8 +365,8 @@ private Q_SLOTS:
                            "-o login ]] && echo login"));
         qputenv("PATH", savedPath);
         QCOMPARE(tail(*s, from).mid(1),
-            (QStringList { "o:" + home + "/work", "o:/opt/homebrew/bin:/usr/local/bin:/usr/bin",
-                "o:dumb 1 0 cat cat 120", "o:/bin/zsh 0", "o:login" }));
+            (QStringList { "o:" + home + "/work", "o:" + home + "/.local/bin:/usr/bin", "o:dumb 1 0 cat cat 120",
+                "o:/bin/zsh 0", "o:login" }));
         // An export lives only as long as its command's shell.
         run(*s, QStringLiteral("export KELO_TEST_X=1"));
         const int next = run(*s, QStringLiteral("echo \"[$KELO_TEST_X]\""));

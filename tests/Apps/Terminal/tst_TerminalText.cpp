@@ -81,6 +81,8 @@ private Q_SLOTS:
     void completionOfUnreadableFolderDoesNothing();
     void environment_data();
     void environment();
+    void computerNames_data();
+    void computerNames();
     void exitLines_data();
     void exitLines();
     void notices_data();
@@ -525,32 +527,64 @@ void TerminalTextTest::completionOfUnreadableFolderDoesNothing()
 void TerminalTextTest::environment_data()
 {
     QTest::addColumn<bool>("hasPath");
-    QTest::addColumn<QString>("inherited");
+    QTest::addColumn<QString>("inherited"); // "~" for the home folder
+    QTest::addColumn<QString>("localBin"); // what ~/.local/bin is: "", "folder" or "file"
     QTest::addColumn<QString>("expected");
     QTest::newRow("inherited") << true << "/usr/bin"
-                               << "/opt/homebrew/bin:/usr/local/bin:/usr/bin";
-    QTest::newRow("already there") << true << "/usr/local/bin:/bin"
-                                   << "/opt/homebrew/bin:/usr/local/bin:/usr/local/bin:/bin";
+                               << ""
+                               << "/usr/bin";
+    QTest::newRow("kept as it is") << true << "/usr/local/bin:/bin"
+                                   << ""
+                                   << "/usr/local/bin:/bin";
+    QTest::newRow("own programs first") << true << "/usr/bin:/bin"
+                                        << "folder"
+                                        << "~/.local/bin:/usr/bin:/bin";
+    QTest::newRow("own programs already first") << true << "~/.local/bin:/usr/bin"
+                                                << "folder"
+                                                << "~/.local/bin:/usr/bin";
+    QTest::newRow("own programs already later") << true << "/usr/bin:~/.local/bin"
+                                                << "folder"
+                                                << "/usr/bin:~/.local/bin";
+    QTest::newRow("own programs written with a slash") << true << "/usr/bin:~/.local/bin/"
+                                                       << "folder"
+                                                       << "/usr/bin:~/.local/bin/";
+    QTest::newRow("a file of that name") << true << "/usr/bin"
+                                         << "file"
+                                         << "/usr/bin";
     QTest::newRow("none") << false << ""
-                          << "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
-    // Empty must not become a trailing ":" (the current folder).
+                          << ""
+                          << "/usr/bin:/bin:/usr/sbin:/sbin";
+    // Empty must not become an empty element (the current folder).
     QTest::newRow("empty") << true << ""
-                           << "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
+                           << ""
+                           << "/usr/bin:/bin:/usr/sbin:/sbin";
+    QTest::newRow("empty, own programs") << true << ""
+                                         << "folder"
+                                         << "~/.local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
 }
 
 void TerminalTextTest::environment()
 {
     QFETCH(bool, hasPath);
     QFETCH(QString, inherited);
+    QFETCH(QString, localBin);
     QFETCH(QString, expected);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir().mkpath(home.filePath(".local")));
+    if (localBin == u"folder")
+        QVERIFY(QDir().mkpath(home.filePath(".local/bin")));
+    else if (localBin == u"file")
+        touch(home.filePath(".local/bin"));
     QProcessEnvironment env;
     env.insert("TERM", "xterm-256color");
     env.insert("COLUMNS", "80");
     env.insert("KEEP", "me");
     if (hasPath)
-        env.insert("PATH", inherited);
-    const QProcessEnvironment out = childEnvironment(env);
-    QCOMPARE(out.value("PATH"), expected);
+        env.insert("PATH", inherited.replace(u'~', home.path()));
+    const QProcessEnvironment out = childEnvironment(env, home.path());
+    QCOMPARE(out.value("PATH"), expected.replace(u'~', home.path()));
+    QVERIFY(!out.value("PATH").split(u':').contains(QString()));
     QCOMPARE(out.value("TERM"), QStringLiteral("dumb"));
     QCOMPARE(out.value("NO_COLOR"), QStringLiteral("1"));
     QCOMPARE(out.value("CLICOLOR"), QStringLiteral("0"));
@@ -558,6 +592,25 @@ void TerminalTextTest::environment()
     QCOMPARE(out.value("GIT_PAGER"), QStringLiteral("cat"));
     QCOMPARE(out.value("COLUMNS"), QStringLiteral("120"));
     QCOMPARE(out.value("KEEP"), QStringLiteral("me"));
+}
+
+void TerminalTextTest::computerNames_data()
+{
+    QTest::addColumn<QString>("hostName");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("host name") << "atelier"
+                               << "atelier";
+    QTest::newRow("qualified host name") << "atelier.lan"
+                                         << "atelier.lan";
+    QTest::newRow("no host name") << ""
+                                  << "localhost";
+}
+
+void TerminalTextTest::computerNames()
+{
+    QFETCH(QString, hostName);
+    QFETCH(QString, shown);
+    QCOMPARE(computerName(hostName), shown);
 }
 
 void TerminalTextTest::exitLines_data()

@@ -10,9 +10,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSysInfo>
 #include <pwd.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcTerminal, "kelo.apps.terminal")
 
 namespace {
 QString accountName()
@@ -219,6 +222,7 @@ void TerminalSession::changeDirectory(const QString &argument)
 void TerminalSession::run(const QString &command)
 {
     if (!QFileInfo(m_shell).isExecutable()) {
+        qCWarning(lcTerminal) << "cannot run a command: no shell at" << m_shell;
         append(QStringLiteral("zsh: %1 est introuvable ; installez le paquet zsh.").arg(m_shell), TerminalText::Error);
         return;
     }
@@ -249,6 +253,8 @@ void TerminalSession::run(const QString &command)
     ChildRunner *runner = ChildRunner::launch(m_shell, { QStringLiteral("-l"), QStringLiteral("-c"), command }, m_cwd,
         TerminalText::childEnvironment(QProcessEnvironment::systemEnvironment(), m_home), output, listen, &error);
     if (!runner) {
+        // The command itself stays out of the log: a typed line may hold a password.
+        qCWarning(lcTerminal) << "cannot start" << m_shell << "in" << m_cwd << ":" << error;
         append(QStringLiteral("zsh: ") + error, TerminalText::Error);
         return;
     }

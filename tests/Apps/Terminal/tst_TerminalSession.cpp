@@ -11,7 +11,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
+#include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTest>
@@ -50,6 +52,44 @@ QStringList processesInGroup(const QString &pgid)
     }
     return found;
 }
+
+// Everything logged while it lives, with the category of each message.
+class LogCapture
+{
+public:
+    struct Message
+    {
+        QtMsgType type;
+        QString category;
+        QString text;
+    };
+    LogCapture()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QList<Message> messages() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_messages;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        QMutexLocker lock(&s_current->m_mutex);
+        s_current->m_messages.append({ type, QString::fromLatin1(context.category), text });
+    }
+    static inline LogCapture *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QList<Message> m_messages;
+};
 
 // Runs the event loop until done() holds, checking it every millisecond, for at most timeoutMs.
 // Unlike QTRY_VERIFY it never sleeps between turns of the loop: output is handled turn by turn, and
@@ -609,6 +649,7 @@ private Q_SLOTS:
     {
         auto s = session();
         s->setShellProgram(QStringLiteral("/nonexistent/zsh"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no shell at")));
         const int from = run(*s, QStringLiteral("ls"));
         const QStringList lines = tail(*s, from).mid(1);
         QCOMPARE(lines.size(), 1);
@@ -620,9 +661,64 @@ private Q_SLOTS:
         QDir().mkpath(gone);
         auto t = session(gone);
         QDir(gone).removeRecursively();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot start")));
         const int next = run(*t, QStringLiteral("ls"));
         QVERIFY(tail(*t, next).mid(1).value(0).startsWith(QStringLiteral("e:zsh: ")));
         QVERIFY(!t->isRunning());
+    }
+
+    void launchFailuresAreLogged_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<bool>("folderGone");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("logged"); // what the one warning names; empty for nothing logged
+        QTest::newRow("shell missing") << "/nonexistent/zsh" << false << "echo s3cret"
+                                       << "/nonexistent/zsh";
+        QTest::newRow("folder gone") << "/bin/zsh" << true << "echo s3cret"
+                                     << "/gone";
+        // What the command itself does is its own business.
+        QTest::newRow("command runs") << "/bin/zsh" << false << "echo s3cret"
+                                      << "";
+        QTest::newRow("command fails") << "/bin/zsh" << false << "echo s3cret >&2; exit 3"
+                                       << "";
+        QTest::newRow("missing program") << "/bin/zsh" << false << "no-such-program-s3cret"
+                                         << "";
+    }
+
+    void launchFailuresAreLogged()
+    {
+        QFETCH(QString, shell);
+        QFETCH(bool, folderGone);
+        QFETCH(QString, command);
+        QFETCH(QString, logged);
+        const QString folder = QDir::homePath() + "/gone";
+        QVERIFY(QDir().mkpath(folder));
+        auto s = session(folder);
+        s->setShellProgram(shell);
+        if (folderGone)
+            QVERIFY(QDir(folder).removeRecursively());
+        QList<LogCapture::Message> messages;
+        {
+            const LogCapture log;
+            run(*s, command);
+            QVERIFY(!s->isRunning());
+            messages = log.messages();
+        }
+        QList<LogCapture::Message> ours;
+        for (const LogCapture::Message &m : std::as_const(messages)) {
+            if (m.category == u"kelo.apps.terminal")
+                ours.append(m);
+            // A typed line may hold a password: it is never logged, by this model or on its way.
+            QVERIFY2(!m.text.contains(u"s3cret"), qPrintable(m.text));
+        }
+        if (logged.isEmpty()) {
+            QCOMPARE(ours.size(), 0);
+            return;
+        }
+        QCOMPARE(ours.size(), 1);
+        QCOMPARE(ours[0].type, QtWarningMsg);
+        QVERIFY2(ours[0].text.contains(logged), qPrintable(ours[0].text));
     }
 
     void commandOutlivesItsWindow()

@@ -54,11 +54,15 @@ ChildRunner::ChildRunner(std::shared_ptr<ChildOutput> output)
 { }
 
 ChildRunner *ChildRunner::launch(const QString &program, const QStringList &arguments, const QString &folder,
-    const QProcessEnvironment &environment, std::shared_ptr<ChildOutput> output, QString *error)
+    const QProcessEnvironment &environment, std::shared_ptr<ChildOutput> output,
+    const std::function<void(ChildRunner *)> &listen, QString *error)
 {
     auto *thread = new QThread;
     thread->setObjectName(QStringLiteral("kelo.terminal.child"));
     auto *runner = new ChildRunner(std::move(output));
+    // Before the child exists: its first output and its end may come the moment it starts.
+    if (listen)
+        listen(runner);
     runner->moveToThread(thread);
     QObject::connect(runner, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);

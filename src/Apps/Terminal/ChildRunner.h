@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStringDecoder>
 #include <QWaitCondition>
+#include <functional>
 #include <memory>
 
 // The output of one child on its way from the runner's thread to the session: decoded chunks in the
@@ -50,10 +51,13 @@ class ChildRunner : public QObject
 {
     Q_OBJECT
 public:
-    // Starts the runner's thread and the child on it; waits only for the fork and exec. Returns the
-    // runner (held once for the caller) or, when the launch fails, nullptr and the error text.
+    // Starts the runner's thread and the child on it; waits only for the fork and exec. listen is
+    // called with the runner before the child starts, so that a child ending at once cannot emit
+    // its signals before anyone listens. Returns the runner (held once for the caller) or, when the
+    // launch fails, nullptr and the error text; a runner whose launch failed emits nothing.
     static ChildRunner *launch(const QString &program, const QStringList &arguments, const QString &folder,
-        const QProcessEnvironment &environment, std::shared_ptr<ChildOutput> output, QString *error);
+        const QProcessEnvironment &environment, std::shared_ptr<ChildOutput> output,
+        const std::function<void(ChildRunner *)> &listen, QString *error);
 
     // Thread-safe requests, carried out on the runner's thread in the order they were made.
     void post(std::function<void(ChildRunner *)> request);

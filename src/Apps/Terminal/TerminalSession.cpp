@@ -7,11 +7,15 @@
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSysInfo>
 #include <pwd.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcTerminal, "kelo.apps.terminal")
 
 namespace {
 QString accountName()
@@ -23,7 +27,7 @@ QString accountName()
 
 QString computerName()
 {
-    return QSysInfo::machineHostName();
+    return TerminalText::computerName(QSysInfo::machineHostName());
 }
 
 QString systemName()
@@ -51,6 +55,11 @@ TerminalSession::TerminalSession(TerminalHistory &history, const QString &startF
 {
     m_cwd = startFolder.isEmpty() ? m_home : QDir::cleanPath(startFolder);
     m_startedAt = Scheduler::instance().now();
+    // A zero-interval timer, not the scheduler: it only yields to the event loop and must run
+    // whatever clock a test installed.
+    m_nextTurn.setSingleShot(true);
+    m_nextTurn.setInterval(0);
+    connect(&m_nextTurn, &QTimer::timeout, this, &TerminalSession::handleOutput);
     append(QStringLiteral("Kelo Terminal — zsh sur ") + computerName() + QStringLiteral(" (") + systemName()
             + QLatin1Char(')'),
         TerminalText::Info);
@@ -84,8 +93,7 @@ void TerminalSession::setStartDirectory(const QUrl &folder)
 
 QString TerminalSession::promptIdentity() const
 {
-    const QString computer = computerName();
-    return accountName() + QLatin1Char('@') + (computer.isEmpty() ? QStringLiteral("mac") : computer);
+    return accountName() + QLatin1Char('@') + computerName();
 }
 
 QString TerminalSession::prompt() const
@@ -111,15 +119,15 @@ void TerminalSession::append(const QString &text, TerminalText::Kind kind)
     m_lines.append(text, kind);
 }
 
-void TerminalSession::ingest(const QString &text, TerminalText::Kind kind)
+void TerminalSession::ingest(QStringView text, TerminalText::Kind kind)
 {
-    const QString clean = TerminalText::stripControlSequences(text);
-    // Slices of at most 1000 lines each, so that the cap after each slice keeps the transcript
-    // bounded however large one read was.
-    m_lines.beginBatch();
-    TerminalText::forEachSlice(clean, TerminalText::kMaxLineFeedsPerSlice,
-        [&](QStringView slice) { TerminalText::ingest(m_lines, m_open, slice, kind); });
-    m_lines.endBatch();
+    // Stripped slice by slice (a slice never cuts a control sequence in two), so that one slice
+    // costs little however much output waits. Most output holds no escape at all: not copied.
+    if (!text.contains(QChar(0x1B))) {
+        TerminalText::ingest(m_lines, m_open, text, kind);
+        return;
+    }
+    TerminalText::ingest(m_lines, m_open, TerminalText::stripControlSequences(text.toString()), kind);
 }
 
 void TerminalSession::clearTranscript()
@@ -214,49 +222,105 @@ void TerminalSession::changeDirectory(const QString &argument)
 void TerminalSession::run(const QString &command)
 {
     if (!QFileInfo(m_shell).isExecutable()) {
+        qCWarning(lcTerminal) << "cannot run a command: no shell at" << m_shell;
         append(QStringLiteral("zsh: %1 est introuvable ; installez le paquet zsh.").arg(m_shell), TerminalText::Error);
         return;
     }
     auto output = std::make_shared<ChildOutput>();
+    // Made before the child starts, or a child that ends at once would end unseen. Queued: the
+    // runner's signals come from its own thread, and go nowhere once the session is gone. Until
+    // launch returns, m_runner is not this runner yet, but nothing queued is delivered before that.
+    const auto listen = [this](ChildRunner *runner) {
+        connect(
+            runner, &ChildRunner::outputReady, this,
+            [this, runner] {
+                if (runner == m_runner && !m_nextTurn.isActive())
+                    m_nextTurn.start();
+            },
+            Qt::QueuedConnection);
+        connect(
+            runner, &ChildRunner::ended, this,
+            [this, runner](int status, bool bySignal) {
+                if (runner != m_runner)
+                    return;
+                m_end = End { status, bySignal };
+                if (!m_nextTurn.isActive())
+                    m_nextTurn.start();
+            },
+            Qt::QueuedConnection);
+    };
     QString error;
     ChildRunner *runner = ChildRunner::launch(m_shell, { QStringLiteral("-l"), QStringLiteral("-c"), command }, m_cwd,
-        TerminalText::childEnvironment(QProcessEnvironment::systemEnvironment()), output, &error);
+        TerminalText::childEnvironment(QProcessEnvironment::systemEnvironment(), m_home), output, listen, &error);
     if (!runner) {
+        // The command itself stays out of the log: a typed line may hold a password.
+        qCWarning(lcTerminal) << "cannot start" << m_shell << "in" << m_cwd << ":" << error;
         append(QStringLiteral("zsh: ") + error, TerminalText::Error);
         return;
     }
     m_output = std::move(output);
     m_runner = runner;
-    // Queued: the runner's signals come from its own thread, and go nowhere once the session is gone.
-    connect(runner, &ChildRunner::outputReady, this, &TerminalSession::takeOutput, Qt::QueuedConnection);
-    connect(
-        runner, &ChildRunner::ended, this,
-        [this, runner](int status, bool bySignal) {
-            if (runner != m_runner)
-                return;
-            takeOutput();
-            Scheduler::instance().after(kFinishDelayMs, this, [this, runner, status, bySignal] {
-                if (runner == m_runner)
-                    finish(status, bySignal);
-            });
-        },
-        Qt::QueuedConnection);
     m_startedAt = Scheduler::instance().now();
     m_runningCommand = command;
     Q_EMIT isRunningChanged();
 }
 
-void TerminalSession::takeOutput()
+void TerminalSession::handleOutput()
 {
     if (!m_output)
         return;
-    for (const ChildOutput::Chunk &chunk : m_output->take())
-        ingest(chunk.text, chunk.kind);
+    // Turns end by time, not by amount: a slice of short lines costs far more than one of long
+    // ones. Each turn handles at least one slice, so a flood moves on however slow the machine.
+    QElapsedTimer spent;
+    spent.start();
+    bool more = false;
+    m_lines.beginBatch();
+    do {
+        if (m_backlog.isEmpty()) {
+            m_backlog = m_output->take();
+            m_backlogDone = 0;
+        }
+        more = !m_backlog.isEmpty();
+        if (more)
+            handleSlice();
+    } while (more && spent.nsecsElapsed() < qint64(m_outputBudgetMs) * 1000000);
+    m_lines.endBatch();
+
+    if (more) {
+        m_nextTurn.start();
+        return;
+    }
+    // Everything the child wrote is in: its end can be handled.
+    if (m_end && !m_finishPending) {
+        m_finishPending = true;
+        ChildRunner *runner = m_runner;
+        const End end = *m_end;
+        Scheduler::instance().after(kFinishDelayMs, this, [this, runner, end] {
+            if (runner == m_runner)
+                finish(end.status, end.bySignal);
+        });
+    }
+}
+
+void TerminalSession::handleSlice()
+{
+    // At most kMaxLineFeedsPerSlice lines, so that the cap after each slice keeps the transcript
+    // bounded however large one read was, and at most kMaxSliceChars characters, so that a slice of
+    // one endless line costs no more than one of short lines.
+    const ChildOutput::Chunk &chunk = m_backlog.first();
+    const QStringView rest = QStringView(chunk.text).mid(m_backlogDone);
+    const qsizetype length = TerminalText::sliceLength(rest, TerminalText::kMaxLineFeedsPerSlice);
+    ingest(rest.left(length), chunk.kind);
+    m_backlogDone += length;
+    if (m_backlogDone >= chunk.text.size()) {
+        m_backlog.removeFirst();
+        m_backlogDone = 0;
+    }
 }
 
 void TerminalSession::finish(int status, bool bySignal)
 {
-    takeOutput();
+    // The end was reported after the child's last output, and is handled once that is all in.
     m_open.clear();
     if (const std::optional<QString> line = TerminalText::exitLine(status, bySignal))
         append(*line, TerminalText::Info);
@@ -268,6 +332,8 @@ void TerminalSession::finish(int status, bool bySignal)
     m_runner->post([](ChildRunner *r) { r->release(); });
     m_runner = nullptr;
     m_output.reset();
+    m_end.reset();
+    m_finishPending = false;
     Q_EMIT isRunningChanged();
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "ChildRunner.h"
 #include "TerminalText.h"
 #include "TranscriptModel.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
-class ChildOutput;
-class ChildRunner;
 class TerminalHistory;
 
 // The model of one terminal window: the transcript, the working folder, the line being typed, the
@@ -67,6 +69,10 @@ public:
 
     // The shell each command runs in; only tests change it.
     void setShellProgram(const QString &program) { m_shell = program; }
+    // How long one turn of output handling may keep the GUI thread before it lets the event loop
+    // run, well inside a frame; only tests change it (0: one slice of output per turn).
+    void setOutputBudgetMs(int ms) { m_outputBudgetMs = ms; }
+    static constexpr int kOutputBudgetMs = 4;
     static constexpr int kFinishDelayMs = 80;
     static constexpr int kTerminateDelayMs = 1500;
 
@@ -80,10 +86,11 @@ Q_SIGNALS:
 
 private:
     void append(const QString &text, TerminalText::Kind kind);
-    void ingest(const QString &text, TerminalText::Kind kind);
+    void ingest(QStringView text, TerminalText::Kind kind);
     void changeDirectory(const QString &argument);
     void run(const QString &command);
-    void takeOutput();
+    void handleOutput();
+    void handleSlice();
     void finish(int status, bool bySignal);
 
     TranscriptModel m_lines;
@@ -99,5 +106,20 @@ private:
     QString m_runningCommand;
     ChildRunner *m_runner = nullptr;
     std::shared_ptr<ChildOutput> m_output;
+    // Output taken from the runner but not in the transcript yet, and how much of its first chunk
+    // is in already. The session takes more only once this is done, so that a flood waits in the
+    // runner's bounded queue (and, behind it, in the child's full pipe) rather than here.
+    QList<ChildOutput::Chunk> m_backlog;
+    qsizetype m_backlogDone = 0;
+    // The next turn of output handling, after the event loop has run.
+    QTimer m_nextTurn;
+    int m_outputBudgetMs = kOutputBudgetMs;
+    // The runner's end, once reported; it is handled when all output before it is in.
+    struct End
+    {
+        int status;
+        bool bySignal;
+    };
+    std::optional<End> m_end;
     bool m_finishPending = false;
 };

@@ -2,23 +2,94 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace TerminalText {
 
+namespace {
+constexpr char16_t kEscape = 0x1B;
+constexpr char16_t kBell = 0x07;
+
+// The parts of a CSI sequence: parameters, intermediates, the final character.
+bool isCsiParameter(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || c == u';' || c == u'?';
+}
+bool isCsiIntermediate(char16_t c)
+{
+    return c >= 0x20 && c <= 0x2F;
+}
+bool isCsiFinal(char16_t c)
+{
+    return c >= 0x40 && c <= 0x7E;
+}
+bool isAsciiLetterOrDigit(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+} // namespace
+
 QString stripControlSequences(const QString &text)
 {
-    if (!text.contains(QChar(0x1B)))
+    qsizetype escape = text.indexOf(QChar(kEscape));
+    if (escape < 0)
         return text;
-    // Escape and bell stand in the pattern as the characters themselves.
-    static const QRegularExpression ansi(
-        QStringLiteral("\x1B(\\[[0-9;?]*[ -/]*[@-~]|\\][^\x07]*\x07|[()][A-Za-z0-9])"));
-    if (!ansi.isValid())
-        return text;
-    QString result = text;
-    result.remove(ansi);
+    // One pass by hand rather than a regular expression: floods come through here, and a pattern
+    // over a long line without line feeds took tens of milliseconds of the GUI thread.
+    const qsizetype size = text.size();
+    QString result;
+    result.reserve(size);
+    qsizetype kept = 0; // the text before this index is handled
+    qsizetype bell = -2; // the next bell that may end an OSC string, -1 for none left, -2 not sought yet
+    while (escape >= 0) {
+        qsizetype end = -1; // just past the sequence that starts at escape, if one does
+        const char16_t kind = escape + 1 < size ? text[escape + 1].unicode() : 0;
+        if (kind == u'[') {
+            qsizetype i = escape + 2;
+            while (i < size && isCsiParameter(text[i].unicode()))
+                ++i;
+            while (i < size && isCsiIntermediate(text[i].unicode()))
+                ++i;
+            if (i < size && isCsiFinal(text[i].unicode()))
+                end = i + 1;
+        } else if (kind == u']') {
+            // Without a bell after it, no later OSC string can end either: it is sought once.
+            if (bell != -1 && bell < escape + 2)
+                bell = text.indexOf(QChar(kBell), escape + 2);
+            if (bell >= 0)
+                end = bell + 1;
+        } else if ((kind == u'(' || kind == u')') && escape + 2 < size
+            && isAsciiLetterOrDigit(text[escape + 2].unicode())) {
+            end = escape + 3;
+        }
+        if (end < 0) {
+            // Not a sequence this terminal knows: the escape stays as it is.
+            escape = text.indexOf(QChar(kEscape), escape + 1);
+            continue;
+        }
+        result.append(QStringView(text).mid(kept, escape - kept));
+        kept = end;
+        escape = text.indexOf(QChar(kEscape), end);
+    }
+    result.append(QStringView(text).mid(kept));
     return result;
+}
+
+qsizetype sliceLength(QStringView text, int maxLineFeeds, qsizetype maxChars)
+{
+    // A plain scan: in a flood the line feeds are a few characters apart, too close for indexOf to
+    // pay for its calls.
+    const qsizetype limit = std::min(text.size(), std::max<qsizetype>(1, maxChars));
+    int feeds = 0;
+    for (qsizetype i = 0; i < limit; ++i) {
+        if (text[i] == u'\n' && ++feeds >= maxLineFeeds)
+            return i + 1;
+    }
+    if (limit == text.size())
+        return limit;
+    const qsizetype from = std::max<qsizetype>(1, limit - kMaxSequenceChars);
+    const qsizetype escape = text.mid(from, limit - from).lastIndexOf(QChar(kEscape));
+    return escape >= 0 ? from + escape : limit;
 }
 
 QString shortPath(const QString &path, const QString &home)
@@ -198,7 +269,7 @@ Completion complete(const QString &input, const QString &cwd, const QString &hom
     return result;
 }
 
-QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited)
+QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited, const QString &home)
 {
     QProcessEnvironment env = inherited;
     env.insert(QStringLiteral("TERM"), QStringLiteral("dumb"));
@@ -207,13 +278,27 @@ QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited)
     env.insert(QStringLiteral("PAGER"), QStringLiteral("cat"));
     env.insert(QStringLiteral("GIT_PAGER"), QStringLiteral("cat"));
     env.insert(QStringLiteral("COLUMNS"), QStringLiteral("120"));
-    // An empty PATH counts as none: appended after the ":" it would be an empty element, which the
-    // shell reads as the current folder, so a program planted in any folder would shadow ls or git.
+    // An empty PATH counts as none: an empty element is read by the shell as the current folder, so
+    // a program planted in any folder would shadow ls or git.
     QString path = inherited.value(QStringLiteral("PATH"));
     if (path.isEmpty())
         path = QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin");
-    env.insert(QStringLiteral("PATH"), QStringLiteral("/opt/homebrew/bin:/usr/local/bin:") + path);
+    // The user's own programs (where pip, pipx and hand-made scripts go) come first, once.
+    if (!home.isEmpty()) {
+        const QString localBin = QDir::cleanPath(home + QStringLiteral("/.local/bin"));
+        const QStringList elements = path.split(QLatin1Char(':'));
+        const bool named = std::any_of(elements.begin(), elements.end(),
+            [&](const QString &element) { return !element.isEmpty() && QDir::cleanPath(element) == localBin; });
+        if (!named && QFileInfo(localBin).isDir())
+            path = localBin + QLatin1Char(':') + path;
+    }
+    env.insert(QStringLiteral("PATH"), path);
     return env;
+}
+
+QString computerName(const QString &hostName)
+{
+    return hostName.isEmpty() ? QStringLiteral("localhost") : hostName;
 }
 
 std::optional<QString> exitLine(int status, bool bySignal)

@@ -19,7 +19,7 @@ inline constexpr int kKindCount = 4;
 // Beyond this many lines the oldest block is dropped; see ingest().
 inline constexpr int kMaxLines = 6000;
 inline constexpr int kDropLines = 1000;
-// A chunk handed to ingest() never holds more line feeds than this, so one call can add at most
+// A slice handed to ingest() never holds more line feeds than this, so one call can add at most
 // this many lines and the transcript stays below kMaxLines + kDropLines whatever a read brings.
 inline constexpr int kMaxLineFeedsPerSlice = 1000;
 // An endless line (output without line feeds) is cut into lines of this length, so one line can
@@ -38,22 +38,13 @@ struct OpenLines
 // designations.
 QString stripControlSequences(const QString &text);
 
-// Calls fn with consecutive pieces of text, each ending right after a line feed and holding at most
-// maxLineFeeds of them (the last piece may end without one).
-template <class Fn> void forEachSlice(QStringView text, int maxLineFeeds, Fn &&fn)
-{
-    qsizetype start = 0;
-    int feeds = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\n' || ++feeds < maxLineFeeds)
-            continue;
-        fn(text.mid(start, i + 1 - start));
-        start = i + 1;
-        feeds = 0;
-    }
-    if (start < text.size() || text.isEmpty())
-        fn(text.mid(start));
-}
+// Output reaches ingest() in slices: each ends right after its maxLineFeeds-th line feed, or
+// within a line once it holds maxChars characters, or with the text. A cut within a line moves
+// back to an escape among the last kMaxSequenceChars characters, so that a control sequence stays
+// whole for stripping. Returns the length of the first slice (0 only for an empty text).
+inline constexpr qsizetype kMaxSliceChars = 1 << 16;
+inline constexpr qsizetype kMaxSequenceChars = 64;
+qsizetype sliceLength(QStringView text, int maxLineFeeds, qsizetype maxChars = kMaxSliceChars);
 
 // Adds a chunk of stream output (control sequences already stripped) to a transcript. Sink has
 // count(), text(i), append(text, kind), setText(i, text) and removeFirst(n). A chunk ending inside a
@@ -153,7 +144,12 @@ inline constexpr int kMaxListedCandidates = 60;
 Completion complete(const QString &input, const QString &cwd, const QString &home);
 
 // The environment of every command: the inherited one, told that there is no terminal and no pager.
-QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited);
+// Its PATH is the inherited one with the user's own programs (home/.local/bin) first when that
+// folder exists and PATH does not name it yet.
+QProcessEnvironment childEnvironment(const QProcessEnvironment &inherited, const QString &home);
+
+// The computer's name in the prompt and the banner: its host name, or "localhost" when it has none.
+QString computerName(const QString &hostName);
 
 // The line that reports a command's end, if any. A command stopped by the interrupt or the
 // terminate signal (as ^C sends them) reports nothing, nor does a success; every other status is

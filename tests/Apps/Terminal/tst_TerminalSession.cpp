@@ -8,11 +8,20 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 // The transcript lines after the echo of the last command, as "o:…", "e:…", "i:…", "p:…".
@@ -43,6 +52,99 @@ QStringList processesInGroup(const QString &pgid)
     }
     return found;
 }
+
+// Everything logged while it lives, with the category of each message.
+class LogCapture
+{
+public:
+    struct Message
+    {
+        QtMsgType type;
+        QString category;
+        QString text;
+    };
+    LogCapture()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QList<Message> messages() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_messages;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        QMutexLocker lock(&s_current->m_mutex);
+        s_current->m_messages.append({ type, QString::fromLatin1(context.category), text });
+    }
+    static inline LogCapture *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QList<Message> m_messages;
+};
+
+// Runs the event loop until done() holds, checking it every millisecond, for at most timeoutMs.
+// Unlike QTRY_VERIFY it never sleeps between turns of the loop: output is handled turn by turn, and
+// some cases run hundreds of commands.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 20000)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start();
+    deadline.start(timeoutMs);
+    loop.exec();
+    return done();
+}
+
+// Busy loops that keep the processors loaded while they live, so that the threads of the session
+// and of its children get scheduled late and in odd orders. Each loop ends by itself after two
+// minutes should the test die before it stops them.
+class BusyMachine
+{
+public:
+    explicit BusyMachine(int loops)
+    {
+        for (int i = 0; i < loops; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral("timeout"),
+                { QStringLiteral("120"), QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("while :; do :; done") });
+            if (p->waitForStarted())
+                m_loops.push_back(std::move(p));
+        }
+    }
+    ~BusyMachine()
+    {
+        // The terminate signal reaches timeout, which passes it on to its loop.
+        for (auto &p : m_loops)
+            p->terminate();
+        for (auto &p : m_loops)
+            p->waitForFinished();
+    }
+    int count() const { return int(m_loops.size()); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_loops;
+};
 } // namespace
 
 class TerminalSessionTest : public QObject
@@ -70,7 +172,10 @@ private:
         if (advanceWhileRunningMs)
             m_clock->advance(advanceWhileRunningMs);
         // The end of the child schedules its handling on the clock.
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(m_clock->clock().pendingCount() > pending, 20000); }();
+        [&] {
+            QVERIFY2(waitUntil([&] { return m_clock->clock().pendingCount() > pending; }),
+                qPrintable("no end seen of: " + line));
+        }();
         m_clock->advance(TerminalSession::kFinishDelayMs);
         return echo;
     }
@@ -104,7 +209,8 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].id, 0);
         QCOMPARE(lines[1].id, 1);
-        QVERIFY(lines[0].text.startsWith(QStringLiteral("Kelo Terminal — zsh sur ")));
+        const QString computer = TerminalText::computerName(QSysInfo::machineHostName());
+        QVERIFY(lines[0].text.startsWith(QStringLiteral("Kelo Terminal — zsh sur ") + computer + " ("));
         QVERIFY(lines[0].text.endsWith(u')'));
         QCOMPARE(lines[1].text,
             QStringLiteral("Commandes réelles exécutées sur votre ordinateur. ↑/↓ historique · "
@@ -113,6 +219,7 @@ private Q_SLOTS:
         QCOMPARE(s->cwd(), QDir::homePath());
         QVERIFY(s->prompt().endsWith(QStringLiteral(" ~ %")));
         QVERIFY(s->prompt().startsWith(s->promptIdentity() + ' '));
+        QVERIFY(s->promptIdentity().endsWith('@' + computer));
         // Ids go on after a clear.
         s->clearTranscript();
         run(*s, QStringLiteral("exit"));
@@ -288,6 +395,7 @@ private Q_SLOTS:
     {
         const QString home = QDir::homePath();
         QDir().mkpath(home + "/work");
+        QDir().mkpath(home + "/.local/bin");
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", "/usr/bin");
         qputenv("TERM", "xterm-256color");
@@ -297,8 +405,8 @@ private Q_SLOTS:
                            "-o login ]] && echo login"));
         qputenv("PATH", savedPath);
         QCOMPARE(tail(*s, from).mid(1),
-            (QStringList { "o:" + home + "/work", "o:/opt/homebrew/bin:/usr/local/bin:/usr/bin",
-                "o:dumb 1 0 cat cat 120", "o:/bin/zsh 0", "o:login" }));
+            (QStringList { "o:" + home + "/work", "o:" + home + "/.local/bin:/usr/bin", "o:dumb 1 0 cat cat 120",
+                "o:/bin/zsh 0", "o:login" }));
         // An export lives only as long as its command's shell.
         run(*s, QStringLiteral("export KELO_TEST_X=1"));
         const int next = run(*s, QStringLiteral("echo \"[$KELO_TEST_X]\""));
@@ -452,10 +560,96 @@ private Q_SLOTS:
         QVERIFY2(inserted.count() < 300000 / 100, qPrintable(QString::number(inserted.count())));
     }
 
+    void instantCommandsAlwaysEnd_data()
+    {
+        QTest::addColumn<int>("busyLoops");
+        QTest::addColumn<int>("count");
+        QTest::newRow("idle machine") << 0 << 100;
+        QTest::newRow("busy machine") << 8 << 200;
+    }
+
+    // A child that ends before the session listens must still be seen to end, after all its output.
+    void instantCommandsAlwaysEnd()
+    {
+        QFETCH(int, busyLoops);
+        QFETCH(int, count);
+        const BusyMachine load(busyLoops);
+        QCOMPARE(load.count(), busyLoops);
+        const QList<QPair<QString, QStringList>> commands {
+            { "true", {} },
+            { "no-such-program-here",
+                { "e:zsh:1: command not found: no-such-program-here", "i:[code de sortie 127]" } },
+            { "printf x", { "o:x" } },
+            { "exit 3", { "i:[code de sortie 3]" } },
+        };
+        auto s = session();
+        for (int i = 0; i < count; ++i) {
+            const auto &[command, lines] = commands[i % commands.size()];
+            const int from = run(*s, command);
+            QVERIFY2(!s->isRunning(), qPrintable(QStringLiteral("#%1 %2 never ended").arg(i).arg(command)));
+            QCOMPARE(tail(*s, from).mid(1), lines);
+            s->clearTranscript();
+        }
+    }
+
+    void floodYieldsToTheEventLoop_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<QString>("line"); // line i (from 1) as the transcript shows it, "%1" for i
+        QTest::newRow("short lines") << "seq 1 200000" << 200000 << "%1";
+        QTest::newRow("progress lines") << "for i in {1..3000}; do printf '%d: 0%%\\r%d: 100%%\\n' $i $i; done" << 3000
+                                        << "%1: 100%";
+    }
+
+    // However much output waits, the session handles a slice of it and lets the event loop run
+    // before the next: between two ticks of a zero-interval timer, one turn of output handling
+    // (or two, where the tick and the turn fall due in the same pass).
+    void floodYieldsToTheEventLoop()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, lineCount);
+        QFETCH(QString, line);
+        auto s = session();
+        s->setOutputBudgetMs(0);
+        QAbstractItemModelTester tester(s->lines(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int sinceTick = 0;
+        int mostBetweenTicks = 0;
+        int most = 0;
+        connect(s->lines(), &TranscriptModel::rowsInserted, this, [&](const QModelIndex &, int first, int last) {
+            sinceTick += last - first + 1;
+            mostBetweenTicks = std::max(mostBetweenTicks, sinceTick);
+        });
+        connect(s->lines(), &TranscriptModel::countChanged, this, [&] { most = std::max(most, s->lines()->count()); });
+        QTimer tick;
+        tick.setInterval(0);
+        int ticks = 0;
+        connect(&tick, &QTimer::timeout, this, [&] {
+            sinceTick = 0;
+            ++ticks;
+        });
+        tick.start();
+        run(*s, command);
+        tick.stop();
+        QVERIFY(!s->isRunning());
+        QVERIFY2(mostBetweenTicks <= 2 * (TerminalText::kMaxLineFeedsPerSlice + 1),
+            qPrintable(QString::number(mostBetweenTicks)));
+        QVERIFY(ticks > lineCount / TerminalText::kMaxLineFeedsPerSlice);
+        // All of it, in order, as far back as the cap keeps it.
+        QVERIFY2(most <= TerminalText::kMaxLines + TerminalText::kDropLines, qPrintable(QString::number(most)));
+        const int kept = std::min(lineCount, s->lines()->count());
+        QVERIFY(kept >= std::min(lineCount, TerminalText::kMaxLines - TerminalText::kDropLines));
+        for (int i = 0; i < kept; ++i) {
+            const int n = lineCount - kept + 1 + i;
+            QCOMPARE(s->lines()->line(s->lines()->count() - kept + i).text, line.arg(n));
+        }
+    }
+
     void launchFailureIsReported()
     {
         auto s = session();
         s->setShellProgram(QStringLiteral("/nonexistent/zsh"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no shell at")));
         const int from = run(*s, QStringLiteral("ls"));
         const QStringList lines = tail(*s, from).mid(1);
         QCOMPARE(lines.size(), 1);
@@ -467,9 +661,64 @@ private Q_SLOTS:
         QDir().mkpath(gone);
         auto t = session(gone);
         QDir(gone).removeRecursively();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot start")));
         const int next = run(*t, QStringLiteral("ls"));
         QVERIFY(tail(*t, next).mid(1).value(0).startsWith(QStringLiteral("e:zsh: ")));
         QVERIFY(!t->isRunning());
+    }
+
+    void launchFailuresAreLogged_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<bool>("folderGone");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("logged"); // what the one warning names; empty for nothing logged
+        QTest::newRow("shell missing") << "/nonexistent/zsh" << false << "echo s3cret"
+                                       << "/nonexistent/zsh";
+        QTest::newRow("folder gone") << "/bin/zsh" << true << "echo s3cret"
+                                     << "/gone";
+        // What the command itself does is its own business.
+        QTest::newRow("command runs") << "/bin/zsh" << false << "echo s3cret"
+                                      << "";
+        QTest::newRow("command fails") << "/bin/zsh" << false << "echo s3cret >&2; exit 3"
+                                       << "";
+        QTest::newRow("missing program") << "/bin/zsh" << false << "no-such-program-s3cret"
+                                         << "";
+    }
+
+    void launchFailuresAreLogged()
+    {
+        QFETCH(QString, shell);
+        QFETCH(bool, folderGone);
+        QFETCH(QString, command);
+        QFETCH(QString, logged);
+        const QString folder = QDir::homePath() + "/gone";
+        QVERIFY(QDir().mkpath(folder));
+        auto s = session(folder);
+        s->setShellProgram(shell);
+        if (folderGone)
+            QVERIFY(QDir(folder).removeRecursively());
+        QList<LogCapture::Message> messages;
+        {
+            const LogCapture log;
+            run(*s, command);
+            QVERIFY(!s->isRunning());
+            messages = log.messages();
+        }
+        QList<LogCapture::Message> ours;
+        for (const LogCapture::Message &m : std::as_const(messages)) {
+            if (m.category == u"kelo.apps.terminal")
+                ours.append(m);
+            // A typed line may hold a password: it is never logged, by this model or on its way.
+            QVERIFY2(!m.text.contains(u"s3cret"), qPrintable(m.text));
+        }
+        if (logged.isEmpty()) {
+            QCOMPARE(ours.size(), 0);
+            return;
+        }
+        QCOMPARE(ours.size(), 1);
+        QCOMPARE(ours[0].type, QtWarningMsg);
+        QVERIFY2(ours[0].text.contains(logged), qPrintable(ours[0].text));
     }
 
     void commandOutlivesItsWindow()

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void completionOfUnreadableFolderDoesNothing();
     void environment_data();
     void environment();
+    void computerNames_data();
+    void computerNames();
     void exitLines_data();
     void exitLines();
     void notices_data();
@@ -112,6 +114,16 @@ void TerminalTextTest::strip_data()
     QTest::newRow("unterminated OSC kept") << ESC + "]0;no bell" << ESC + "]0;no bell";
     QTest::newRow("carriage returns kept") << "50%\r" + ESC + "[K100%\n"
                                            << "50%\r100%\n";
+    QTest::newRow("unfinished CSI kept, the next one stripped") << ESC + "[1" + ESC + "[31mx" << ESC + "[1x";
+    QTest::newRow("CSI with intermediates") << ESC + "[2 qa"
+                                            << "a";
+    QTest::newRow("escape at the end kept") << "a" + ESC << "a" + ESC;
+    QTest::newRow("OSC up to its bell, escapes inside") << ESC + "]0;a" + ESC + "[1m" + BEL + "b"
+                                                        << "b";
+    QTest::newRow("two OSC strings") << ESC + "]0;a" + BEL + "b" + ESC + "]2;c" + BEL + "d"
+                                     << "bd";
+    QTest::newRow("unterminated OSC, later CSI stripped") << ESC + "]0;t" + ESC + "[1mx" << ESC + "]0;tx";
+    QTest::newRow("charset needs a letter or digit") << ESC + "(!" << ESC + "(!";
 }
 
 void TerminalTextTest::strip()
@@ -197,10 +209,12 @@ void TerminalTextTest::capHoldsForOneHugeChunkWhenSliced()
     OpenLines open;
     const QString chunk = QString(QStringLiteral("y\n")).repeated(100000);
     int maxSeen = 0;
-    forEachSlice(chunk, kMaxLineFeedsPerSlice, [&](QStringView slice) {
-        ingest(sink, open, slice, Output);
+    for (QStringView rest = chunk; !rest.isEmpty();) {
+        const qsizetype length = sliceLength(rest, kMaxLineFeedsPerSlice);
+        ingest(sink, open, rest.left(length), Output);
         maxSeen = std::max(maxSeen, sink.count());
-    });
+        rest = rest.mid(length);
+    }
     QVERIFY2(maxSeen <= kMaxLines + kDropLines, qPrintable(QString::number(maxSeen)));
     QVERIFY(sink.count() <= kMaxLines);
     QCOMPARE(sink.lines.last().text, QStringLiteral("y"));
@@ -226,21 +240,33 @@ void TerminalTextTest::slices_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("max");
+    QTest::addColumn<int>("chars");
     QTest::addColumn<QStringList>("slices");
-    QTest::newRow("empty") << "" << 2 << QStringList { "" };
-    QTest::newRow("no feed") << "abc" << 2 << QStringList { "abc" };
-    QTest::newRow("exact") << "a\nb\n" << 2 << QStringList { "a\nb\n" };
-    QTest::newRow("cut after feeds") << "a\nb\nc\nd" << 2 << QStringList { "a\nb\n", "c\nd" };
-    QTest::newRow("one per slice") << "\n\n" << 1 << QStringList { "\n", "\n" };
+    QTest::newRow("empty") << "" << 2 << 100 << QStringList { "" };
+    QTest::newRow("no feed") << "abc" << 2 << 100 << QStringList { "abc" };
+    QTest::newRow("exact") << "a\nb\n" << 2 << 100 << QStringList { "a\nb\n" };
+    QTest::newRow("cut after feeds") << "a\nb\nc\nd" << 2 << 100 << QStringList { "a\nb\n", "c\nd" };
+    QTest::newRow("one per slice") << "\n\n" << 1 << 100 << QStringList { "\n", "\n" };
+    QTest::newRow("long line cut") << "abcdefg" << 2 << 3 << QStringList { "abc", "def", "g" };
+    QTest::newRow("feed before the limit") << "ab\ncdef" << 2 << 4 << QStringList { "ab\nc", "def" };
+    // A sequence cut in two would no longer be stripped.
+    QTest::newRow("cut before an escape") << "abcd" + ESC + "[1mxy" << 9 << 7 << QStringList { "abcd", ESC + "[1mxy" };
+    QTest::newRow("escape first, no cut before it") << ESC + "[1mxyz" << 9 << 4 << QStringList { ESC + "[1m", "xyz" };
 }
 
 void TerminalTextTest::slices()
 {
     QFETCH(QString, text);
     QFETCH(int, max);
+    QFETCH(int, chars);
     QFETCH(QStringList, slices);
     QStringList got;
-    forEachSlice(text, max, [&](QStringView s) { got.append(s.toString()); });
+    QStringView rest = text;
+    do {
+        const qsizetype length = sliceLength(rest, max, chars);
+        got.append(rest.left(length).toString());
+        rest = rest.mid(length);
+    } while (!rest.isEmpty());
     QCOMPARE(got, slices);
 }
 
@@ -501,32 +527,64 @@ void TerminalTextTest::completionOfUnreadableFolderDoesNothing()
 void TerminalTextTest::environment_data()
 {
     QTest::addColumn<bool>("hasPath");
-    QTest::addColumn<QString>("inherited");
+    QTest::addColumn<QString>("inherited"); // "~" for the home folder
+    QTest::addColumn<QString>("localBin"); // what ~/.local/bin is: "", "folder" or "file"
     QTest::addColumn<QString>("expected");
     QTest::newRow("inherited") << true << "/usr/bin"
-                               << "/opt/homebrew/bin:/usr/local/bin:/usr/bin";
-    QTest::newRow("already there") << true << "/usr/local/bin:/bin"
-                                   << "/opt/homebrew/bin:/usr/local/bin:/usr/local/bin:/bin";
+                               << ""
+                               << "/usr/bin";
+    QTest::newRow("kept as it is") << true << "/usr/local/bin:/bin"
+                                   << ""
+                                   << "/usr/local/bin:/bin";
+    QTest::newRow("own programs first") << true << "/usr/bin:/bin"
+                                        << "folder"
+                                        << "~/.local/bin:/usr/bin:/bin";
+    QTest::newRow("own programs already first") << true << "~/.local/bin:/usr/bin"
+                                                << "folder"
+                                                << "~/.local/bin:/usr/bin";
+    QTest::newRow("own programs already later") << true << "/usr/bin:~/.local/bin"
+                                                << "folder"
+                                                << "/usr/bin:~/.local/bin";
+    QTest::newRow("own programs written with a slash") << true << "/usr/bin:~/.local/bin/"
+                                                       << "folder"
+                                                       << "/usr/bin:~/.local/bin/";
+    QTest::newRow("a file of that name") << true << "/usr/bin"
+                                         << "file"
+                                         << "/usr/bin";
     QTest::newRow("none") << false << ""
-                          << "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
-    // Empty must not become a trailing ":" (the current folder).
+                          << ""
+                          << "/usr/bin:/bin:/usr/sbin:/sbin";
+    // Empty must not become an empty element (the current folder).
     QTest::newRow("empty") << true << ""
-                           << "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
+                           << ""
+                           << "/usr/bin:/bin:/usr/sbin:/sbin";
+    QTest::newRow("empty, own programs") << true << ""
+                                         << "folder"
+                                         << "~/.local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
 }
 
 void TerminalTextTest::environment()
 {
     QFETCH(bool, hasPath);
     QFETCH(QString, inherited);
+    QFETCH(QString, localBin);
     QFETCH(QString, expected);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir().mkpath(home.filePath(".local")));
+    if (localBin == u"folder")
+        QVERIFY(QDir().mkpath(home.filePath(".local/bin")));
+    else if (localBin == u"file")
+        touch(home.filePath(".local/bin"));
     QProcessEnvironment env;
     env.insert("TERM", "xterm-256color");
     env.insert("COLUMNS", "80");
     env.insert("KEEP", "me");
     if (hasPath)
-        env.insert("PATH", inherited);
-    const QProcessEnvironment out = childEnvironment(env);
-    QCOMPARE(out.value("PATH"), expected);
+        env.insert("PATH", inherited.replace(u'~', home.path()));
+    const QProcessEnvironment out = childEnvironment(env, home.path());
+    QCOMPARE(out.value("PATH"), expected.replace(u'~', home.path()));
+    QVERIFY(!out.value("PATH").split(u':').contains(QString()));
     QCOMPARE(out.value("TERM"), QStringLiteral("dumb"));
     QCOMPARE(out.value("NO_COLOR"), QStringLiteral("1"));
     QCOMPARE(out.value("CLICOLOR"), QStringLiteral("0"));
@@ -534,6 +592,25 @@ void TerminalTextTest::environment()
     QCOMPARE(out.value("GIT_PAGER"), QStringLiteral("cat"));
     QCOMPARE(out.value("COLUMNS"), QStringLiteral("120"));
     QCOMPARE(out.value("KEEP"), QStringLiteral("me"));
+}
+
+void TerminalTextTest::computerNames_data()
+{
+    QTest::addColumn<QString>("hostName");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("host name") << "atelier"
+                               << "atelier";
+    QTest::newRow("qualified host name") << "atelier.lan"
+                                         << "atelier.lan";
+    QTest::newRow("no host name") << ""
+                                  << "localhost";
+}
+
+void TerminalTextTest::computerNames()
+{
+    QFETCH(QString, hostName);
+    QFETCH(QString, shown);
+    QCOMPARE(computerName(hostName), shown);
 }
 
 void TerminalTextTest::exitLines_data()

@@ -2,15 +2,13 @@
 
 #include "OffThread.h"
 
-#include "FileReveal.h"
+#include "HostOpener.h"
 #include "KeloSystem.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -56,7 +54,7 @@ bool renameNoReplace(const QString &from, const QString &to, QString *error)
 
 FilesModel::FilesModel(QObject *parent)
     : QObject(parent)
-    , m_opener(&FileReveal::openWithHost)
+    , m_opener(&HostOpener::shared())
 { }
 
 FilesModel::~FilesModel() = default;
@@ -157,11 +155,6 @@ void FilesModel::setRenaming(const QString &path)
     m_renaming = path;
     m_visible.setMarks(m_selection, m_renaming);
     Q_EMIT renamingChanged();
-}
-
-void FilesModel::setOpener(std::function<void(const QUrl &)> opener)
-{
-    m_opener = std::move(opener);
 }
 
 void FilesModel::setLoading(bool on)
@@ -280,7 +273,7 @@ void FilesModel::open(const FileItem &item)
     if (item.isFolder())
         go(item.path, true);
     else if (m_opener)
-        m_opener(item.url());
+        m_opener->open(item.url());
 }
 
 void FilesModel::post(const QString &title, const QString &message, const QString &symbol, const QColor &tint)
@@ -292,16 +285,19 @@ void FilesModel::trash(const FileItem &item)
 {
     if (!item.isValid())
         return;
-    QFile file(item.path);
-    // Only ever the trash: when it refuses, the entry stays where it is.
-    if (!file.moveToTrash()) {
-        post(QStringLiteral("Erreur"), file.errorString(), kWarningGlyph, kRed);
-        return;
-    }
-    post(QStringLiteral("Placé dans la corbeille"), item.name, QStringLiteral("trash.fill"), kOrange);
-    if (m_selection == item.path)
-        setSelection(QString());
-    reload();
+    // Off the GUI thread: the trash may sit on a slow or busy disk.
+    m_trash->trash(QFile::encodeName(item.path), this,
+        [this, path = item.path, name = item.name](const FileTrash::Result &result) {
+            // Only ever the trash: when it refuses, the entry stays where it is.
+            if (!result.ok) {
+                post(QStringLiteral("Erreur"), result.error, kWarningGlyph, kRed);
+                return;
+            }
+            post(QStringLiteral("Placé dans la corbeille"), name, QStringLiteral("trash.fill"), kOrange);
+            if (m_selection == path)
+                setSelection(QString());
+            reload();
+        });
 }
 
 void FilesModel::newFolder()
@@ -344,14 +340,13 @@ void FilesModel::copyPath(const FileItem &item)
 {
     if (!item.isValid())
         return;
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(item.path, QClipboard::Clipboard);
+    m_clipboard.setText(item.path);
 }
 
 void FilesModel::reveal(const FileItem &item)
 {
-    if (item.isValid())
-        FileReveal::reveal(item.path, m_opener);
+    if (item.isValid() && m_opener)
+        m_opener->reveal(QFile::encodeName(item.path));
 }
 
 void FilesModel::loadPreview(const FileItem &item)

@@ -2,14 +2,16 @@
 
 #include "FileItem.h"
 #include "FileListModel.h"
+#include "FileTrash.h"
 #include "FilesRules.h"
+#include "HostClipboard.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 
+class HostOpener;
 class KeloSystem;
 
 // The model of one Files window: the folder shown, its entries, the selection, the history and
@@ -112,9 +114,12 @@ public:
     // later call superseded is dropped.
     Q_INVOKABLE void loadPreview(const FileItem &item);
 
-    // Seams: where notices go (the shared hub unless set) and how files are handed to the host.
+    // Seams: where notices go (the shared hub unless set), how files are handed to the host (the
+    // shared opener unless set) and the trash (GIO's, on the thread pool, unless set). What is set
+    // must outlive the model.
     void setNoticeHub(KeloSystem *hub) { m_hub = hub; }
-    void setOpener(std::function<void(const QUrl &)> opener);
+    void setOpener(HostOpener *opener) { m_opener = opener; }
+    void setTrash(FileTrash *trash) { m_trash = trash; }
 
 Q_SIGNALS:
     void startChanged();
@@ -164,5 +169,8 @@ private:
     QString m_previewText;
     QString m_previewPath;
     KeloSystem *m_hub = nullptr;
-    std::function<void(const QUrl &)> m_opener;
+    HostOpener *m_opener;
+    GioFileTrash m_hostTrash;
+    FileTrash *m_trash = &m_hostTrash;
+    HostClipboard m_clipboard;
 };

@@ -1,5 +1,8 @@
 #include "FilesModel.h"
+#include "GLibUserDirs.h"
+#include "HostOpener.h"
 #include "NoticeLog.h"
+#include "RawFiles.h"
 #include "TestHome.h"
 
 #include <QClipboard>
@@ -8,10 +11,12 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -63,16 +68,21 @@ class TestFilesModel : public QObject
     std::unique_ptr<TestHome> home;
     std::unique_ptr<NoticeLog> log;
     QString tree;
+    // What the host was handed to open; a test that expects nothing checks that it stays empty.
+    QList<QUrl> opened;
+    std::unique_ptr<HostOpener> opener;
 
     std::unique_ptr<FilesModel> model(const QString &start)
     {
         auto m = std::make_unique<FilesModel>();
         m->setNoticeHub(log->hub());
-        m->setOpener([](const QUrl &) { QFAIL("nothing is opened by the host here"); });
+        m->setOpener(opener.get());
         m->init(start);
         settle();
         return m;
     }
+
+    QByteArray rawTree() const { return QFile::encodeName(tree); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -83,7 +93,13 @@ private Q_SLOTS:
     void init()
     {
         home = std::make_unique<TestHome>();
+        glibFollowsTestHome();
         log = std::make_unique<NoticeLog>();
+        opened.clear();
+        opener = std::make_unique<HostOpener>(QDBusConnection::sessionBus(), [this](const QUrl &u) {
+            opened << u;
+            return true;
+        });
         tree = home->path() + "/tree";
         QDir().mkpath(tree + "/A");
         QDir().mkpath(tree + "/B");
@@ -96,7 +112,10 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        QVERIFY2(opened.isEmpty(), "nothing is opened by the host unless a test asks");
+        opener.reset();
         log.reset();
+        RawFiles::removeTree(QFile::encodeName(home->path()));
         home.reset();
     }
 
@@ -202,14 +221,13 @@ private Q_SLOTS:
     void openNavigatesFoldersAndHandsFilesToTheHost()
     {
         auto m = model(tree);
-        QList<QUrl> opened;
-        m->setOpener([&](const QUrl &u) { opened << u; });
         m->open(itemNamed(*m, "mes documents.txt"));
         QCOMPARE(opened, QList<QUrl>({ QUrl::fromLocalFile(tree + "/mes documents.txt") }));
         m->open(itemNamed(*m, "A"));
         QCOMPARE(m->current(), tree + "/A");
         QCOMPARE(opened.size(), 1);
         settle();
+        opened.clear();
     }
 
     void aSupersededListingIsDropped()
@@ -378,7 +396,7 @@ private Q_SLOTS:
         const QString kept = selected ? tree + "/mes documents.txt" : tree + "/A";
         m->setSelection(kept);
         m->trash(itemNamed(*m, "mes documents.txt"));
-        QCOMPARE(log->notices.size(), 1);
+        QTRY_COMPARE(log->notices.size(), 1);
         QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
         QCOMPARE(log->notices[0].message, QStringLiteral("mes documents.txt"));
         QCOMPARE(log->notices[0].symbol, QStringLiteral("trash.fill"));
@@ -396,6 +414,7 @@ private Q_SLOTS:
         QFile::link(tree + "/mes documents.txt", tree + "/lien");
         auto m = model(tree);
         m->trash(itemNamed(*m, "lien"));
+        QTRY_COMPARE(log->notices.size(), 1);
         QVERIFY(!QFileInfo(tree + "/lien").isSymLink());
         QCOMPARE(QFile(tree + "/mes documents.txt").size(), 5);
         QVERIFY(QFileInfo(home->dataHome() + "/Trash/files/lien").isSymLink());
@@ -409,8 +428,10 @@ private Q_SLOTS:
         QFile::remove(item.path); // gone meanwhile, outside the program
         QSignalSpy loading(m.get(), &FilesModel::loadingChanged);
         m->trash(item);
-        QCOMPARE(log->notices.size(), 1);
+        QTRY_COMPARE(log->notices.size(), 1);
         QCOMPARE(log->notices[0].title, QStringLiteral("Erreur"));
+        QVERIFY(!log->notices[0].message.isEmpty());
+        settle();
         QCOMPARE(loading.count(), 0);
     }
 
@@ -419,9 +440,68 @@ private Q_SLOTS:
         log->hub()->setDoNotDisturb(true);
         auto m = model(tree);
         m->trash(itemNamed(*m, "mes documents.txt"));
+        settle();
         QVERIFY(!QFile::exists(tree + "/mes documents.txt"));
         QVERIFY(log->notices.isEmpty());
+    }
+
+    void trashReturnsBeforeTheMoveAndReportsAfter()
+    {
+        // The trash's only thread is held: when trash() returns, the move cannot have happened.
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        QSemaphore gate;
+        pool.start([&gate] { gate.acquire(); });
+        GioFileTrash trash(&pool);
+        auto m = model(tree);
+        m->setTrash(&trash);
+        m->trash(itemNamed(*m, "mes documents.txt"));
+        QVERIFY(QFile::exists(tree + "/mes documents.txt"));
+        QVERIFY(log->notices.isEmpty());
+        gate.release();
+        QTRY_COMPARE(log->notices.size(), 1);
+        QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
+        QVERIFY(!QFile::exists(tree + "/mes documents.txt"));
         settle();
+        QVERIFY(!names(m->items()).contains("mes documents.txt"));
+    }
+
+    void aWindowClosedDuringATrashGetsNoReport()
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        QSemaphore gate;
+        pool.start([&gate] { gate.acquire(); });
+        GioFileTrash trash(&pool);
+        auto m = model(tree);
+        m->setTrash(&trash);
+        m->trash(itemNamed(*m, "mes documents.txt"));
+        m.reset();
+        gate.release();
+        pool.waitForDone();
+        settle();
+        QVERIFY(log->notices.isEmpty());
+        QVERIFY(!QFile::exists(tree + "/mes documents.txt")); // the move itself went through
+    }
+
+    void trashTakesNamesQtsOwnTrashCouldNot_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("250 bytes") << QByteArray(246, 'z') + ".txt";
+        QTest::newRow("a newline") << QByteArray("two\nlines.txt");
+    }
+    void trashTakesNamesQtsOwnTrashCouldNot()
+    {
+        QFETCH(QByteArray, name);
+        RawFiles::write(rawTree() + '/' + name, "x");
+        auto m = model(tree);
+        m->trash(itemNamed(*m, QString::fromUtf8(name)));
+        QTRY_COMPARE(log->notices.size(), 1);
+        QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
+        QCOMPARE(log->notices[0].message, QString::fromUtf8(name));
+        QVERIFY(!RawFiles::exists(rawTree() + '/' + name));
+        settle();
+        QCOMPARE(m->itemCount(), 6);
     }
 
     void copyPathPutsThePlainPathOnTheClipboard()
@@ -435,10 +515,9 @@ private Q_SLOTS:
     void revealWithoutAFileManagerOpensTheFolder()
     {
         auto m = model(tree);
-        QList<QUrl> opened;
-        m->setOpener([&](const QUrl &u) { opened << u; });
         m->reveal(itemNamed(*m, "mes documents.txt"));
         QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>({ QUrl::fromLocalFile(tree) }), 8000);
+        opened.clear();
     }
 
     void createdFromQmlStartsInTheGivenFolder()

@@ -1,15 +1,19 @@
 #include "HostOpener.h"
 
+#include <QColor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "PrivateBus.h"
+
 namespace {
 
-// A file manager on the test's session bus, on a connection of its own so that the opener's call
-// really travels over the bus.
+// A file manager on the test's own bus, on a connection of its own so that the opener's call really
+// travels over the bus. Never on the shared session bus: other tests there expect no file manager.
 class FakeFileManager : public QObject
 {
     Q_OBJECT
@@ -49,6 +53,9 @@ class TestHostOpener : public QObject
     Q_OBJECT
 
     QList<QUrl> opened;
+    std::unique_ptr<PrivateBus> bus;
+    QDBusConnection client { QString() };
+
     HostOpener::UrlHandler recorder()
     {
         return [this](const QUrl &u) {
@@ -58,6 +65,18 @@ class TestHostOpener : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        bus = std::make_unique<PrivateBus>();
+        QVERIFY(bus->isValid());
+        client = bus->connect();
+        QVERIFY(client.isConnected());
+    }
+    void cleanupTestCase()
+    {
+        client = QDBusConnection(QString());
+        bus.reset();
+    }
     void init() { opened.clear(); }
 
     void fileUrlsAreExactForAnyBytes_data() { addPathRows(); }
@@ -91,7 +110,7 @@ private Q_SLOTS:
     void openHandsTheExactUrlToTheHost()
     {
         QFETCH(QByteArray, path);
-        HostOpener opener(QDBusConnection::sessionBus(), recorder());
+        HostOpener opener(client, recorder());
         QVERIFY(opener.openPath(path));
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].toString(QUrl::FullyEncoded).toLatin1(), encodedUrl(path));
@@ -99,7 +118,7 @@ private Q_SLOTS:
 
     void anOpenTheHostRefusesIsReported()
     {
-        HostOpener opener(QDBusConnection::sessionBus(), [](const QUrl &) { return false; });
+        HostOpener opener(client, [](const QUrl &) { return false; });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no handler"));
         QVERIFY(!opener.openPath("/tmp/kelo/a.txt"));
     }
@@ -108,8 +127,7 @@ private Q_SLOTS:
     void revealAsksTheFileManagerForTheExactEntry()
     {
         QFETCH(QByteArray, path);
-        QDBusConnection service
-            = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("kelo-test-file-manager"));
+        QDBusConnection service = bus->connect();
         QVERIFY(service.isConnected());
         FakeFileManager fm;
         QVERIFY(service.registerObject(
@@ -117,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
         QSignalSpy called(&fm, &FakeFileManager::called);
 
-        HostOpener opener(QDBusConnection::sessionBus(), recorder());
+        HostOpener opener(client, recorder());
         opener.reveal(path);
         QVERIFY(called.wait());
         QCOMPARE(fm.shown, QList<QStringList>({ { QString::fromLatin1(encodedUrl(path)) } }));
@@ -127,17 +145,14 @@ private Q_SLOTS:
 
         service.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
         service.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("kelo-test-file-manager"));
     }
 
     void revealWithoutAFileManagerOpensTheExactFolder_data() { addPathRows(); }
     void revealWithoutAFileManagerOpensTheExactFolder()
     {
         QFETCH(QByteArray, path);
-        QVERIFY(QDBusConnection::sessionBus().isConnected());
-        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            QStringLiteral("org.freedesktop.FileManager1")));
-        HostOpener opener(QDBusConnection::sessionBus(), recorder());
+        QVERIFY(!client.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.FileManager1")));
+        HostOpener opener(client, recorder());
         opener.reveal(path);
         QVERIFY(opened.isEmpty()); // the bus is asked first, without waiting for it
         QTRY_COMPARE(opened.size(), 1);

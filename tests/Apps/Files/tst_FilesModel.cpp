@@ -2,6 +2,7 @@
 #include "GLibUserDirs.h"
 #include "HostOpener.h"
 #include "NoticeLog.h"
+#include "PrivateBus.h"
 #include "RawFiles.h"
 #include "TestHome.h"
 
@@ -71,6 +72,9 @@ class TestFilesModel : public QObject
     // What the host was handed to open; a test that expects nothing checks that it stays empty.
     QList<QUrl> opened;
     std::unique_ptr<HostOpener> opener;
+    // A bus of the test's own, with no file manager on it whatever the session runs.
+    std::unique_ptr<PrivateBus> bus;
+    QDBusConnection client { QString() };
 
     std::unique_ptr<FilesModel> model(const QString &start)
     {
@@ -89,6 +93,15 @@ private Q_SLOTS:
     {
         // Names sort in the user's locale; fix one so the expected orders hold on any host.
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        bus = std::make_unique<PrivateBus>();
+        QVERIFY(bus->isValid());
+        client = bus->connect();
+        QVERIFY(client.isConnected());
+    }
+    void cleanupTestCase()
+    {
+        client = QDBusConnection(QString());
+        bus.reset();
     }
     void init()
     {
@@ -96,7 +109,7 @@ private Q_SLOTS:
         glibFollowsTestHome();
         log = std::make_unique<NoticeLog>();
         opened.clear();
-        opener = std::make_unique<HostOpener>(QDBusConnection::sessionBus(), [this](const QUrl &u) {
+        opener = std::make_unique<HostOpener>(client, [this](const QUrl &u) {
             opened << u;
             return true;
         });

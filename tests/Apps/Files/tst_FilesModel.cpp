@@ -125,11 +125,12 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        QVERIFY2(opened.isEmpty(), "nothing is opened by the host unless a test asks");
+        const bool nothingOpened = opened.isEmpty();
         opener.reset();
         log.reset();
         RawFiles::removeTree(QFile::encodeName(home->path()));
         home.reset();
+        QVERIFY2(nothingOpened, "nothing is opened by the host unless a test asks");
     }
 
     void startsOnTheDesktopWhenItExistsElseHome()

@@ -16,7 +16,8 @@ class KeloSystem;
 
 // The model of one Files window: the folder shown, its entries, the selection, the history and
 // the file operations. Listings run on the thread pool; only the newest listing of the folder still
-// shown is applied. Paths are absolute and cleaned; an empty path means "none".
+// shown is applied. Paths are absolute and cleaned; an empty path means "none". They keep the bytes
+// of names that are not UTF-8 (FilePath), and the host is only ever handed those bytes.
 class FilesModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -66,7 +67,7 @@ public:
     QUrl start() const { return m_start; }
     void setStart(const QUrl &url);
     QString current() const { return m_current; }
-    QUrl currentUrl() const { return QUrl::fromLocalFile(m_current); }
+    QUrl currentUrl() const { return FilePath::url(m_current); }
     QString pathText() const;
     const QList<FileItem> &items() const { return m_items; }
     int itemCount() const { return int(m_items.size()); }
@@ -100,7 +101,7 @@ public:
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void go(const QString &folder, bool record = true);
-    Q_INVOKABLE void goUrl(const QUrl &folder, bool record = true) { go(folder.toLocalFile(), record); }
+    Q_INVOKABLE void goUrl(const QUrl &folder, bool record = true) { go(FilePath::fromUrl(folder), record); }
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void goForward();
     Q_INVOKABLE void goUp();

@@ -60,6 +60,37 @@ FileItem itemNamed(const FilesModel &m, const QString &name)
     return {};
 }
 
+// Marks an entry with a modification year, the one value that tells two entries shown under the
+// same name apart whatever the model made of their paths.
+void stampYear(const QByteArray &path, int year)
+{
+    const qint64 secs = QDateTime(QDate(year, 6, 1), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
+    const struct timespec times[2] = { { secs, 0 }, { secs, 0 } };
+    QVERIFY(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
+}
+
+FileItem itemOfYear(const FilesModel &m, int year)
+{
+    for (const FileItem &f : m.items())
+        if (f.modified.date().year() == year)
+            return f;
+    return {};
+}
+
+// "bad\xff" is not UTF-8; its twin "bad\xef\xbf\xbd" is the same name with the replacement
+// character written out, which a lossy decoding turns the first one into.
+const QByteArray kBadByte("\xff");
+const QByteArray kReplacement("\xef\xbf\xbd");
+constexpr int kBadYear = 2001;
+constexpr int kTwinYear = 2002;
+
+void addTwinRows()
+{
+    QTest::addColumn<bool>("twin");
+    QTest::newRow("beside its twin") << true;
+    QTest::newRow("alone") << false;
+}
+
 } // namespace
 
 class TestFilesModel : public QObject
@@ -87,6 +118,38 @@ class TestFilesModel : public QObject
     }
 
     QByteArray rawTree() const { return QFile::encodeName(tree); }
+    QByteArray badFile() const { return rawTree() + "/bad" + kBadByte + ".txt"; }
+    QByteArray twinFile() const { return rawTree() + "/bad" + kReplacement + ".txt"; }
+    QByteArray badFolder() const { return rawTree() + "/dir" + kBadByte; }
+    QByteArray twinFolder() const { return rawTree() + "/dir" + kReplacement; }
+
+    void makeHostileFiles(bool twin)
+    {
+        RawFiles::write(badFile(), "bad!");
+        stampYear(badFile(), kBadYear);
+        if (twin) {
+            RawFiles::write(twinFile(), "twin-twin");
+            stampYear(twinFile(), kTwinYear);
+        }
+    }
+    void makeHostileFolders(bool twin)
+    {
+        QVERIFY(::mkdir(badFolder().constData(), 0755) == 0);
+        RawFiles::write(badFolder() + "/a.txt", "a");
+        stampYear(badFolder(), kBadYear);
+        if (twin) {
+            QVERIFY(::mkdir(twinFolder().constData(), 0755) == 0);
+            RawFiles::write(twinFolder() + "/b.txt", "b");
+            stampYear(twinFolder(), kTwinYear);
+        }
+    }
+    void checkTwinUntouched(bool twin)
+    {
+        if (twin)
+            QCOMPARE(RawFiles::read(twinFile()), std::optional<QByteArray>("twin-twin"));
+        else
+            QVERIFY(!RawFiles::exists(twinFile()));
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -457,6 +520,129 @@ private Q_SLOTS:
         settle();
         QVERIFY(!QFile::exists(tree + "/mes documents.txt"));
         QVERIFY(log->notices.isEmpty());
+    }
+
+    void renameActsOnTheEntrysOwnBytes_data() { addTwinRows(); }
+    void renameActsOnTheEntrysOwnBytes()
+    {
+        QFETCH(bool, twin);
+        makeHostileFiles(twin);
+        auto m = model(tree);
+        const FileItem bad = itemOfYear(*m, kBadYear);
+        QVERIFY(bad.isValid());
+        QCOMPARE(bad.name, QStringLiteral("bad\uFFFD.txt")); // shown with the replacement character
+        m->rename(bad, "renamé.txt");
+        QVERIFY(log->notices.isEmpty());
+        QVERIFY(!RawFiles::exists(badFile()));
+        QCOMPARE(RawFiles::read(rawTree() + "/renam\xc3\xa9.txt"), std::optional<QByteArray>("bad!"));
+        checkTwinUntouched(twin);
+        settle();
+        QCOMPARE(m->selectedItem().name, QStringLiteral("renamé.txt"));
+    }
+
+    void trashingTheSelectionActsOnItsOwnBytes_data() { addTwinRows(); }
+    void trashingTheSelectionActsOnItsOwnBytes()
+    {
+        QFETCH(bool, twin);
+        makeHostileFiles(twin);
+        auto m = model(tree);
+        m->setSelection(itemOfYear(*m, kBadYear).path);
+        QCOMPARE(m->selectedItem().modified.date().year(), kBadYear);
+        m->trash(m->selectedItem());
+        QTRY_COMPARE(log->notices.size(), 1);
+        QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
+        QVERIFY(!RawFiles::exists(badFile()));
+        checkTwinUntouched(twin);
+        const QByteArray trashed = QFile::encodeName(home->dataHome()) + "/Trash/files/bad" + kBadByte + ".txt";
+        QCOMPARE(RawFiles::read(trashed), std::optional<QByteArray>("bad!"));
+        settle();
+        QCOMPARE(m->itemCount(), 6 + (twin ? 1 : 0));
+    }
+
+    void previewReadsTheEntrysOwnBytes_data() { addTwinRows(); }
+    void previewReadsTheEntrysOwnBytes()
+    {
+        QFETCH(bool, twin);
+        makeHostileFiles(twin);
+        auto m = model(tree);
+        m->loadPreview(itemOfYear(*m, kBadYear));
+        settle();
+        QCOMPARE(m->previewKind(), QStringLiteral("text"));
+        QCOMPARE(m->previewText(), QStringLiteral("bad!"));
+    }
+
+    void enteringAFolderListsThatFolder_data() { addTwinRows(); }
+    void enteringAFolderListsThatFolder()
+    {
+        QFETCH(bool, twin);
+        makeHostileFolders(twin);
+        auto m = model(tree);
+        m->open(itemOfYear(*m, kBadYear));
+        settle();
+        QVERIFY(!m->hasError());
+        QCOMPARE(names(m->items()), QStringList({ "a.txt" }));
+        QCOMPARE(m->pathText(), QStringLiteral("~/tree/dir\uFFFD"));
+        // What is made there lands in that folder too.
+        m->newFolder();
+        QCOMPARE(RawFiles::entries(badFolder()), QList<QByteArray>({ "Nouveau dossier", "a.txt" }));
+        if (twin)
+            QCOMPARE(RawFiles::entries(twinFolder()), QList<QByteArray>({ "b.txt" }));
+        settle();
+    }
+
+    void openHandsTheEntrysOwnBytesToTheHost_data() { addTwinRows(); }
+    void openHandsTheEntrysOwnBytesToTheHost()
+    {
+        QFETCH(bool, twin);
+        makeHostileFiles(twin);
+        auto m = model(tree);
+        m->open(itemOfYear(*m, kBadYear));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0].toString(QUrl::FullyEncoded).toLatin1(), "file://" + badFile().toPercentEncoding("/"));
+        opened.clear();
+    }
+
+    void copyPathNamesExactlyThatEntry_data() { addTwinRows(); }
+    void copyPathNamesExactlyThatEntry()
+    {
+        QFETCH(bool, twin);
+        makeHostileFiles(twin);
+        auto m = model(tree);
+        m->copyPath(itemOfYear(*m, kBadYear));
+        // No text holds those bytes, and the look-alike text names the twin: the file URL is copied.
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(), QString::fromLatin1("file://" + badFile().toPercentEncoding("/")));
+        if (twin) {
+            m->copyPath(itemOfYear(*m, kTwinYear));
+            QCOMPARE(QGuiApplication::clipboard()->text(), tree + "/bad\uFFFD.txt");
+        }
+    }
+
+    void revealInsideAFolderNotUtf8OpensThatFolder_data() { addTwinRows(); }
+    void revealInsideAFolderNotUtf8OpensThatFolder()
+    {
+        QFETCH(bool, twin);
+        makeHostileFolders(twin);
+        auto m = model(tree);
+        m->open(itemOfYear(*m, kBadYear));
+        settle();
+        m->reveal(itemNamed(*m, "a.txt"));
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 8000);
+        QCOMPARE(opened[0].toString(QUrl::FullyEncoded).toLatin1(), "file://" + badFolder().toPercentEncoding("/"));
+        opened.clear();
+    }
+
+    void aFolderUrlNotUtf8LeadsToThatFolder_data() { addTwinRows(); }
+    void aFolderUrlNotUtf8LeadsToThatFolder()
+    {
+        QFETCH(bool, twin);
+        makeHostileFolders(twin);
+        auto m = model(tree);
+        const QUrl url = QUrl::fromEncoded("file://" + badFolder().toPercentEncoding("/"));
+        m->goUrl(url);
+        settle();
+        QCOMPARE(names(m->items()), QStringList({ "a.txt" }));
+        QCOMPARE(m->currentUrl(), url);
     }
 
     void trashReturnsBeforeTheMoveAndReportsAfter()

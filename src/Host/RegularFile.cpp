@@ -12,7 +12,11 @@ namespace RegularFile {
 
 std::optional<QByteArray> readPrefix(const QString &path, qint64 maxBytes)
 {
-    const QByteArray encoded = QFile::encodeName(path);
+    return readPrefix(QFile::encodeName(path), maxBytes);
+}
+
+std::optional<QByteArray> readPrefix(const QByteArray &encoded, qint64 maxBytes)
+{
     const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;

@@ -12,5 +12,7 @@ namespace RegularFile {
 // what was opened, so a fifo that takes the file's place after a listing cannot hang the reader.
 // Kernel files (/proc, /sys) are regular files and read to their end like any other.
 std::optional<QByteArray> readPrefix(const QString &path, qint64 maxBytes);
+// The same for a path given as the file system's own bytes, which need not be valid UTF-8.
+std::optional<QByteArray> readPrefix(const QByteArray &localPath, qint64 maxBytes);
 
 } // namespace RegularFile

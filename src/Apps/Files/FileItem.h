@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilePath.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QMetaType>
@@ -9,7 +11,8 @@
 
 // One directory entry as a listing found it. Only the listing makes these; an entry is a folder
 // when it is a directory and not a package (Linux has no packages, the field is kept so the rule
-// stays in one place).
+// stays in one place). The path keeps the entry's own bytes (see FilePath); every operation goes
+// through localPath(), never through the name shown.
 class FileItem
 {
     Q_GADGET
@@ -26,14 +29,15 @@ class FileItem
     Q_PROPERTY(bool isValid READ isValid)
 public:
     QString path; // absolute, cleaned; the entry's identity
-    QString name;
+    QString name; // as shown: a byte that is not UTF-8 reads U+FFFD
     bool isDir = false;
     bool isPackage = false;
     qint64 size = 0;
     QDateTime modified; // invalid when the host gave no date
     QString typeName;
 
-    QUrl url() const { return QUrl::fromLocalFile(path); }
+    QUrl url() const { return FilePath::url(path); }
+    QByteArray localPath() const { return FilePath::toLocal(path); }
     bool isFolder() const { return isDir && !isPackage; }
     bool isValid() const { return !path.isEmpty(); }
 

@@ -2,15 +2,12 @@
 
 #include "OffThread.h"
 
-#include "FileReveal.h"
+#include "HostOpener.h"
 #include "KeloSystem.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -25,15 +22,23 @@ const QColor kOrange(255, 149, 0);
 const QColor kRed(255, 59, 48);
 const QString kWarningGlyph = QStringLiteral("exclamationmark.triangle.fill");
 
+// String operations only: the path may hold kept bytes (FilePath) that a file-system call on a
+// QString would decode lossily.
 QString cleanFolder(const QString &path)
 {
-    return path.isEmpty() ? path : QDir::cleanPath(QDir(path).absolutePath());
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path);
+}
+
+QString childOf(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 // Moves an entry to a sibling name and never replaces an entry already there.
-bool renameNoReplace(const QString &from, const QString &to, QString *error)
+bool renameNoReplace(const QByteArray &a, const QByteArray &b, QString *error)
 {
-    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
     if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
         return true;
     int err = errno;
@@ -56,7 +61,7 @@ bool renameNoReplace(const QString &from, const QString &to, QString *error)
 
 FilesModel::FilesModel(QObject *parent)
     : QObject(parent)
-    , m_opener(&FileReveal::openWithHost)
+    , m_opener(&HostOpener::shared())
 { }
 
 FilesModel::~FilesModel() = default;
@@ -64,7 +69,7 @@ FilesModel::~FilesModel() = default;
 void FilesModel::componentComplete()
 {
     if (!m_started)
-        init(m_start.isLocalFile() ? m_start.toLocalFile() : QString());
+        init(m_start.isLocalFile() ? FilePath::fromUrl(m_start) : QString());
 }
 
 QString FilesModel::defaultStartFolder()
@@ -93,7 +98,7 @@ void FilesModel::setStart(const QUrl &url)
 
 QString FilesModel::pathText() const
 {
-    return FilesRules::abbreviateHome(m_current, QDir::homePath());
+    return FilesRules::abbreviateHome(FilePath::shown(m_current), QDir::homePath());
 }
 
 void FilesModel::setSelection(const QString &path)
@@ -157,11 +162,6 @@ void FilesModel::setRenaming(const QString &path)
     m_renaming = path;
     m_visible.setMarks(m_selection, m_renaming);
     Q_EMIT renamingChanged();
-}
-
-void FilesModel::setOpener(std::function<void(const QUrl &)> opener)
-{
-    m_opener = std::move(opener);
 }
 
 void FilesModel::setLoading(bool on)
@@ -280,7 +280,7 @@ void FilesModel::open(const FileItem &item)
     if (item.isFolder())
         go(item.path, true);
     else if (m_opener)
-        m_opener(item.url());
+        m_opener->open(item.url());
 }
 
 void FilesModel::post(const QString &title, const QString &message, const QString &symbol, const QColor &tint)
@@ -292,28 +292,29 @@ void FilesModel::trash(const FileItem &item)
 {
     if (!item.isValid())
         return;
-    QFile file(item.path);
-    // Only ever the trash: when it refuses, the entry stays where it is.
-    if (!file.moveToTrash()) {
-        post(QStringLiteral("Erreur"), file.errorString(), kWarningGlyph, kRed);
-        return;
-    }
-    post(QStringLiteral("Placé dans la corbeille"), item.name, QStringLiteral("trash.fill"), kOrange);
-    if (m_selection == item.path)
-        setSelection(QString());
-    reload();
+    // Off the GUI thread: the trash may sit on a slow or busy disk.
+    m_trash->trash(item.localPath(), this, [this, path = item.path, name = item.name](const FileTrash::Result &result) {
+        // Only ever the trash: when it refuses, the entry stays where it is.
+        if (!result.ok) {
+            post(QStringLiteral("Erreur"), result.error, kWarningGlyph, kRed);
+            return;
+        }
+        post(QStringLiteral("Placé dans la corbeille"), name, QStringLiteral("trash.fill"), kOrange);
+        if (m_selection == path)
+            setSelection(QString());
+        reload();
+    });
 }
 
 void FilesModel::newFolder()
 {
-    const QDir dir(m_current);
     const QString name = FilesRules::newFolderName([&](const QString &candidate) {
         struct stat st;
-        return ::lstat(QFile::encodeName(dir.filePath(candidate)).constData(), &st) == 0;
+        return ::lstat(FilePath::toLocal(childOf(m_current, candidate)).constData(), &st) == 0;
     });
-    const QString path = dir.filePath(name);
+    const QString path = childOf(m_current, name);
     // mkdir, not mkpath: a folder made meanwhile under that name must not be taken as ours.
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+    if (::mkdir(FilePath::toLocal(path).constData(), 0777) != 0) {
         post(QStringLiteral("Erreur"), qt_error_string(errno), kWarningGlyph, kRed);
         return;
     }
@@ -330,9 +331,9 @@ void FilesModel::rename(const FileItem &item, const QString &name)
     const auto target = FilesRules::renameTarget(item.name, name);
     if (!target)
         return;
-    const QString to = QFileInfo(item.path).dir().filePath(*target);
+    const QString to = childOf(FilesRules::parentFolder(item.path).value_or(QStringLiteral("/")), *target);
     QString error;
-    if (!renameNoReplace(item.path, to, &error)) {
+    if (!renameNoReplace(item.localPath(), FilePath::toLocal(to), &error)) {
         post(QStringLiteral("Renommage impossible"), error, kWarningGlyph, kRed);
         return;
     }
@@ -344,14 +345,15 @@ void FilesModel::copyPath(const FileItem &item)
 {
     if (!item.isValid())
         return;
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(item.path, QClipboard::Clipboard);
+    // Text cannot hold bytes that are not UTF-8, and the look-alike text names another entry (or
+    // none): such a path is copied as its file URL, which names exactly this one.
+    m_clipboard.setText(FilePath::isText(item.path) ? item.path : item.url().toString(QUrl::FullyEncoded));
 }
 
 void FilesModel::reveal(const FileItem &item)
 {
-    if (item.isValid())
-        FileReveal::reveal(item.path, m_opener);
+    if (item.isValid() && m_opener)
+        m_opener->reveal(item.localPath());
 }
 
 void FilesModel::loadPreview(const FileItem &item)

@@ -2,19 +2,22 @@
 
 #include "FileItem.h"
 #include "FileListModel.h"
+#include "FileTrash.h"
 #include "FilesRules.h"
+#include "HostClipboard.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 
+class HostOpener;
 class KeloSystem;
 
 // The model of one Files window: the folder shown, its entries, the selection, the history and
 // the file operations. Listings run on the thread pool; only the newest listing of the folder still
-// shown is applied. Paths are absolute and cleaned; an empty path means "none".
+// shown is applied. Paths are absolute and cleaned; an empty path means "none". They keep the bytes
+// of names that are not UTF-8 (FilePath), and the host is only ever handed those bytes.
 class FilesModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -64,7 +67,7 @@ public:
     QUrl start() const { return m_start; }
     void setStart(const QUrl &url);
     QString current() const { return m_current; }
-    QUrl currentUrl() const { return QUrl::fromLocalFile(m_current); }
+    QUrl currentUrl() const { return FilePath::url(m_current); }
     QString pathText() const;
     const QList<FileItem> &items() const { return m_items; }
     int itemCount() const { return int(m_items.size()); }
@@ -98,7 +101,7 @@ public:
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void go(const QString &folder, bool record = true);
-    Q_INVOKABLE void goUrl(const QUrl &folder, bool record = true) { go(folder.toLocalFile(), record); }
+    Q_INVOKABLE void goUrl(const QUrl &folder, bool record = true) { go(FilePath::fromUrl(folder), record); }
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void goForward();
     Q_INVOKABLE void goUp();
@@ -112,9 +115,12 @@ public:
     // later call superseded is dropped.
     Q_INVOKABLE void loadPreview(const FileItem &item);
 
-    // Seams: where notices go (the shared hub unless set) and how files are handed to the host.
+    // Seams: where notices go (the shared hub unless set), how files are handed to the host (the
+    // shared opener unless set) and the trash (GIO's, on the thread pool, unless set). What is set
+    // must outlive the model.
     void setNoticeHub(KeloSystem *hub) { m_hub = hub; }
-    void setOpener(std::function<void(const QUrl &)> opener);
+    void setOpener(HostOpener *opener) { m_opener = opener; }
+    void setTrash(FileTrash *trash) { m_trash = trash; }
 
 Q_SIGNALS:
     void startChanged();
@@ -164,5 +170,8 @@ private:
     QString m_previewText;
     QString m_previewPath;
     KeloSystem *m_hub = nullptr;
-    std::function<void(const QUrl &)> m_opener;
+    HostOpener *m_opener;
+    GioFileTrash m_hostTrash;
+    FileTrash *m_trash = &m_hostTrash;
+    HostClipboard m_clipboard;
 };

@@ -63,7 +63,7 @@ private:
 ListResult list(const QString &folder, bool hidden)
 {
     ListResult result;
-    const QByteArray encoded = QFile::encodeName(folder);
+    const QByteArray encoded = FilePath::toLocal(folder);
     DIR *dir = ::opendir(encoded.constData());
     if (!dir) {
         result.error = qt_error_string(errno);
@@ -86,8 +86,10 @@ ListResult list(const QString &folder, bool hidden)
         if (!hidden && raw[0] == '.')
             continue;
         FileItem item;
-        item.name = QFile::decodeName(raw);
-        item.path = prefix + item.name;
+        // The path from the bytes as they are; only the name shown gives up what is not UTF-8.
+        const QString entry = FilePath::fromLocal(QByteArray(raw));
+        item.name = FilePath::shown(entry);
+        item.path = prefix + entry;
         struct stat st;
         // Follow links so that a link to a folder opens like a folder; a dangling link keeps the
         // defaults of an entry whose values cannot be read.
@@ -220,10 +222,13 @@ PreviewKind previewKind(const FileItem &item)
             type = QMimeType();
     }
     const QString mime = type.isValid() ? type.name() : QString();
+    // Images and media are loaded by the views from the path as text, which cannot name bytes that
+    // are not UTF-8: such an entry would load its look-alike, so it keeps the icon.
+    const bool loadable = FilePath::isText(item.path);
     if (mime.startsWith(QLatin1String("image/")) && item.size < kImageSizeLimit)
-        return PreviewKind::Image;
+        return loadable ? PreviewKind::Image : PreviewKind::Icon;
     if (mime.startsWith(QLatin1String("audio/")) || mime.startsWith(QLatin1String("video/")))
-        return PreviewKind::Media;
+        return loadable ? PreviewKind::Media : PreviewKind::Icon;
     if (type.isValid() && (type.inherits(QStringLiteral("text/plain")) || mime == QLatin1String("application/json")))
         return PreviewKind::Text;
     static const QStringList textExtensions
@@ -236,7 +241,7 @@ PreviewKind previewKind(const FileItem &item)
 std::optional<QString> readTextPrefix(const QString &path, qint64 maxBytes)
 {
     // A fifo swapped in after the listing cannot hang the reader, and a device is never read.
-    const auto bytes = RegularFile::readPrefix(path, maxBytes);
+    const auto bytes = RegularFile::readPrefix(FilePath::toLocal(path), maxBytes);
     if (!bytes)
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -20,6 +20,7 @@ struct ListResult
 
 // Reads one folder (one level) and sorts it; safe to call on any thread. Hidden entries are those
 // whose name begins with "."; symbolic links are followed, a dangling one is a file of size 0.
+// Each path keeps the entry's own bytes (FilePath); each name is the text shown.
 ListResult list(const QString &folder, bool hidden);
 
 // Folders first, then the natural order of the user's locale of names (numbers by value, case ignored); ties keep

@@ -1,6 +1,6 @@
 #include "NotesStore.h"
 
-#include "FileReveal.h"
+#include "HostOpener.h"
 #include "KeloSystem.h"
 #include "Scheduler.h"
 
@@ -307,5 +307,5 @@ void NotesStore::deleteNote(const QString &path)
 void NotesStore::reveal(const QString &path)
 {
     if (!path.isEmpty())
-        FileReveal::reveal(path, &FileReveal::openWithHost);
+        HostOpener::shared().reveal(QFile::encodeName(path));
 }

@@ -1,6 +1,10 @@
 #include "FilesModel.h"
+#include "GLibUserDirs.h"
+#include "HostOpener.h"
 #include "NoticeLog.h"
 #include "OffThread.h"
+#include "PrivateBus.h"
+#include "RawFiles.h"
 #include "TestHome.h"
 
 #include <QClipboard>
@@ -9,9 +13,11 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -54,6 +60,37 @@ FileItem itemNamed(const FilesModel &m, const QString &name)
     return {};
 }
 
+// Marks an entry with a modification year, the one value that tells two entries shown under the
+// same name apart whatever the model made of their paths.
+void stampYear(const QByteArray &path, int year)
+{
+    const qint64 secs = QDateTime(QDate(year, 6, 1), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
+    const struct timespec times[2] = { { secs, 0 }, { secs, 0 } };
+    QVERIFY(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
+}
+
+FileItem itemOfYear(const FilesModel &m, int year)
+{
+    for (const FileItem &f : m.items())
+        if (f.modified.date().year() == year)
+            return f;
+    return {};
+}
+
+// "bad\xff" is not UTF-8; its twin "bad\xef\xbf\xbd" is the same name with the replacement
+// character written out, which a lossy decoding turns the first one into.
+const QByteArray kBadByte("\xff");
+const QByteArray kReplacement("\xef\xbf\xbd");
+constexpr int kBadYear = 2001;
+constexpr int kTwinYear = 2002;
+
+void addTwinRows()
+{
+    QTest::addColumn<bool>("twin");
+    QTest::newRow("beside its twin") << true;
+    QTest::newRow("alone") << false;
+}
+
 } // namespace
 
 class TestFilesModel : public QObject
@@ -63,15 +100,55 @@ class TestFilesModel : public QObject
     std::unique_ptr<TestHome> home;
     std::unique_ptr<NoticeLog> log;
     QString tree;
+    // What the host was handed to open; a test that expects nothing checks that it stays empty.
+    QList<QUrl> opened;
+    std::unique_ptr<HostOpener> opener;
+    // A bus of the test's own, with no file manager on it whatever the session runs.
+    std::unique_ptr<PrivateBus> bus;
+    QDBusConnection client { QString() };
 
     std::unique_ptr<FilesModel> model(const QString &start)
     {
         auto m = std::make_unique<FilesModel>();
         m->setNoticeHub(log->hub());
-        m->setOpener([](const QUrl &) { QFAIL("nothing is opened by the host here"); });
+        m->setOpener(opener.get());
         m->init(start);
         settle();
         return m;
+    }
+
+    QByteArray rawTree() const { return QFile::encodeName(tree); }
+    QByteArray badFile() const { return rawTree() + "/bad" + kBadByte + ".txt"; }
+    QByteArray twinFile() const { return rawTree() + "/bad" + kReplacement + ".txt"; }
+    QByteArray badFolder() const { return rawTree() + "/dir" + kBadByte; }
+    QByteArray twinFolder() const { return rawTree() + "/dir" + kReplacement; }
+
+    void makeHostileFiles(bool twin)
+    {
+        RawFiles::write(badFile(), "bad!");
+        stampYear(badFile(), kBadYear);
+        if (twin) {
+            RawFiles::write(twinFile(), "twin-twin");
+            stampYear(twinFile(), kTwinYear);
+        }
+    }
+    void makeHostileFolders(bool twin)
+    {
+        QVERIFY(::mkdir(badFolder().constData(), 0755) == 0);
+        RawFiles::write(badFolder() + "/a.txt", "a");
+        stampYear(badFolder(), kBadYear);
+        if (twin) {
+            QVERIFY(::mkdir(twinFolder().constData(), 0755) == 0);
+            RawFiles::write(twinFolder() + "/b.txt", "b");
+            stampYear(twinFolder(), kTwinYear);
+        }
+    }
+    void checkTwinUntouched(bool twin)
+    {
+        if (twin)
+            QCOMPARE(RawFiles::read(twinFile()), std::optional<QByteArray>("twin-twin"));
+        else
+            QVERIFY(!RawFiles::exists(twinFile()));
     }
 
 private Q_SLOTS:
@@ -79,11 +156,26 @@ private Q_SLOTS:
     {
         // Names sort in the user's locale; fix one so the expected orders hold on any host.
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        bus = std::make_unique<PrivateBus>();
+        QVERIFY(bus->isValid());
+        client = bus->connect();
+        QVERIFY(client.isConnected());
+    }
+    void cleanupTestCase()
+    {
+        client = QDBusConnection(QString());
+        bus.reset();
     }
     void init()
     {
         home = std::make_unique<TestHome>();
+        glibFollowsTestHome();
         log = std::make_unique<NoticeLog>();
+        opened.clear();
+        opener = std::make_unique<HostOpener>(client, [this](const QUrl &u) {
+            opened << u;
+            return true;
+        });
         tree = home->path() + "/tree";
         QDir().mkpath(tree + "/A");
         QDir().mkpath(tree + "/B");
@@ -96,8 +188,12 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        const bool nothingOpened = opened.isEmpty();
+        opener.reset();
         log.reset();
+        RawFiles::removeTree(QFile::encodeName(home->path()));
         home.reset();
+        QVERIFY2(nothingOpened, "nothing is opened by the host unless a test asks");
     }
 
     void startsOnTheDesktopWhenItExistsElseHome()
@@ -202,14 +298,13 @@ private Q_SLOTS:
     void openNavigatesFoldersAndHandsFilesToTheHost()
     {
         auto m = model(tree);
-        QList<QUrl> opened;
-        m->setOpener([&](const QUrl &u) { opened << u; });
         m->open(itemNamed(*m, "mes documents.txt"));
         QCOMPARE(opened, QList<QUrl>({ QUrl::fromLocalFile(tree + "/mes documents.txt") }));
         m->open(itemNamed(*m, "A"));
         QCOMPARE(m->current(), tree + "/A");
         QCOMPARE(opened.size(), 1);
         settle();
+        opened.clear();
     }
 
     void aSupersededListingIsDropped()
@@ -378,7 +473,7 @@ private Q_SLOTS:
         const QString kept = selected ? tree + "/mes documents.txt" : tree + "/A";
         m->setSelection(kept);
         m->trash(itemNamed(*m, "mes documents.txt"));
-        QCOMPARE(log->notices.size(), 1);
+        QTRY_COMPARE(log->notices.size(), 1);
         QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
         QCOMPARE(log->notices[0].message, QStringLiteral("mes documents.txt"));
         QCOMPARE(log->notices[0].symbol, QStringLiteral("trash.fill"));
@@ -396,6 +491,7 @@ private Q_SLOTS:
         QFile::link(tree + "/mes documents.txt", tree + "/lien");
         auto m = model(tree);
         m->trash(itemNamed(*m, "lien"));
+        QTRY_COMPARE(log->notices.size(), 1);
         QVERIFY(!QFileInfo(tree + "/lien").isSymLink());
         QCOMPARE(QFile(tree + "/mes documents.txt").size(), 5);
         QVERIFY(QFileInfo(home->dataHome() + "/Trash/files/lien").isSymLink());
@@ -409,8 +505,10 @@ private Q_SLOTS:
         QFile::remove(item.path); // gone meanwhile, outside the program
         QSignalSpy loading(m.get(), &FilesModel::loadingChanged);
         m->trash(item);
-        QCOMPARE(log->notices.size(), 1);
+        QTRY_COMPARE(log->notices.size(), 1);
         QCOMPARE(log->notices[0].title, QStringLiteral("Erreur"));
+        QVERIFY(!log->notices[0].message.isEmpty());
+        settle();
         QCOMPARE(loading.count(), 0);
     }
 
@@ -419,9 +517,191 @@ private Q_SLOTS:
         log->hub()->setDoNotDisturb(true);
         auto m = model(tree);
         m->trash(itemNamed(*m, "mes documents.txt"));
+        settle();
         QVERIFY(!QFile::exists(tree + "/mes documents.txt"));
         QVERIFY(log->notices.isEmpty());
+    }
+
+    void renameActsOnTheEntrysOwnBytes_data() { addTwinRows(); }
+    void renameActsOnTheEntrysOwnBytes()
+    {
+        QFETCH(bool, twin);
+        makeHostileFiles(twin);
+        auto m = model(tree);
+        const FileItem bad = itemOfYear(*m, kBadYear);
+        QVERIFY(bad.isValid());
+        QCOMPARE(bad.name, QStringLiteral("bad\uFFFD.txt")); // shown with the replacement character
+        m->rename(bad, "renamé.txt");
+        QVERIFY(log->notices.isEmpty());
+        QVERIFY(!RawFiles::exists(badFile()));
+        QCOMPARE(RawFiles::read(rawTree() + "/renam\xc3\xa9.txt"), std::optional<QByteArray>("bad!"));
+        checkTwinUntouched(twin);
         settle();
+        QCOMPARE(m->selectedItem().name, QStringLiteral("renamé.txt"));
+    }
+
+    void trashingTheSelectionActsOnItsOwnBytes_data() { addTwinRows(); }
+    void trashingTheSelectionActsOnItsOwnBytes()
+    {
+        QFETCH(bool, twin);
+        makeHostileFiles(twin);
+        auto m = model(tree);
+        m->setSelection(itemOfYear(*m, kBadYear).path);
+        QCOMPARE(m->selectedItem().modified.date().year(), kBadYear);
+        m->trash(m->selectedItem());
+        QTRY_COMPARE(log->notices.size(), 1);
+        QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
+        QVERIFY(!RawFiles::exists(badFile()));
+        checkTwinUntouched(twin);
+        const QByteArray trashed = QFile::encodeName(home->dataHome()) + "/Trash/files/bad" + kBadByte + ".txt";
+        QCOMPARE(RawFiles::read(trashed), std::optional<QByteArray>("bad!"));
+        settle();
+        QCOMPARE(m->itemCount(), 6 + (twin ? 1 : 0));
+    }
+
+    void previewReadsTheEntrysOwnBytes_data() { addTwinRows(); }
+    void previewReadsTheEntrysOwnBytes()
+    {
+        QFETCH(bool, twin);
+        makeHostileFiles(twin);
+        auto m = model(tree);
+        m->loadPreview(itemOfYear(*m, kBadYear));
+        settle();
+        QCOMPARE(m->previewKind(), QStringLiteral("text"));
+        QCOMPARE(m->previewText(), QStringLiteral("bad!"));
+    }
+
+    void enteringAFolderListsThatFolder_data() { addTwinRows(); }
+    void enteringAFolderListsThatFolder()
+    {
+        QFETCH(bool, twin);
+        makeHostileFolders(twin);
+        auto m = model(tree);
+        m->open(itemOfYear(*m, kBadYear));
+        settle();
+        QVERIFY(!m->hasError());
+        QCOMPARE(names(m->items()), QStringList({ "a.txt" }));
+        QCOMPARE(m->pathText(), QStringLiteral("~/tree/dir\uFFFD"));
+        // What is made there lands in that folder too.
+        m->newFolder();
+        QCOMPARE(RawFiles::entries(badFolder()), QList<QByteArray>({ "Nouveau dossier", "a.txt" }));
+        if (twin)
+            QCOMPARE(RawFiles::entries(twinFolder()), QList<QByteArray>({ "b.txt" }));
+        settle();
+    }
+
+    void openHandsTheEntrysOwnBytesToTheHost_data() { addTwinRows(); }
+    void openHandsTheEntrysOwnBytesToTheHost()
+    {
+        QFETCH(bool, twin);
+        makeHostileFiles(twin);
+        auto m = model(tree);
+        m->open(itemOfYear(*m, kBadYear));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0].toString(QUrl::FullyEncoded).toLatin1(), "file://" + badFile().toPercentEncoding("/"));
+        opened.clear();
+    }
+
+    void copyPathNamesExactlyThatEntry_data() { addTwinRows(); }
+    void copyPathNamesExactlyThatEntry()
+    {
+        QFETCH(bool, twin);
+        makeHostileFiles(twin);
+        auto m = model(tree);
+        m->copyPath(itemOfYear(*m, kBadYear));
+        // No text holds those bytes, and the look-alike text names the twin: the file URL is copied.
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(), QString::fromLatin1("file://" + badFile().toPercentEncoding("/")));
+        if (twin) {
+            m->copyPath(itemOfYear(*m, kTwinYear));
+            QCOMPARE(QGuiApplication::clipboard()->text(), tree + "/bad\uFFFD.txt");
+        }
+    }
+
+    void revealInsideAFolderNotUtf8OpensThatFolder_data() { addTwinRows(); }
+    void revealInsideAFolderNotUtf8OpensThatFolder()
+    {
+        QFETCH(bool, twin);
+        makeHostileFolders(twin);
+        auto m = model(tree);
+        m->open(itemOfYear(*m, kBadYear));
+        settle();
+        m->reveal(itemNamed(*m, "a.txt"));
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 8000);
+        QCOMPARE(opened[0].toString(QUrl::FullyEncoded).toLatin1(), "file://" + badFolder().toPercentEncoding("/"));
+        opened.clear();
+    }
+
+    void aFolderUrlNotUtf8LeadsToThatFolder_data() { addTwinRows(); }
+    void aFolderUrlNotUtf8LeadsToThatFolder()
+    {
+        QFETCH(bool, twin);
+        makeHostileFolders(twin);
+        auto m = model(tree);
+        const QUrl url = QUrl::fromEncoded("file://" + badFolder().toPercentEncoding("/"));
+        m->goUrl(url);
+        settle();
+        QCOMPARE(names(m->items()), QStringList({ "a.txt" }));
+        QCOMPARE(m->currentUrl(), url);
+    }
+
+    void trashReturnsBeforeTheMoveAndReportsAfter()
+    {
+        // The trash's only thread is held: when trash() returns, the move cannot have happened.
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        QSemaphore gate;
+        pool.start([&gate] { gate.acquire(); });
+        GioFileTrash trash(&pool);
+        auto m = model(tree);
+        m->setTrash(&trash);
+        m->trash(itemNamed(*m, "mes documents.txt"));
+        QVERIFY(QFile::exists(tree + "/mes documents.txt"));
+        QVERIFY(log->notices.isEmpty());
+        gate.release();
+        QTRY_COMPARE(log->notices.size(), 1);
+        QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
+        QVERIFY(!QFile::exists(tree + "/mes documents.txt"));
+        settle();
+        QVERIFY(!names(m->items()).contains("mes documents.txt"));
+    }
+
+    void aWindowClosedDuringATrashGetsNoReport()
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        QSemaphore gate;
+        pool.start([&gate] { gate.acquire(); });
+        GioFileTrash trash(&pool);
+        auto m = model(tree);
+        m->setTrash(&trash);
+        m->trash(itemNamed(*m, "mes documents.txt"));
+        m.reset();
+        gate.release();
+        pool.waitForDone();
+        settle();
+        QVERIFY(log->notices.isEmpty());
+        QVERIFY(!QFile::exists(tree + "/mes documents.txt")); // the move itself went through
+    }
+
+    void trashTakesNamesQtsOwnTrashCouldNot_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("250 bytes") << QByteArray(246, 'z') + ".txt";
+        QTest::newRow("a newline") << QByteArray("two\nlines.txt");
+    }
+    void trashTakesNamesQtsOwnTrashCouldNot()
+    {
+        QFETCH(QByteArray, name);
+        RawFiles::write(rawTree() + '/' + name, "x");
+        auto m = model(tree);
+        m->trash(itemNamed(*m, QString::fromUtf8(name)));
+        QTRY_COMPARE(log->notices.size(), 1);
+        QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
+        QCOMPARE(log->notices[0].message, QString::fromUtf8(name));
+        QVERIFY(!RawFiles::exists(rawTree() + '/' + name));
+        settle();
+        QCOMPARE(m->itemCount(), 6);
     }
 
     void copyPathPutsThePlainPathOnTheClipboard()
@@ -435,10 +715,9 @@ private Q_SLOTS:
     void revealWithoutAFileManagerOpensTheFolder()
     {
         auto m = model(tree);
-        QList<QUrl> opened;
-        m->setOpener([&](const QUrl &u) { opened << u; });
         m->reveal(itemNamed(*m, "mes documents.txt"));
         QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>({ QUrl::fromLocalFile(tree) }), 8000);
+        opened.clear();
     }
 
     void createdFromQmlStartsInTheGivenFolder()

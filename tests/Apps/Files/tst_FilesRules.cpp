@@ -1,10 +1,13 @@
+#include "FilePath.h"
 #include "FilesRules.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -252,6 +255,89 @@ private Q_SLOTS:
         f.size = size;
         f.isDir = isDir;
         QCOMPARE(int(previewKind(f)), kind);
+    }
+
+    void previewOfAPathNotUtf8NeverLoadsByText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        // The views load images and media from the path as text, which would reach its look-alike.
+        QTest::newRow("image") << "a.png" << int(PreviewKind::Icon);
+        QTest::newRow("media") << "a.mp3" << int(PreviewKind::Icon);
+        // Text is read here, from the bytes.
+        QTest::newRow("text") << "a.txt" << int(PreviewKind::Text);
+    }
+    void previewOfAPathNotUtf8NeverLoadsByText()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        FileItem f;
+        f.path = FilePath::fromLocal("/x/dir\xff/") + name;
+        f.name = name;
+        f.size = 10;
+        QCOMPARE(int(previewKind(f)), kind);
+    }
+
+    void pathBytesSurviveTheModelsText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shownText"); // what the views show
+        QTest::newRow("plain") << QByteArray("/a/b c.txt") << "/a/b c.txt";
+        QTest::newRow("accents") << QByteArray("/a/\xc3\xa9t\xc3\xa9") << "/a/été";
+        QTest::newRow("one stray byte") << QByteArray("/a/bad\xff.txt") << "/a/bad\uFFFD.txt";
+        QTest::newRow("replacement written out") << QByteArray("/a/bad\xef\xbf\xbd.txt") << "/a/bad\uFFFD.txt";
+        QTest::newRow("cut sequence") << QByteArray("/a/\xc3") << "/a/\uFFFD";
+        QTest::newRow("overlong slash stays two bytes") << QByteArray("/a/\xc0\xaf") << "/a/\uFFFD\uFFFD";
+        QTest::newRow("encoded surrogate") << QByteArray("/a/\xed\xa0\x80") << "/a/\uFFFD\uFFFD\uFFFD";
+        QTest::newRow("above U+10FFFF") << QByteArray("/a/\xf4\x90\x80\x80") << "/a/\uFFFD\uFFFD\uFFFD\uFFFD";
+        QTest::newRow("pair whose low half looks kept")
+            << QByteArray("/a/\xf0\x90\x82\x80") << QString::fromUtf8("/a/\xf0\x90\x82\x80");
+        QTest::newRow("emoji then a stray byte")
+            << QByteArray("/\xf0\x9f\x98\x80\x80") << QString::fromUtf8("/\xf0\x9f\x98\x80") + u'\uFFFD';
+    }
+    void pathBytesSurviveTheModelsText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shownText);
+        const QString path = FilePath::fromLocal(bytes);
+        QCOMPARE(FilePath::toLocal(path), bytes);
+        QCOMPARE(FilePath::shown(path), shownText);
+        QCOMPARE(FilePath::isText(path), QByteArrayView(bytes).isValidUtf8());
+        QCOMPARE(FilePath::fromUrl(FilePath::url(path)), path);
+        QCOMPARE(QByteArray::fromPercentEncoding(FilePath::url(path).path(QUrl::FullyEncoded).toLatin1()), bytes);
+        if (FilePath::isText(path))
+            QCOMPARE(path, QString::fromUtf8(bytes)); // text paths are the plain text
+    }
+
+    void twinNamesStayApart()
+    {
+        const QString bad = FilePath::fromLocal("/a/bad\xff.txt"), twin = FilePath::fromLocal("/a/bad\xef\xbf\xbd.txt");
+        QVERIFY(bad != twin);
+        QCOMPARE(FilePath::shown(bad), FilePath::shown(twin));
+        QVERIFY(FilePath::url(bad) != FilePath::url(twin));
+    }
+
+    void listKeepsTheBytesOfEachName()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        for (const QByteArray &name : { QByteArray("bad\xff.txt"), QByteArray("bad\xef\xbf\xbd.txt") }) {
+            const int fd = ::open((root + '/' + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, name.constData(), size_t(name.size())), ssize_t(name.size()));
+            ::close(fd);
+        }
+        const ListResult r = list(dir.path(), false);
+        QVERIFY(r.ok);
+        QCOMPARE(r.items.size(), 2);
+        QSet<QByteArray> paths;
+        for (const FileItem &f : r.items) {
+            QCOMPARE(f.name, QStringLiteral("bad\uFFFD.txt"));
+            QCOMPARE(f.size, qint64(f.localPath().size() - root.size() - 1)); // each file holds its own name
+            paths.insert(f.localPath());
+            ::unlink(f.localPath().constData()); // QTemporaryDir cannot remove what Qt cannot name
+        }
+        QCOMPARE(paths, QSet<QByteArray>({ root + "/bad\xff.txt", root + "/bad\xef\xbf\xbd.txt" }));
     }
 
     void textPrefixReadsOnlyRegularFiles()

@@ -1,0 +1,19 @@
+#include "HostClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcClipboard, "kelo.host.clipboard")
+
+bool HostClipboard::setText(const QString &text)
+{
+    QClipboard *clipboard
+        = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    if (!clipboard) {
+        qCWarning(lcClipboard) << "no clipboard: nothing copied";
+        return false;
+    }
+    clipboard->setText(text, QClipboard::Clipboard);
+    return true;
+}

@@ -1,4 +1,5 @@
 #include "AudioBackend.h"
+#include "RealParts.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -88,8 +89,8 @@ void tst_PulseAudio::readsWritesVolumeAndMute()
 {
     PulseServer server;
     if (!server.waitReady())
-        QSKIP(qPrintable(
-            QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(server.output())));
+        KELO_SKIP_OR_FAIL(
+            QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(server.output()));
     PulseAudioBackend audio(server.server());
 
     const auto first = readNow(audio);

@@ -3,6 +3,7 @@
 #include "PamAuthenticator.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
+#include "SystemColors.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -13,6 +14,9 @@ namespace {
 const QString kDefaultUnlockError = QStringLiteral("Authentification refusée");
 const QString kUnlockReason = QStringLiteral("déverrouiller Kelo OS");
 const QString kUnlockCancelTitle = QStringLiteral("Annuler");
+const QString kSettingsProblemTitle = QStringLiteral("Réglages non enregistrés");
+const QString kSettingsNotWritten = QStringLiteral("Les réglages n'ont pas pu être écrits : ");
+const QString kSettingsMovedAside = QStringLiteral("Le fichier de réglages illisible a été mis de côté.");
 
 QPalette appearancePalette(bool dark)
 {
@@ -42,6 +46,10 @@ KeloSystem::KeloSystem(SettingsStore &store, std::shared_ptr<Authenticator> auth
     , m_authenticator(std::move(authenticator))
 {
     readSettings();
+    connect(&m_store, &SettingsStore::writeFailed, this,
+        [this](const QString &error) { reportSettingsProblem(kSettingsNotWritten + error); });
+    if (m_store.wasMovedAside())
+        reportSettingsProblem(kSettingsMovedAside);
 }
 
 KeloSystem::~KeloSystem() = default;
@@ -81,6 +89,14 @@ void KeloSystem::readSettings()
 }
 
 // --- settings -------------------------------------------------------------------------------------
+
+void KeloSystem::reportSettingsProblem(const QString &message)
+{
+    if (m_settingsProblemTold)
+        return;
+    m_settingsProblemTold = true;
+    post(kSettingsProblemTitle, message, QStringLiteral("exclamationmark.triangle.fill"), SystemColors::orange());
+}
 
 // Publishes and writes at once, even when the value does not change.
 template <typename T>

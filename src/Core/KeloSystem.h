@@ -167,6 +167,7 @@ Q_SIGNALS:
 
 private:
     void readSettings();
+    void reportSettingsProblem(const QString &message);
     template <typename T>
     void assign(T &field, T value, void (KeloSystem::*changed)(), const char *key, const QJsonValue &stored);
     void publish(const Transaction &t);
@@ -180,6 +181,8 @@ private:
 
     SettingsStore &m_store;
     std::shared_ptr<Authenticator> m_authenticator;
+    // The settings' trouble is told once per start: every later write would fail the same way.
+    bool m_settingsProblemTold = false;
 
     GlassTheme::Value m_theme = GlassTheme::Dark;
     double m_blurIntensity = 0.85;

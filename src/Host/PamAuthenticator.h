@@ -2,14 +2,20 @@
 
 #include "Authenticator.h"
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QWidget;
+class QDialog;
 
 // Authentication of the device owner through PAM. The PAM conversation runs on a worker thread (it
 // blocks, and a failed attempt adds a delay); when PAM asks for the password, the prompt is shown
-// on the GUI thread. The password lives only for the PAM call and is wiped afterwards.
+// on the GUI thread. The password lives only for the PAM call and is wiped afterwards; one that
+// holds a NUL character is refused before PAM sees it, since PAM would read it only up to there.
+// Destroying the authenticator, or quitting the application, answers an open prompt as cancelled
+// and ends the workers (waiting a bounded time for PAM to return).
 class PamAuthenticator final : public Authenticator
 {
 public:
@@ -20,6 +26,9 @@ public:
     // The service file is looked up under /etc/pam.d; without one PAM uses the system's "other".
     // An empty user means the login name of the current user.
     explicit PamAuthenticator(QString service, QString user = {}, PasswordPrompt prompt = {});
+    ~PamAuthenticator() override;
+    PamAuthenticator(const PamAuthenticator &) = delete;
+    PamAuthenticator &operator=(const PamAuthenticator &) = delete;
 
     bool canEvaluate(QString *reason) override;
     void evaluate(const QString &reason, const QString &cancelTitle, QObject *context, Callback done) override;
@@ -30,8 +39,15 @@ public:
     static QString currentUserName();
     static const QString &cancelledText();
 
+    // What the GUI thread and the workers share; it outlives both.
+    struct Core;
+
 private:
+    static std::optional<QString> runDialog(
+        const QString &reason, const QString &cancelTitle, const QString &pamPrompt, QPointer<QDialog> &open);
+
     QString m_service;
     QString m_user;
+    std::shared_ptr<Core> m_core;
     PasswordPrompt m_prompt;
 };

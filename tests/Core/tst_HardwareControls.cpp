@@ -1,5 +1,6 @@
 #include "HardwareControls.h"
 #include "PulseServer.h"
+#include "RealParts.h"
 #include "Scheduler.h"
 
 #include <QDir>
@@ -642,8 +643,8 @@ void tst_HardwareControls::volumeMovesAgainstARealServerEndAtTheLast()
 {
     PulseServer server;
     if (!server.waitReady())
-        QSKIP(qPrintable(
-            QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(server.output())));
+        KELO_SKIP_OR_FAIL(
+            QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(server.output()));
     // The manual clock holds the deadline back: a slow answer must not count as a refusal here.
     ScopedManualClock clock;
     QTemporaryDir dir;

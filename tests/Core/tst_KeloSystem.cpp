@@ -1,12 +1,18 @@
 #include "FakeAuthenticator.h"
 #include "KeloSystem.h"
+#include "Scheduler.h"
 #include "SettingsStore.h"
+#include "SystemColors.h"
+#include "TestChild.h"
 #include "TestHome.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,6 +21,29 @@ QString storePath(const TestHome &home)
 {
     return home.configHome() + QStringLiteral("/keloos/defaults.json");
 }
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The child for aKillDuringAWriteLeavesNothingBehind: writes the settings until it is killed.
+int writeSettingsUntilKilled(const QStringList &arguments)
+{
+    SettingsStore store(arguments.value(0));
+    for (qint64 n = 0;; ++n)
+        store.setValue(QStringLiteral("counter"), double(n));
+}
+
+const QString kSettingsTitle = QStringLiteral("Réglages non enregistrés");
+const QString kWriteFailedPrefix = QStringLiteral("Les réglages n'ont pas pu être écrits : ");
+const QString kMovedAsideText = QStringLiteral("Le fichier de réglages illisible a été mis de côté.");
 } // namespace
 
 class TestKeloSystem : public QObject
@@ -142,6 +171,175 @@ private Q_SLOTS:
         system.setTheme(GlassTheme::Clear);
         QVERIFY(!store.lastWriteFailed());
         QVERIFY(QFile::exists(path));
+    }
+
+    // Only the names the save file gives its temporaries ("defaults.json." and six letters or
+    // digits), and only plain files, are removed when the store starts.
+    void staleTemporariesAreRemovedAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // "file", "folder" or "link" (to a file outside)
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("save file temporary") << "defaults.json.AbCdEf"
+                                             << "file" << true;
+        QTest::newRow("with digits") << "defaults.json.a1B2c3"
+                                     << "file" << true;
+        QTest::newRow("file moved aside") << "defaults.json.bad-20240101T000000000"
+                                          << "file" << false;
+        QTest::newRow("five letters") << "defaults.json.AbCdE"
+                                      << "file" << false;
+        QTest::newRow("seven letters") << "defaults.json.AbCdEfG"
+                                       << "file" << false;
+        QTest::newRow("not a letter") << "defaults.json.Ab-dEf"
+                                      << "file" << false;
+        QTest::newRow("another file's") << "history.json.AbCdEf"
+                                        << "file" << false;
+        QTest::newRow("other letter case") << "Defaults.json.AbCdEf"
+                                           << "file" << false;
+        QTest::newRow("a folder") << "defaults.json.AbCdEf"
+                                  << "folder" << false;
+        QTest::newRow("a link") << "defaults.json.AbCdEf"
+                                << "link" << false;
+    }
+    void staleTemporariesAreRemovedAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        TestHome home;
+        const QString path = home.write(QStringLiteral(".config/keloos/defaults.json"), R"({"theme":"clear"})");
+        const QString folder = QFileInfo(path).absolutePath();
+        const QString outside = home.write(QStringLiteral("elsewhere.txt"), "kept");
+        const QString entry = folder + u'/' + name;
+        if (kind == "file")
+            home.write(QStringLiteral(".config/keloos/") + name, "{\"half\": ");
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(entry));
+        else
+            QVERIFY(QFile::link(outside, entry));
+
+        SettingsStore store(path);
+        QCOMPARE(QFileInfo(entry).exists() || QFileInfo(entry).isSymLink(), !removed);
+        QCOMPARE(store.text(QStringLiteral("theme")), QStringLiteral("clear"));
+        QCOMPARE(contents(outside), QByteArray("kept"));
+    }
+
+    // A real SIGKILL in the middle of a write, caught while the save file's temporary exists: the
+    // next start removes it, and keeps the settings and every other file as they were.
+    void aKillDuringAWriteLeavesNothingBehind()
+    {
+        // On a disk each write waits for its flush before the few steps that end it, and is then
+        // caught there rarely; in memory one is caught well within a second.
+        TestHome home(TestHome::inMemoryParent());
+        QVERIFY(QFileInfo(home.path()).isDir());
+        const QString path = home.write(QStringLiteral(".config/keloos/defaults.json"), R"({"theme":"clear"})");
+        const QString folder = QFileInfo(path).absolutePath();
+        const QString aside
+            = home.write(QStringLiteral(".config/keloos/defaults.json.bad-20240101T000000000"), "{oops");
+        const QString other = home.write(QStringLiteral(".config/keloos/notes.txt"), "mine");
+        const QStringList before = entries(folder);
+
+        TestChild::Process writer(QStringLiteral("write-settings"), { path });
+        QVERIFY(writer.isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(contents(path).contains("counter"), 30000);
+        // Each write is a few system calls long; stop the writer again and again until one of them
+        // is caught with its temporary on disk, then kill it there.
+        QStringList left;
+        const QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            QVERIFY(writer.stop());
+            left = entries(folder);
+            if (left != before)
+                break;
+            writer.resume();
+        }
+        QVERIFY2(left != before, "no write was caught with its temporary file");
+        QVERIFY(writer.kill());
+        QCOMPARE(entries(folder), left);
+        QCOMPARE(left.size(), before.size() + 1);
+
+        SettingsStore next(path);
+        QCOMPARE(entries(folder), before);
+        QJsonParseError error {};
+        const QJsonDocument saved = QJsonDocument::fromJson(contents(path), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(saved.object().value(QStringLiteral("theme")).toString(), QStringLiteral("clear"));
+        QVERIFY(saved.object().value(QStringLiteral("counter")).isDouble());
+        QCOMPARE(next.text(QStringLiteral("theme")), QStringLiteral("clear"));
+        QCOMPARE(contents(aside), QByteArray("{oops"));
+        QCOMPARE(contents(other), QByteArray("mine"));
+    }
+
+    // Writes that fail say so, once per start, with the host's reason; even root cannot write
+    // below a regular file, or over a folder.
+    void failedWritesPostOneNotice_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("config folder is a file") << "folder is a file";
+        QTest::newRow("settings file is a folder") << "file is a folder";
+    }
+    void failedWritesPostOneNotice()
+    {
+        QFETCH(QString, obstacle);
+        ScopedManualClock clock;
+        TestHome home;
+        if (obstacle == "folder is a file")
+            home.write(QStringLiteral(".config/keloos"), "not a folder");
+        else
+            QVERIFY(QDir().mkpath(storePath(home)));
+        SettingsStore store(storePath(home));
+        KeloSystem s(store, nullptr);
+        QVERIFY(!s.hasActiveNotice());
+
+        const QRegularExpression logged(QStringLiteral("settings"), QRegularExpression::CaseInsensitiveOption);
+        QTest::ignoreMessage(QtWarningMsg, logged);
+        s.setTheme(GlassTheme::Clear);
+        QVERIFY(store.lastWriteFailed());
+        QTest::ignoreMessage(QtWarningMsg, logged);
+        s.setDockIconSize(60);
+        QVERIFY(store.lastWriteFailed());
+
+        QVERIFY(s.hasActiveNotice());
+        const IslandNotice notice = *s.activeNotice();
+        QCOMPARE(notice.title, kSettingsTitle);
+        QVERIFY2(notice.message.startsWith(kWriteFailedPrefix), qPrintable(notice.message));
+        QVERIFY2(notice.message.size() > kWriteFailedPrefix.size(), "the host's reason is missing");
+        QCOMPARE(notice.symbol, QStringLiteral("exclamationmark.triangle.fill"));
+        QCOMPARE(notice.tint, SystemColors::orange());
+        QCOMPARE(s.queuedNoticeCount(), 0);
+        clock.advance(KeloSystem::kNoticeVisibleMs + KeloSystem::kNoticeGapMs);
+        QVERIFY(!s.hasActiveNotice());
+        QTest::ignoreMessage(QtWarningMsg, logged);
+        s.setPalette(WallpaperPalette::Lagoon);
+        QVERIFY(!s.hasActiveNotice());
+        QCOMPARE(s.queuedNoticeCount(), 0);
+    }
+
+    // A file moved aside says so; a write failing later in the same start adds nothing.
+    void movedAsideFilePostsItsNoticeOnce()
+    {
+        ScopedManualClock clock;
+        TestHome home;
+        home.write(QStringLiteral(".config/keloos/defaults.json"), "{\"theme\": \"clear\", oops");
+        SettingsStore store(storePath(home));
+        QVERIFY(!store.movedAsidePath().isEmpty());
+        KeloSystem s(store, nullptr);
+        QVERIFY(s.hasActiveNotice());
+        QCOMPARE(s.activeNotice()->title, kSettingsTitle);
+        QCOMPARE(s.activeNotice()->message, kMovedAsideText);
+        QCOMPARE(s.activeNotice()->symbol, QStringLiteral("exclamationmark.triangle.fill"));
+        QCOMPARE(s.activeNotice()->tint, SystemColors::orange());
+
+        // The folder becomes a file: writes fail from now on.
+        QVERIFY(QDir(home.configHome() + QStringLiteral("/keloos")).removeRecursively());
+        home.write(QStringLiteral(".config/keloos"), "not a folder");
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("settings"), QRegularExpression::CaseInsensitiveOption));
+        s.setTheme(GlassTheme::Frosted);
+        QVERIFY(store.lastWriteFailed());
+        QCOMPARE(s.queuedNoticeCount(), 0);
+        clock.advance(KeloSystem::kNoticeVisibleMs + KeloSystem::kNoticeGapMs);
+        QVERIFY(!s.hasActiveNotice());
     }
 
     // (state before, operation) → the one overlay open afterwards.
@@ -326,5 +524,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeloSystem)
+KELO_TEST_MAIN_WITH_CHILDREN(TestKeloSystem, { { QStringLiteral("write-settings"), &writeSettingsUntilKilled } })
 #include "tst_KeloSystem.moc"

@@ -220,25 +220,28 @@ void tst_SystemMonitor::batteryNoticesFollowTheReadings()
     QVERIFY(!monitor.onAC());
     QCOMPARE(monitor.batterySymbol(), QStringLiteral("battery.25"));
 
-    auto step = [&](int level, bool mains) {
+    // The notices said for one refresh; nullopt when its reading never arrived or was not the new
+    // one, since "no notice" only means something once the reading has been published.
+    auto step = [&](int level, bool mains) -> std::optional<QStringList> {
         host.battery(level, mains);
         rec.notices.clear();
         readings.clear();
         clock.advance(SystemMonitor::kRefreshMs);
-        if (!readings.wait())
-            qWarning("no battery reading arrived");
+        if (!readings.wait() || monitor.batteryLevel() != level || monitor.onAC() != mains)
+            return std::nullopt;
         return rec.lines();
     };
+    using Said = std::optional<QStringList>;
     const QString low20 = QStringLiteral("Batterie faible | Il reste 20 %. Branchez votre ordinateur.");
-    QCOMPARE(step(20, false), QStringList { low20 });
+    QCOMPARE(step(20, false), Said(QStringList { low20 }));
     QCOMPARE(rec.notices.first().symbol, QStringLiteral("battery.25"));
-    QCOMPARE(step(19, false), QStringList {});
-    QCOMPARE(step(25, false), QStringList {});
-    QCOMPARE(step(20, false), QStringList { low20 });
-    QCOMPARE(step(15, true), QStringList { QStringLiteral("Alimentation connectée | Batterie à 15 %") });
+    QCOMPARE(step(19, false), Said(QStringList {}));
+    QCOMPARE(step(25, false), Said(QStringList {}));
+    QCOMPARE(step(20, false), Said(QStringList { low20 }));
+    QCOMPARE(step(15, true), Said(QStringList { QStringLiteral("Alimentation connectée | Batterie à 15 %") }));
     QCOMPARE(rec.notices.first().symbol, QStringLiteral("bolt.fill"));
     QVERIFY(monitor.isCharging());
-    QCOMPARE(step(15, false), QStringList { QStringLiteral("Sur batterie | Batterie à 15 %") });
+    QCOMPARE(step(15, false), Said(QStringList { QStringLiteral("Sur batterie | Batterie à 15 %") }));
 }
 
 void tst_SystemMonitor::fallsBackToSysfsWithoutNetworkManager()

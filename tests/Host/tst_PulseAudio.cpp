@@ -1,5 +1,6 @@
 #include "AudioBackend.h"
 #include "PulseServer.h"
+#include "RealParts.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -43,8 +44,8 @@ void tst_PulseAudio::readsWritesVolumeAndMute()
 {
     PulseServer server;
     if (!server.waitReady())
-        QSKIP(qPrintable(
-            QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(server.output())));
+        KELO_SKIP_OR_FAIL(
+            QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(server.output()));
     PulseAudioBackend audio(server.server());
 
     const auto first = readNow(audio);

@@ -1,3 +1,4 @@
+#include "RealParts.h"
 #include "RunningApps.h"
 
 #include <QDir>
@@ -217,7 +218,7 @@ void TestRunningApps::x11WindowListAndPoliteClose()
 {
     const QString xvfbPath = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfbPath.isEmpty())
-        QSKIP("Xvfb is not installed");
+        KELO_SKIP_OR_FAIL("Xvfb is not installed");
     // Xvfb picks a free display and writes its number on stdout once it accepts clients.
     QProcess xvfb;
     xvfb.start(xvfbPath,

@@ -1,4 +1,5 @@
 #include "Gamma.h"
+#include "RealParts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,10 +17,10 @@ void tst_XvfbGamma::dimsRestoresAndRecovers()
 {
     XRandrGamma gamma;
     if (!gamma.isOpen())
-        QSKIP("no X display with RandR 1.2");
+        KELO_SKIP_OR_FAIL("no X display with RandR 1.2");
     const auto original = gamma.read();
     if (!original)
-        QSKIP("the X server gives no gamma ramps");
+        KELO_SKIP_OR_FAIL("the X server gives no gamma ramps");
     QTemporaryDir dir;
     const QString backup = dir.filePath(QStringLiteral("gamma-backup.json"));
 

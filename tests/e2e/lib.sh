@@ -1,6 +1,52 @@
-# Shared by the end-to-end scripts: a temporary home, the real binary started in it, and its window.
-# start_keloos BIN [SETTINGS_JSON] sets $work, $pid and $win; the binary is stopped on exit.
+# Shared by the end-to-end scripts: a temporary home, the real binary started in it, its window, and
+# waits on what the screen shows. start_keloos BIN [SETTINGS_JSON] sets $work, $pid and $win; the
+# binary is stopped on exit.
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, failing after $wait_seconds or as soon
+# as the binary has exited. A poll that takes screenshots lasts seconds on a loaded machine with
+# software rendering (waits of 10 s were seen with nothing wrong), so the bound is generous.
+wait_seconds="${KELO_E2E_WAIT_SECONDS:-60}"
+wait_for() {
+    local what="$1"
+    shift
+    local start=$SECONDS
+    until "$@"; do
+        if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then fail "keloos exited while waiting for $what"; fi
+        [ $((SECONDS - start)) -lt "$wait_seconds" ] || fail "no $what after ${wait_seconds} s"
+        sleep 0.1 # between two polls
+    done
+    echo "waited $((SECONDS - start)) s for $what"
+}
+
+# shot FILE: the whole screen.
+shot() { import -window root "$1"; }
+
+# settled FILE: takes a screenshot into FILE; true when it is the same picture as the one the
+# previous call left there, so that each poll costs one screenshot.
+settled() {
+    local same=1
+    shot "$work/next.png"
+    if [ -f "$1" ] && compare -metric AE "$1" "$work/next.png" null: >/dev/null 2>&1; then same=0; fi
+    mv "$work/next.png" "$1"
+    return "$same"
+}
+
+# at_rest FILE: settled twice running (three pictures alike), so that a frame held up in the middle
+# of an animation on a loaded machine is not taken for its end.
+at_rest() {
+    local key="rest_${1//[^a-zA-Z0-9]/_}"
+    if settled "$1"; then
+        [ "${!key:-0}" = 1 ] && return 0
+        printf -v "$key" 1
+    else
+        printf -v "$key" 0
+    fi
+    return 1
+}
+
+# colours FILE: how many colours the screen shows at 64x40.
+colours() { convert "$1" -resize 64x40! -format %k info:; }
 
 start_keloos() {
     local bin="$1" settings="${2:-}"
@@ -16,11 +62,9 @@ start_keloos() {
     pid=$!
     trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
     win=""
-    for _ in $(seq 1 100); do
+    find_window() {
         win="$(xdotool search --name '^Kelo OS$' 2>/dev/null | head -1 || true)"
-        [ -n "$win" ] && break
-        kill -0 "$pid" 2>/dev/null || fail "keloos exited early"
-        sleep 0.2
-    done
-    [ -n "$win" ] || fail "no window titled 'Kelo OS'"
+        [ -n "$win" ]
+    }
+    wait_for "window titled 'Kelo OS'" find_window
 }

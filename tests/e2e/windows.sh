@@ -8,9 +8,9 @@ bin="$1"
 start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false}'
 # There is no window manager to hand out the keyboard: take it.
 xdotool windowfocus "$win"
-xdotool mousemove 5 895
-sleep 2
-import -window root "$work/bare.png"
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
+wait_for "keyboard focus on the window" focused
+xdotool mousemove --sync 5 895
 
 # The bounding box (w h x y) of what differs from the bare desktop, ignoring faint shadows.
 changed() {
@@ -18,26 +18,36 @@ changed() {
         -format '%@' info: | tr 'x+' '  '
 }
 
-xdotool key ctrl+n
-sleep 1.5
-import -window root "$work/open.png"
-colours="$(convert "$work/open.png" -resize 64x40! -format %k info:)"
-[ "$colours" -gt 4 ] || fail "the desktop is uniform ($colours colours)"
-read -r w h x y <<<"$(changed "$work/open.png")"
-echo "window drawn at ${x},${y} size ${w}x${h}"
-[ "$w" -gt 300 ] && [ "$h" -gt 200 ] || fail "no window appeared (changed area ${w}x${h})"
+bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
+wait_for "desktop drawn and at rest" bare_desktop
 
-# Grab the title bar a third of the way along, 20 below the window's top edge.
+xdotool key ctrl+n
+# Open once it is drawn and has stopped moving.
+window_open() {
+    at_rest "$work/open.png" || return 1
+    read -r w h x y <<<"$(changed "$work/open.png")"
+    [ "$w" -gt 300 ] && [ "$h" -gt 200 ]
+}
+wait_for "window opened by Ctrl+N (a changed area over 300x200, at rest)" window_open
+colours="$(colours "$work/open.png")"
+[ "$colours" -gt 4 ] || fail "the desktop is uniform ($colours colours)"
+echo "window drawn at ${x},${y} size ${w}x${h}"
+
+# Grab the title bar a third of the way along, 20 below the window's top edge; each pointer move
+# is waited for until the pointer is there.
 gx=$((x + w / 3)); gy=$((y + 20))
-xdotool mousemove "$gx" "$gy"; sleep 0.2
-xdotool mousedown 1; sleep 0.1
+xdotool mousemove --sync "$gx" "$gy"
+xdotool mousedown 1
 for i in $(seq 1 12); do
-    xdotool mousemove $((gx + i * 15)) $((gy + i * 10)); sleep 0.03
+    xdotool mousemove --sync $((gx + i * 15)) $((gy + i * 10))
 done
 xdotool mouseup 1
-xdotool mousemove 5 895
-sleep 1.5
-import -window root "$work/moved.png"
+xdotool mousemove --sync 5 895
+moved() {
+    at_rest "$work/moved.png" || return 1
+    ! compare -metric AE "$work/open.png" "$work/moved.png" null: >/dev/null 2>&1
+}
+wait_for "window at rest after the drag, elsewhere than before" moved
 read -r w2 h2 x2 y2 <<<"$(changed "$work/moved.png")"
 echo "window moved to ${x2},${y2} size ${w2}x${h2}"
 dx=$((x2 - x)); dy=$((y2 - y))

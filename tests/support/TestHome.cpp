@@ -5,12 +5,38 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
 namespace {
 const char *const kVariables[] = { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
     "XDG_DOCUMENTS_DIR", "XDG_DESKTOP_DIR" };
 }
 
 TestHome::TestHome()
+{
+    enter();
+}
+
+TestHome::TestHome(const QString &parent)
+    : m_dir(parent + QStringLiteral("/kelo-test-XXXXXX"))
+{
+    enter();
+}
+
+QString TestHome::inMemoryParent()
+{
+    const QByteArray shm("/dev/shm");
+    struct statfs fs
+    {
+    };
+    if (::statfs(shm.constData(), &fs) == 0 && fs.f_type == TMPFS_MAGIC && ::access(shm.constData(), W_OK | X_OK) == 0)
+        return QString::fromLatin1(shm);
+    return QDir::tempPath();
+}
+
+void TestHome::enter()
 {
     QStandardPaths::setTestModeEnabled(false);
     for (const char *name : kVariables)

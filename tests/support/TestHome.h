@@ -10,7 +10,13 @@ class TestHome
 {
 public:
     TestHome();
+    // A home below the given folder instead of the system's temporary folder.
+    explicit TestHome(const QString &parent);
     ~TestHome();
+
+    // A folder kept in memory (tmpfs) when the host has one, else the temporary folder: a file
+    // write there costs no flush to a disk.
+    static QString inMemoryParent();
 
     QString path() const { return m_dir.path(); }
     QString configHome() const { return m_dir.path() + QStringLiteral("/.config"); }
@@ -19,6 +25,8 @@ public:
     QString write(const QString &relativePath, const QByteArray &contents) const;
 
 private:
+    void enter();
+
     QTemporaryDir m_dir;
     QList<QPair<QByteArray, QByteArray>> m_saved;
 };

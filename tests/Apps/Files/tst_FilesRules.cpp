@@ -1,8 +1,11 @@
 #include "FilePath.h"
 #include "FilesRules.h"
+#include "RealParts.h"
+#include "TestChild.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +15,36 @@
 #include <unistd.h>
 
 using namespace FilesRules;
+
+namespace {
+// A listing as one line, for the parent to read back: "ok" or "failed", the item count, the error.
+QByteArray listingLine(const ListResult &r)
+{
+    return (r.ok ? "ok" : "failed") + QByteArray("\t") + QByteArray::number(r.items.size()) + '\t'
+        + r.error.toUtf8().replace('\n', ' ');
+}
+
+ListResult parseListing(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    ListResult r;
+    r.ok = fields.value(0) == "ok";
+    for (int i = 0; i < fields.value(1).toInt(); ++i)
+        r.items.append(FileItem {});
+    r.error = QString::fromUtf8(fields.value(2));
+    return r;
+}
+
+// The child: one line per folder given.
+int listForTheParent(const QStringList &folders)
+{
+    for (const QString &folder : folders) {
+        const QByteArray line = listingLine(list(folder, true)) + '\n';
+        fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    }
+    return 0;
+}
+} // namespace
 
 class TestFilesRules : public QObject
 {
@@ -58,7 +91,7 @@ private Q_SLOTS:
     void listFailsWithTheHostsReason_data()
     {
         QTest::addColumn<QString>("relative");
-        QTest::addColumn<bool>("needsNonRoot");
+        QTest::addColumn<bool>("unprivileged"); // listed by another process, as a user without rights
         QTest::newRow("missing folder") << "nowhere" << false;
         QTest::newRow("a regular file") << "file.txt" << false;
         QTest::newRow("below a regular file") << "file.txt/sub" << false;
@@ -68,16 +101,35 @@ private Q_SLOTS:
     void listFailsWithTheHostsReason()
     {
         QFETCH(QString, relative);
-        QFETCH(bool, needsNonRoot);
-        if (needsNonRoot && ::geteuid() == 0)
-            QSKIP("permissions do not hold for root");
+        QFETCH(bool, unprivileged);
         QTemporaryDir dir;
+        // Others may pass through the test's folder but not list it: "locked" is then refused by
+        // its own mode alone, and "open" beside it shows that the folder is reachable.
+        QVERIFY(QFile::setPermissions(
+            dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
         QFile(dir.filePath("file.txt")).open(QIODevice::WriteOnly);
         QFile::link(dir.filePath("gone"), dir.filePath("dangling"));
+        QDir(dir.path()).mkdir("open");
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath("open")).constData(), 0755) == 0);
         QDir(dir.path()).mkdir("locked");
         ::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0);
-        const ListResult r = list(dir.filePath(relative), true);
-        ::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0700);
+        auto unlock = qScopeGuard([&] { ::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0700); });
+
+        ListResult r;
+        if (unprivileged) {
+            // Root reads every folder, so the listing runs again as a user that owns nothing here.
+            const TestChild::Result child
+                = TestChild::runUnprivileged(QStringLiteral("list"), { dir.filePath("open"), dir.filePath(relative) });
+            if (!child.started)
+                KELO_SKIP_OR_FAIL(child.error);
+            QVERIFY2(child.exitCode == 0, qPrintable(child.error));
+            const QList<QByteArray> lines = child.output.split('\n');
+            QVERIFY2(lines.size() >= 2, child.output.constData());
+            QVERIFY2(parseListing(lines.at(0)).ok, ("the test's folder is out of reach: " + lines.at(0)).constData());
+            r = parseListing(lines.at(1));
+        } else {
+            r = list(dir.filePath(relative), true);
+        }
         QVERIFY(!r.ok);
         QVERIFY(r.items.isEmpty());
         QVERIFY(!r.error.isEmpty());
@@ -372,5 +424,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFilesRules)
+KELO_TEST_MAIN_WITH_CHILDREN(TestFilesRules, { { QStringLiteral("list"), &listForTheParent } })
 #include "tst_FilesRules.moc"

@@ -46,9 +46,11 @@ QStringList onDisk(const QString &folder)
 }
 
 // Lets every listing started so far finish and deliver its result.
+// Listings run on the off-thread pool, the trash on the global one: both are waited for.
 void settle()
 {
     OffThread::waitForIdle();
+    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

@@ -68,10 +68,10 @@ Item {
         anchors.fill: parent
         z: 0
         reduced: desktop.reducedEffects
-        onContextMenuRequested: menu.popup(wallpaper)
+        onContextMenuRequested: scenePosition => menu.popup(wallpaper, scenePosition)
     }
 
-    DesktopMenuPresenter {
+    DesktopContextMenu {
         id: menu
     }
 

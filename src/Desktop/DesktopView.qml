@@ -3,6 +3,7 @@ import Kelo.Core
 import Kelo.Glass
 import Kelo.WindowManager
 import Kelo.Desktop
+import Kelo.Desktop.Shell
 
 // The root of the desktop: every layer back to front, the overlay group, and the lock screen. The
 // shell's bars, dock, island and overlays fill the places left for them here.
@@ -16,8 +17,7 @@ Item {
     readonly property alias wallpaper: wallpaper
     readonly property alias windowLayer: windowLayer
     // The menu-bar titles' last reported frames, by menu id.
-    property var menuAnchors: ({})
-    property var pendingAnchors: ({})
+    readonly property var menuAnchors: titleAnchors.frames
 
     // Places for the shell's layers and overlays.
     readonly property alias menuBarPlace: menuBarPlace
@@ -30,18 +30,16 @@ Item {
     // highlight).
     palette.highlight: KeloSystem.accentColor
 
-    // Menu-bar titles report their frames while the view updates; the new set applies on the next
-    // turn of the event loop, never inside the update that reported it.
+    // Menu-bar titles report their frames while the view updates (see MenuAnchors).
     function reportAnchor(id, rect) {
-        pendingAnchors[id] = rect;
-        Qt.callLater(applyAnchors);
+        titleAnchors.report(id, rect);
     }
     function removeAnchor(id) {
-        delete pendingAnchors[id];
-        Qt.callLater(applyAnchors);
+        titleAnchors.remove(id);
     }
-    function applyAnchors() {
-        menuAnchors = Object.assign({}, pendingAnchors);
+
+    MenuAnchors {
+        id: titleAnchors
     }
 
     function writeDesktopSize() {

@@ -4,6 +4,11 @@ import Kelo.Glass
 import Kelo.WindowManager
 import Kelo.Desktop
 import Kelo.Desktop.Shell
+import Kelo.Apps.Files
+import Kelo.Apps.Terminal
+import Kelo.Apps.Browser
+import Kelo.Apps.Notes
+import Kelo.Apps.Settings
 
 // The root of the desktop: every layer back to front, the overlay group, and the lock screen. The
 // shell's bars, dock, island and overlays fill the places left for them here.
@@ -77,6 +82,54 @@ Item {
         id: windowLayer
         anchors.fill: parent
         z: 1
+        contentFor: ({
+                [KeloAppKind.Files]: filesContent,
+                [KeloAppKind.Terminal]: terminalContent,
+                [KeloAppKind.Browser]: browserContent,
+                [KeloAppKind.Notes]: notesContent,
+                [KeloAppKind.Settings]: settingsContent
+            })
+    }
+
+    // Each window kind's app view, with the window's payload handed to the app's own argument once,
+    // when the window's view is made. Notes and settings ignore the payload.
+    Component {
+        id: filesContent
+        FilesAppView {
+            required property url payload
+            required property string windowId
+            startUrl: payload
+        }
+    }
+    Component {
+        id: terminalContent
+        TerminalAppView {
+            required property url payload
+            required property string windowId
+            startDirectory: payload
+        }
+    }
+    Component {
+        id: browserContent
+        BrowserAppView {
+            required property url payload
+            required property string windowId
+            startUrl: payload
+        }
+    }
+    Component {
+        id: notesContent
+        NotesAppView {
+            required property url payload
+            required property string windowId
+        }
+    }
+    Component {
+        id: settingsContent
+        SettingsAppView {
+            required property url payload
+            required property string windowId
+        }
     }
 
     Item {

@@ -29,6 +29,11 @@ Item {
     readonly property alias islandPlace: islandPlace
     readonly property alias dockPlace: dockPlace
     readonly property alias overlayGroup: overlayGroup
+    readonly property alias dropdownPlace: dropdownPlace
+    readonly property alias controlCenterPlace: controlCenterPlace
+    readonly property alias spotlightPlace: spotlightPlace
+    readonly property alias launchpadPlace: launchpadPlace
+    readonly property alias aboutPlace: aboutPlace
     readonly property alias lockPlace: lockPlace
 
     // The accent of everything inside follows the palette at once (Qt 6.4 palettes carry it as the
@@ -166,10 +171,6 @@ Item {
         z: 5
 
         readonly property bool backdropShown: KeloSystem.anyOverlay && !KeloSystem.showLaunchpad
-        readonly property point dropdownOrigin: {
-            const a = desktop.menuAnchors[KeloSystem.openMenu];
-            return a ? DesktopLayout.dropdownOrigin(a) : Qt.point(0, 0);
-        }
         readonly property bool dropdownPlaced: KeloSystem.openMenu !== "" && desktop.menuAnchors[KeloSystem.openMenu] !== undefined
 
         // Catches every click outside the open overlay, of any button, so that nothing beneath acts
@@ -199,35 +200,58 @@ Item {
             }
         }
 
-        Item {
+        // Each overlay surface's place: the surface itself comes with its own module. Every instance
+        // enters and leaves with a scale about its origin combined with a fade; the drop-down is
+        // identified by its menu id, so opening another menu replaces it.
+        OverlayHost {
             id: dropdownPlace
             objectName: "dropdownPlace"
-            visible: overlayGroup.dropdownPlaced
-            x: overlayGroup.dropdownOrigin.x
-            y: overlayGroup.dropdownOrigin.y
+            anchors.fill: parent
+            shown: overlayGroup.dropdownPlaced
+            key: KeloSystem.openMenu
+            fromScale: 0.96
+            origin: Item.TopLeft
+            // A leaving drop-down stays under its own title.
+            pointFor: menu => {
+                const a = desktop.menuAnchors[menu];
+                return a ? DesktopLayout.dropdownOrigin(a) : Qt.point(0, 0);
+            }
         }
-        Item {
+        OverlayHost {
             id: controlCenterPlace
             objectName: "controlCenterPlace"
-            readonly property point topRight: DesktopLayout.controlCenterTopRight(Qt.size(desktop.width, desktop.height))
-            x: topRight.x - width
-            y: topRight.y
+            anchors.fill: parent
+            shown: KeloSystem.showControlCenter
+            fromScale: 0.92
+            origin: Item.TopRight
+            pointFor: () => DesktopLayout.controlCenterTopRight(Qt.size(desktop.width, desktop.height))
         }
-        Item {
+        OverlayHost {
             id: spotlightPlace
             objectName: "spotlightPlace"
-            width: desktop.width
-            y: DesktopLayout.spotlightTop(Qt.size(desktop.width, desktop.height))
+            anchors.fill: parent
+            shown: KeloSystem.showSpotlight
+            fromScale: 0.94
+            origin: Item.Top
+            pointFor: () => Qt.point(desktop.width / 2, DesktopLayout.spotlightTop(Qt.size(desktop.width, desktop.height)))
         }
-        Item {
+        OverlayHost {
             id: launchpadPlace
             objectName: "launchpadPlace"
             anchors.fill: parent
+            shown: KeloSystem.showLaunchpad
+            fill: true
+            fromScale: 1.06
+            origin: Item.Center
         }
-        Item {
+        OverlayHost {
             id: aboutPlace
             objectName: "aboutPlace"
             anchors.fill: parent
+            shown: KeloSystem.showAbout
+            fill: true
+            fromScale: 0.92
+            origin: Item.Center
         }
     }
 

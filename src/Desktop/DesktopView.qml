@@ -182,16 +182,23 @@ Item {
             color: "black"
             opacity: overlayGroup.backdropShown ? (KeloSystem.showSpotlight || KeloSystem.showAbout ? 0.18 : 0.001) : 0
             visible: overlayGroup.backdropShown || opacity > 0
+            // It fades with the animation of the operation that opened or closed the overlay.
+            readonly property var ease: Motion.easeFor(KeloSystem.transaction)
             Behavior on opacity  {
+                enabled: KeloSystem.transaction.animated
                 NumberAnimation {
-                    duration: 200
-                    easing.type: Easing.OutCubic
+                    duration: backdrop.ease.duration
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: backdrop.ease.bezierCurve
                 }
             }
 
+            // It takes the hover too, so that nothing under an open overlay lights up or follows
+            // the pointer.
             MouseArea {
                 anchors.fill: parent
                 enabled: overlayGroup.backdropShown
+                hoverEnabled: true
                 acceptedButtons: Qt.AllButtons
                 onClicked: mouse => {
                     if (mouse.button === Qt.LeftButton && KeloSystem.anyOverlay)

@@ -257,6 +257,40 @@ private Q_SLOTS:
         QTRY_COMPARE(instancesOf(host)->count(), 0);
         QVERIFY(host->setProperty("surface", QVariant::fromValue<QQmlComponent *>(nullptr)));
     }
+
+    void nothingUnderAnOpenOverlayTakesTheHover_data()
+    {
+        QTest::addColumn<QByteArray>("toggle"); // empty: no overlay
+        QTest::addColumn<bool>("hovered");
+        QTest::newRow("no overlay") << QByteArray() << true;
+        QTest::newRow("control center") << QByteArray("toggleControlCenter") << false;
+        QTest::newRow("search panel") << QByteArray("toggleSpotlight") << false;
+    }
+    void nothingUnderAnOpenOverlayTakesTheHover()
+    {
+        QFETCH(QByteArray, toggle);
+        QFETCH(bool, hovered);
+        QUuid id;
+        QQuickItem *chrome = h->openAt(KeloAppKind::Notes, QRectF(300, 200, 700, 500), &id);
+        QVERIFY(chrome);
+        QQuickItem *light = findNamed(chrome, QStringLiteral("minimizeLight"));
+        QQuickItem *lights = light->parentItem();
+        QVERIFY(!lights->property("hovering").toBool());
+        if (!toggle.isEmpty())
+            QVERIFY(QMetaObject::invokeMethod(&KeloSystem::shared(), toggle.constData()));
+        const QPoint over = light->mapToScene(QPointF(light->width() / 2, light->height() / 2)).toPoint();
+        QTest::mouseMove(view, over - QPoint(40, 40));
+        QTest::mouseMove(view, over);
+        // Hover arrives with the move itself: what has not arrived by now never does.
+        QCOMPARE(lights->property("hovering").toBool(), hovered);
+        // Once the overlay has closed, the hover reaches the window again.
+        if (!toggle.isEmpty()) {
+            KeloSystem::shared().closeOverlays();
+            QTest::mouseMove(view, over + QPoint(1, 0));
+            QVERIFY(lights->property("hovering").toBool());
+        }
+        QTest::mouseMove(view, QPoint(40, 860));
+    }
 };
 
 int main(int argc, char **argv)

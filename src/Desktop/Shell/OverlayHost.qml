@@ -59,8 +59,6 @@ Item {
             width: host.fill ? host.width : implicitWidth
             height: host.fill ? host.height : implicitHeight
             transformOrigin: host.origin
-            scale: host.fromScale
-            opacity: 0
             enabled: !leaving
 
             Loader {
@@ -69,10 +67,13 @@ Item {
                 height: host.fill ? parent.height : undefined
             }
 
+            // Plain assignments, not bindings: the animations own scale and opacity from here on.
             Component.onCompleted: {
                 loader.sourceComponent = host.surface;
                 host.currentInstance = instance;
                 ease = Motion.easeFor(host.transaction);
+                scale = host.fromScale;
+                opacity = 0;
                 enter.start();
             }
             onLeavingChanged: {

@@ -65,7 +65,8 @@ private Q_SLOTS:
         QCOMPARE(instance->size(), QSizeF(200, 100));
         QCOMPARE(instance->position(), QPointF(500, 50));
         QCOMPARE(instance->transformOrigin(), QQuickItem::TopRight);
-        QVERIFY(instance->opacity() < 1);
+        QCOMPARE(instance->scale(), 0.5);
+        QCOMPARE(instance->opacity(), 0.0);
         QTRY_VERIFY(entered(instance));
         QCOMPARE(items().size(), 1);
     }

@@ -3,6 +3,12 @@ import Kelo.Core
 import Kelo.Glass
 import Kelo.WindowManager
 import Kelo.Desktop
+import Kelo.Desktop.Shell
+import Kelo.Apps.Files
+import Kelo.Apps.Terminal
+import Kelo.Apps.Browser
+import Kelo.Apps.Notes
+import Kelo.Apps.Settings
 
 // The root of the desktop: every layer back to front, the overlay group, and the lock screen. The
 // shell's bars, dock, island and overlays fill the places left for them here.
@@ -16,32 +22,34 @@ Item {
     readonly property alias wallpaper: wallpaper
     readonly property alias windowLayer: windowLayer
     // The menu-bar titles' last reported frames, by menu id.
-    property var menuAnchors: ({})
-    property var pendingAnchors: ({})
+    readonly property var menuAnchors: titleAnchors.frames
 
     // Places for the shell's layers and overlays.
     readonly property alias menuBarPlace: menuBarPlace
     readonly property alias islandPlace: islandPlace
     readonly property alias dockPlace: dockPlace
     readonly property alias overlayGroup: overlayGroup
+    readonly property alias dropdownPlace: dropdownPlace
+    readonly property alias controlCenterPlace: controlCenterPlace
+    readonly property alias spotlightPlace: spotlightPlace
+    readonly property alias launchpadPlace: launchpadPlace
+    readonly property alias aboutPlace: aboutPlace
     readonly property alias lockPlace: lockPlace
 
     // The accent of everything inside follows the palette at once (Qt 6.4 palettes carry it as the
     // highlight).
     palette.highlight: KeloSystem.accentColor
 
-    // Menu-bar titles report their frames while the view updates; the new set applies on the next
-    // turn of the event loop, never inside the update that reported it.
+    // Menu-bar titles report their frames while the view updates (see MenuAnchors).
     function reportAnchor(id, rect) {
-        pendingAnchors[id] = rect;
-        Qt.callLater(applyAnchors);
+        titleAnchors.report(id, rect);
     }
     function removeAnchor(id) {
-        delete pendingAnchors[id];
-        Qt.callLater(applyAnchors);
+        titleAnchors.remove(id);
     }
-    function applyAnchors() {
-        menuAnchors = Object.assign({}, pendingAnchors);
+
+    MenuAnchors {
+        id: titleAnchors
     }
 
     function writeDesktopSize() {
@@ -68,10 +76,10 @@ Item {
         anchors.fill: parent
         z: 0
         reduced: desktop.reducedEffects
-        onContextMenuRequested: menu.popup(wallpaper)
+        onContextMenuRequested: scenePosition => menu.popup(wallpaper, scenePosition)
     }
 
-    DesktopMenuPresenter {
+    DesktopContextMenu {
         id: menu
     }
 
@@ -79,6 +87,54 @@ Item {
         id: windowLayer
         anchors.fill: parent
         z: 1
+        contentFor: ({
+                [KeloAppKind.Files]: filesContent,
+                [KeloAppKind.Terminal]: terminalContent,
+                [KeloAppKind.Browser]: browserContent,
+                [KeloAppKind.Notes]: notesContent,
+                [KeloAppKind.Settings]: settingsContent
+            })
+    }
+
+    // Each window kind's app view, with the window's payload handed to the app's own argument once,
+    // when the window's view is made. Notes and settings ignore the payload.
+    Component {
+        id: filesContent
+        FilesAppView {
+            required property url payload
+            required property string windowId
+            startUrl: payload
+        }
+    }
+    Component {
+        id: terminalContent
+        TerminalAppView {
+            required property url payload
+            required property string windowId
+            startDirectory: payload
+        }
+    }
+    Component {
+        id: browserContent
+        BrowserAppView {
+            required property url payload
+            required property string windowId
+            startUrl: payload
+        }
+    }
+    Component {
+        id: notesContent
+        NotesAppView {
+            required property url payload
+            required property string windowId
+        }
+    }
+    Component {
+        id: settingsContent
+        SettingsAppView {
+            required property url payload
+            required property string windowId
+        }
     }
 
     Item {
@@ -115,10 +171,6 @@ Item {
         z: 5
 
         readonly property bool backdropShown: KeloSystem.anyOverlay && !KeloSystem.showLaunchpad
-        readonly property point dropdownOrigin: {
-            const a = desktop.menuAnchors[KeloSystem.openMenu];
-            return a ? DesktopLayout.dropdownOrigin(a) : Qt.point(0, 0);
-        }
         readonly property bool dropdownPlaced: KeloSystem.openMenu !== "" && desktop.menuAnchors[KeloSystem.openMenu] !== undefined
 
         // Catches every click outside the open overlay, of any button, so that nothing beneath acts
@@ -130,16 +182,23 @@ Item {
             color: "black"
             opacity: overlayGroup.backdropShown ? (KeloSystem.showSpotlight || KeloSystem.showAbout ? 0.18 : 0.001) : 0
             visible: overlayGroup.backdropShown || opacity > 0
+            // It fades with the animation of the operation that opened or closed the overlay.
+            readonly property var ease: Motion.easeFor(KeloSystem.transaction)
             Behavior on opacity  {
+                enabled: KeloSystem.transaction.animated
                 NumberAnimation {
-                    duration: 200
-                    easing.type: Easing.OutCubic
+                    duration: backdrop.ease.duration
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: backdrop.ease.bezierCurve
                 }
             }
 
+            // It takes the hover too, so that nothing under an open overlay lights up or follows
+            // the pointer.
             MouseArea {
                 anchors.fill: parent
                 enabled: overlayGroup.backdropShown
+                hoverEnabled: true
                 acceptedButtons: Qt.AllButtons
                 onClicked: mouse => {
                     if (mouse.button === Qt.LeftButton && KeloSystem.anyOverlay)
@@ -148,35 +207,58 @@ Item {
             }
         }
 
-        Item {
+        // Each overlay surface's place: the surface itself comes with its own module. Every instance
+        // enters and leaves with a scale about its origin combined with a fade; the drop-down is
+        // identified by its menu id, so opening another menu replaces it.
+        OverlayHost {
             id: dropdownPlace
             objectName: "dropdownPlace"
-            visible: overlayGroup.dropdownPlaced
-            x: overlayGroup.dropdownOrigin.x
-            y: overlayGroup.dropdownOrigin.y
+            anchors.fill: parent
+            shown: overlayGroup.dropdownPlaced
+            key: KeloSystem.openMenu
+            fromScale: 0.96
+            origin: Item.TopLeft
+            // A leaving drop-down stays under its own title.
+            pointFor: menu => {
+                const a = desktop.menuAnchors[menu];
+                return a ? DesktopLayout.dropdownOrigin(a) : Qt.point(0, 0);
+            }
         }
-        Item {
+        OverlayHost {
             id: controlCenterPlace
             objectName: "controlCenterPlace"
-            readonly property point topRight: DesktopLayout.controlCenterTopRight(Qt.size(desktop.width, desktop.height))
-            x: topRight.x - width
-            y: topRight.y
+            anchors.fill: parent
+            shown: KeloSystem.showControlCenter
+            fromScale: 0.92
+            origin: Item.TopRight
+            pointFor: () => DesktopLayout.controlCenterTopRight(Qt.size(desktop.width, desktop.height))
         }
-        Item {
+        OverlayHost {
             id: spotlightPlace
             objectName: "spotlightPlace"
-            width: desktop.width
-            y: DesktopLayout.spotlightTop(Qt.size(desktop.width, desktop.height))
+            anchors.fill: parent
+            shown: KeloSystem.showSpotlight
+            fromScale: 0.94
+            origin: Item.Top
+            pointFor: () => Qt.point(desktop.width / 2, DesktopLayout.spotlightTop(Qt.size(desktop.width, desktop.height)))
         }
-        Item {
+        OverlayHost {
             id: launchpadPlace
             objectName: "launchpadPlace"
             anchors.fill: parent
+            shown: KeloSystem.showLaunchpad
+            fill: true
+            fromScale: 1.06
+            origin: Item.Center
         }
-        Item {
+        OverlayHost {
             id: aboutPlace
             objectName: "aboutPlace"
             anchors.fill: parent
+            shown: KeloSystem.showAbout
+            fill: true
+            fromScale: 0.92
+            origin: Item.Center
         }
     }
 

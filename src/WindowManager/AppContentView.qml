@@ -1,41 +1,28 @@
 import QtQuick
-import Kelo.Core
-import Kelo.WindowManager
 
-// The app under the title bar. The app view is chosen once, from the window's kind, which never
-// changes: the view and its model then live as long as the window's view.
-Loader {
+// The app under the title bar: made once, from the component that the window layer was given for the
+// window's kind, which never changes. The app view and its model then live as long as the window's
+// view, minimised included. The component's root takes the window's payload (payload) and id
+// (windowId) as required properties, handed over once, at creation.
+FocusScope {
     id: content
 
-    property int kind
+    property Component component: null
     property url payload
-    // Given to no app view.
     property string windowId
+    // The app view; null for a kind the layer was given no component for.
+    readonly property Item item: made
+
+    property Item made: null
 
     Component.onCompleted: {
-        const start = content.payload;
-        switch (content.kind) {
-        case KeloAppKind.Files:
-            setSource("FilesAppView.qml", {
-                    "startUrl": start
-                });
-            break;
-        case KeloAppKind.Terminal:
-            setSource("TerminalAppView.qml", {
-                    "startDirectory": start
-                });
-            break;
-        case KeloAppKind.Browser:
-            setSource("BrowserAppView.qml", {
-                    "startUrl": start
-                });
-            break;
-        case KeloAppKind.Notes:
-            setSource("NotesAppView.qml", {});
-            break;
-        case KeloAppKind.Settings:
-            setSource("SettingsAppView.qml", {});
-            break;
-        }
+        if (!component)
+            return;
+        made = component.createObject(content, {
+                "payload": payload,
+                "windowId": windowId
+            });
+        if (made)
+            made.anchors.fill = content;
     }
 }

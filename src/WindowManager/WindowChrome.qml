@@ -17,6 +17,8 @@ FocusScope {
     property url payload
     property bool focused
     property bool closing
+    // Makes the app view of the window's kind (see AppContentView).
+    property Component contentComponent: null
     // Software GL: no per-window layer, a plain rectangular clip, no desaturation.
     property bool reducedEffects: RenderMode.reduced
 
@@ -237,7 +239,7 @@ FocusScope {
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
-                        kind: chrome.kind
+                        component: chrome.contentComponent
                         payload: chrome.payload
                         windowId: chrome.windowId
                         focus: true

@@ -3,10 +3,14 @@ import Kelo.WindowManager
 
 // The windows of the desktop and, above them, the snap preview of a title-bar drag.
 Item {
-    id: layer
+    id: windowLayer
 
     readonly property alias rows: rows
     readonly property alias windowsHost: windowsHost
+    // The app view of each window kind: KeloAppKind value to a Component whose root has the required
+    // properties payload (url) and windowId (string). Given by the desktop root, so that no window view
+    // imports an app; read once per window, when its view is made.
+    property var contentFor: ({})
 
     WindowLayerModel {
         id: rows
@@ -31,6 +35,7 @@ Item {
                 payload: model.payload
                 focused: model.isFocused
                 closing: model.closing
+                contentComponent: windowLayer.contentFor[model.kind] ?? null
                 onDeparted: rows.releaseClosed(windowId)
             }
         }

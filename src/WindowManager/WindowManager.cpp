@@ -583,6 +583,11 @@ void WindowManager::setFocusedID(const std::optional<QUuid> &id)
     if (newRow)
         m_list->rowChanged(int(*newRow), { WindowList::IsFocusedRole });
     Q_EMIT focusedIDChanged();
+    const int kind = newRow ? int(m_windows.at(*newRow).kind) : -1;
+    if (kind != m_focusedKind) {
+        m_focusedKind = kind;
+        Q_EMIT focusedKindChanged();
+    }
     updateActiveTitle();
 }
 

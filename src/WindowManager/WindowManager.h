@@ -39,6 +39,8 @@ class WindowManager : public QObject
     Q_PROPERTY(WindowList *windows READ windows CONSTANT)
     Q_PROPERTY(QString focusedID READ focusedIDText NOTIFY focusedIDChanged)
     Q_PROPERTY(bool hasFocusedWindow READ hasFocusedWindow NOTIFY focusedIDChanged)
+    // The focused window's KeloAppKind, or -1 when no window has the focus.
+    Q_PROPERTY(int focusedKind READ focusedKindValue NOTIFY focusedKindChanged)
     Q_PROPERTY(Tiling::Value snapPreview READ snapPreview NOTIFY snapPreviewChanged)
     Q_PROPERTY(bool hasSnapPreview READ hasSnapPreview NOTIFY snapPreviewChanged)
     // Where the preview is drawn: the frame of the previewed slot in the current work area.
@@ -67,6 +69,7 @@ public:
     // The focused window, if any.
     std::optional<WinState> focused() const;
     std::optional<KeloAppKind::Value> focusedKind() const;
+    int focusedKindValue() const { return m_focusedKind; }
     Tiling::Value snapPreview() const { return m_snapPreview; }
     bool hasSnapPreview() const { return m_snapPreview != Tiling::None; }
     QRectF snapPreviewRect() const;
@@ -145,6 +148,7 @@ public:
 
 Q_SIGNALS:
     void focusedIDChanged();
+    void focusedKindChanged();
     void snapPreviewChanged();
     void snapPreviewRectChanged();
     void desktopSizeChanged();
@@ -175,6 +179,8 @@ private:
     WindowList *m_list = nullptr;
     QList<WinState> m_windows;
     std::optional<QUuid> m_focusedID;
+    // Kept beside the id: a closed window's kind can no longer be looked up.
+    int m_focusedKind = -1;
     Tiling::Value m_snapPreview = Tiling::None;
     QSizeF m_desktopSize { 1440, 900 };
     double m_zCounter = 0;

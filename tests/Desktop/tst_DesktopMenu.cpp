@@ -1,5 +1,6 @@
 #include "DesktopLayout.h"
 #include "DesktopMenu.h"
+#include "FakeMenuPresenter.h"
 #include "KeloSystem.h"
 #include "SettingsStore.h"
 #include "TestHome.h"
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 // The desktop menu on its own state hub, window manager and settings file.
@@ -29,6 +32,12 @@ QAction *find(QMenu *menu, const QString &title)
     }
     return nullptr;
 }
+// The desktop's rows as the host draws them, each choice running its action on the fixture.
+QMenu *buildMenu(MenuFixture &f)
+{
+    return QMenuPresenter::build(
+        DesktopMenu::rows(), [&f](const QString &id) { DesktopMenu::perform(id, f.system, f.wm); });
+}
 int count(WindowManager &wm, KeloAppKind::Value kind)
 {
     int n = 0;
@@ -45,7 +54,7 @@ class TestDesktopMenu : public QObject
 private Q_SLOTS:
     void rowsInOrder()
     {
-        const QList<DesktopMenu::Row> rows = DesktopMenu::rows();
+        const QList<MenuRow> rows = DesktopMenu::rows();
         QStringList titles;
         for (const auto &r : rows)
             titles << (r.separator ? QStringLiteral("—") : r.title);
@@ -60,15 +69,15 @@ private Q_SLOTS:
         QCOMPARE(palettes, (QStringList { "Abysse", "Aurore", "Nébuleuse", "Lagon", "Graphite" }));
         QCOMPARE(themes, (QStringList { "Verre Clair", "Verre Sombre", "Verre Givré" }));
         // Submenus carry no action of their own; every button carries one.
-        QVERIFY(rows[1].action.isEmpty() && rows[2].action.isEmpty());
+        QVERIFY(rows[1].id.isEmpty() && rows[2].id.isEmpty());
         for (const auto &r : rows)
-            QCOMPARE(r.action.isEmpty(), r.separator || !r.submenu.isEmpty());
+            QCOMPARE(r.id.isEmpty(), r.separator || !r.submenu.isEmpty());
     }
 
     void hostMenuMarksNoChoice()
     {
         MenuFixture f;
-        std::unique_ptr<QMenu> menu(DesktopMenu::buildMenu(DesktopMenu::rows(), f.system, f.wm));
+        std::unique_ptr<QMenu> menu(buildMenu(f));
         QCOMPARE(menu->actions().size(), 7);
         QVERIFY(menu->actions()[3]->isSeparator());
         QMenu *palettes = find(menu.get(), "Palette")->menu();
@@ -81,7 +90,7 @@ private Q_SLOTS:
     void choosingAPaletteStoresItAndRecolours()
     {
         MenuFixture f;
-        std::unique_ptr<QMenu> menu(DesktopMenu::buildMenu(DesktopMenu::rows(), f.system, f.wm));
+        std::unique_ptr<QMenu> menu(buildMenu(f));
         find(find(menu.get(), "Palette")->menu(), "Nébuleuse")->trigger();
         QCOMPARE(f.system.palette(), WallpaperPalette::Nebula);
         QCOMPARE(f.system.accentColor(), WallpaperPalette::accent(WallpaperPalette::Nebula));
@@ -94,7 +103,7 @@ private Q_SLOTS:
     void windowActions()
     {
         MenuFixture f;
-        std::unique_ptr<QMenu> menu(DesktopMenu::buildMenu(DesktopMenu::rows(), f.system, f.wm));
+        std::unique_ptr<QMenu> menu(buildMenu(f));
         // A second "Nouvelle note" brings the first back; every "Nouveau terminal" is a new one.
         find(menu.get(), "Nouvelle note")->trigger();
         find(menu.get(), "Nouvelle note")->trigger();
@@ -137,6 +146,55 @@ private Q_SLOTS:
         QCOMPARE(f.system.palette(), palette);
         QCOMPARE(f.system.theme(), theme);
         QCOMPARE(f.wm.windows()->count(), 0);
+    }
+
+    void theChosenRowOfThePopupRuns_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("a palette") << "palette:aurora";
+        QTest::newRow("a new terminal") << "newTerminal";
+        QTest::newRow("the settings") << "settings";
+    }
+    void theChosenRowOfThePopupRuns()
+    {
+        QFETCH(QString, row);
+        MenuFixture f;
+        FakeMenuPresenter presenter;
+        DesktopContextMenu menu(f.system, f.wm);
+        QQuickWindow window;
+        window.setGeometry(200, 100, 800, 600);
+        menu.popup(window.contentItem(), QPointF(40, 60));
+        // The desktop's rows, at the point of the press on the screen, over the desktop's window.
+        QCOMPARE(presenter.presented, 1);
+        QCOMPARE(presenter.lastRows, DesktopMenu::rows());
+        QCOMPARE(presenter.lastPos, window.mapToGlobal(QPoint(40, 60)));
+        QCOMPARE(presenter.lastParent.data(), &window);
+
+        presenter.pick(row);
+        if (row == "palette:aurora") {
+            QCOMPARE(f.system.palette(), WallpaperPalette::Aurora);
+        } else if (row == "newTerminal") {
+            QCOMPARE(count(f.wm, KeloAppKind::Terminal), 1);
+        } else {
+            QCOMPARE(f.wm.focusedKind(), KeloAppKind::Settings);
+        }
+    }
+
+    void closingThePopupRunsNothing()
+    {
+        MenuFixture f;
+        FakeMenuPresenter presenter;
+        DesktopContextMenu menu(f.system, f.wm);
+        QQuickWindow window;
+        menu.popup(window.contentItem(), QPointF(10, 10));
+        const auto palette = f.system.palette();
+        presenter.dismiss();
+        QCOMPARE(f.system.palette(), palette);
+        QCOMPARE(f.wm.windows()->count(), 0);
+        // An item in no window has nowhere to show a menu.
+        QQuickItem loose;
+        menu.popup(&loose, QPointF(10, 10));
+        QCOMPARE(presenter.presented, 1);
     }
 
     void overlayPlacements()

@@ -1,9 +1,9 @@
-#include "KeloSystem.h"
-#include "TestHome.h"
-#include "WindowList.h"
-#include "WindowManager.h"
+#include "DesktopHarness.h"
+#include "OverlayInstances.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -15,72 +15,60 @@
 class TestDesktopView : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestHome> home;
-    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<DesktopHarness> h;
+    QQuickView *view = nullptr;
     QQuickItem *root = nullptr;
+    std::unique_ptr<QQmlComponent> surface;
 
     QQuickItem *wallpaper() const { return root->property("wallpaper").value<QQuickItem *>(); }
-
-    QQuickItem *findNamed(QQuickItem *in, const QString &name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems()) {
-            if (QQuickItem *f = findNamed(c, name))
-                return f;
-        }
-        return nullptr;
-    }
-
-    // Waits until every window has grown in: a window is hit-tested at its drawn scale.
-    void waitForWindowsToSettle()
-    {
-        auto *layer = root->property("windowLayer").value<QQuickItem *>();
-        auto *host = layer->property("windowsHost").value<QQuickItem *>();
-        for (QQuickItem *c : host->childItems()) {
-            if (QQuickItem *appear = findNamed(c, QStringLiteral("appear")))
-                QTRY_COMPARE(appear->scale(), 1.0);
-        }
-    }
+    QQuickItem *findNamed(QQuickItem *in, const QString &name) { return DesktopHarness::findNamed(in, name); }
+    void waitForWindowsToSettle() { QVERIFY(h->windowsSettled()); }
 
     void type(const char *text)
     {
         for (const char *c = text; *c; ++c)
-            QTest::keyClick(view.get(), *c);
+            QTest::keyClick(view, *c);
     }
 
-    void closeEverything()
+    // An overlay place of the root, with a plain 200 × 100 surface in it (the real surfaces come with
+    // their own modules).
+    QQuickItem *placeWithSurface(const char *name)
     {
-        WindowManager &wm = WindowManager::shared();
-        wm.closeAll();
-        KeloSystem::shared().closeOverlays();
-        auto *layer = root->property("windowLayer").value<QQuickItem *>();
-        auto *rows = layer->property("rows").value<QAbstractItemModel *>();
-        // The closed windows' views leave with their exit animation, then their rows go.
-        QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 0, 3000);
+        QQuickItem *place = root->property(name).value<QQuickItem *>();
+        if (place)
+            place->setProperty("surface", QVariant::fromValue<QQmlComponent *>(surface.get()));
+        return place;
+    }
+    static OverlayInstances *instancesOf(QQuickItem *place)
+    {
+        return place->property("instances").value<OverlayInstances *>();
+    }
+    static QList<QQuickItem *> instanceItems(QQuickItem *place)
+    {
+        QList<QQuickItem *> out;
+        for (QQuickItem *c : place->childItems()) {
+            if (c->objectName() == QLatin1String("overlayInstance"))
+                out << c;
+        }
+        return out;
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        home = std::make_unique<TestHome>();
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(1440, 900);
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/DesktopView.qml")));
-        QVERIFY2(view->status() == QQuickView::Ready,
-            qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        root = view->rootObject();
-        QVERIFY(root);
+        h = std::make_unique<DesktopHarness>();
+        QVERIFY2(h->ready(), qPrintable(h->errors()));
+        view = h->view.get();
+        root = h->root;
+        surface = std::make_unique<QQmlComponent>(view->engine());
+        surface->setData("import QtQuick\nRectangle { implicitWidth: 200; implicitHeight: 100 }", QUrl());
+        QVERIFY2(surface->isReady(), qPrintable(surface->errorString()));
     }
-    void cleanup() { closeEverything(); }
+    void cleanup() { QVERIFY(h->closeEverything()); }
     void cleanupTestCase()
     {
-        view.reset();
-        home.reset();
+        surface.reset();
+        h.reset();
     }
 
     void writesTheDesktopSize()
@@ -114,12 +102,12 @@ private Q_SLOTS:
         if (overlay)
             KeloSystem::shared().toggleControlCenter();
         QSignalSpy spy(wallpaper(), SIGNAL(contextMenuRequested(QPointF)));
-        QTest::mouseClick(view.get(), Qt::RightButton, {}, at);
+        QTest::mouseClick(view, Qt::RightButton, {}, at);
         QCOMPARE(spy.size(), menus);
         // A right-click on the backdrop leaves the overlay open; only a left click closes it.
         QCOMPARE(KeloSystem::shared().showControlCenter(), overlay);
         if (overlay) {
-            QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(view, Qt::LeftButton, {}, at);
             QVERIFY(!KeloSystem::shared().showControlCenter());
         }
     }
@@ -132,16 +120,16 @@ private Q_SLOTS:
         QQuickItem *editor = nullptr;
         QTRY_VERIFY((editor = findNamed(root, QStringLiteral("noteEditor"))) != nullptr);
         waitForWindowsToSettle();
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(600, 450));
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(600, 450));
         QTRY_VERIFY(editor->hasActiveFocus());
         type("abc");
         QCOMPARE(editor->property("text").toString(), QStringLiteral("abc"));
 
         // A click on the wallpaper and one on the overlays' backdrop leave the focus where it was.
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(40, 860));
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, 860));
         QVERIFY(editor->hasActiveFocus());
         KeloSystem::shared().toggleControlCenter();
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(40, 860));
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, 860));
         QVERIFY(!KeloSystem::shared().anyOverlay());
         QVERIFY(editor->hasActiveFocus());
         type("d");
@@ -180,17 +168,128 @@ private Q_SLOTS:
     void dropdownWaitsForItsAnchor()
     {
         KeloSystem &sys = KeloSystem::shared();
-        QQuickItem *place = findNamed(root, QStringLiteral("dropdownPlace"));
+        QQuickItem *place = placeWithSurface("dropdownPlace");
+        QVERIFY(place);
         sys.setOpenMenu(QStringLiteral("file"));
-        QVERIFY(!place->isVisible());
+        QCoreApplication::sendPostedEvents(instancesOf(place), QEvent::MetaCall);
+        QCOMPARE(instancesOf(place)->count(), 0);
         QMetaObject::invokeMethod(
             root, "reportAnchor", Q_ARG(QVariant, QStringLiteral("file")), Q_ARG(QVariant, QRectF(2, 6, 40, 20)));
         // The anchor applies on the next turn of the event loop, not while it is reported.
-        QVERIFY(!place->isVisible());
-        QTRY_VERIFY(place->isVisible());
-        QCOMPARE(place->position(), QPointF(8, 36));
+        QCOMPARE(instancesOf(place)->count(), 0);
+        QTRY_COMPARE(instancesOf(place)->count(), 1);
+        QQuickItem *dropdown = instanceItems(place).value(0);
+        QVERIFY(dropdown);
+        QCOMPARE(place->mapToScene(dropdown->position()), QPointF(8, 36));
+        QCOMPARE(dropdown->transformOrigin(), QQuickItem::TopLeft);
         sys.setOpenMenu(QString());
-        QVERIFY(!place->isVisible());
+        QTRY_COMPARE(instancesOf(place)->count(), 0);
+        QMetaObject::invokeMethod(root, "removeAnchor", Q_ARG(QVariant, QStringLiteral("file")));
+    }
+
+    void anotherMenuReplacesTheDropdown()
+    {
+        KeloSystem &sys = KeloSystem::shared();
+        QQuickItem *place = placeWithSurface("dropdownPlace");
+        QMetaObject::invokeMethod(
+            root, "reportAnchor", Q_ARG(QVariant, QStringLiteral("file")), Q_ARG(QVariant, QRectF(2, 6, 40, 20)));
+        QMetaObject::invokeMethod(
+            root, "reportAnchor", Q_ARG(QVariant, QStringLiteral("edit")), Q_ARG(QVariant, QRectF(60, 6, 40, 20)));
+        QTRY_VERIFY(root->property("menuAnchors").toMap().size() == 2);
+        sys.setOpenMenuAnimated(QStringLiteral("file"), Transaction::easeOut(0.2));
+        QTRY_COMPARE(instancesOf(place)->count(), 1);
+        QPointer<QQuickItem> file = instanceItems(place).value(0);
+        QTRY_COMPARE(file->opacity(), 1.0);
+
+        sys.setOpenMenuAnimated(QStringLiteral("edit"), Transaction::easeOut(0.2));
+        QCoreApplication::sendPostedEvents(instancesOf(place), QEvent::MetaCall);
+        // The old drop-down leaves under its own title while the new one enters under its own.
+        const QList<QQuickItem *> both = instanceItems(place);
+        QCOMPARE(both.size(), 2);
+        QCOMPARE(both.at(0), file.data());
+        QVERIFY(file->property("leaving").toBool());
+        QCOMPARE(place->mapToScene(file->position()), QPointF(8, 36));
+        QCOMPARE(both.at(1)->property("key").toString(), QStringLiteral("edit"));
+        QCOMPARE(place->mapToScene(both.at(1)->position()), QPointF(56, 36));
+        QTRY_VERIFY(!file);
+        QCOMPARE(instancesOf(place)->count(), 1);
+
+        sys.closeOverlays();
+        QTRY_COMPARE(instancesOf(place)->count(), 0);
+        QMetaObject::invokeMethod(root, "removeAnchor", Q_ARG(QVariant, QStringLiteral("file")));
+        QMetaObject::invokeMethod(root, "removeAnchor", Q_ARG(QVariant, QStringLiteral("edit")));
+    }
+
+    void eachOverlayShowsInItsPlace_data()
+    {
+        QTest::addColumn<QByteArray>("place");
+        QTest::addColumn<QByteArray>("toggle"); // KeloSystem's opener
+        QTest::addColumn<QPointF>("topLeft"); // of a 200 × 100 surface, in the desktop
+        QTest::addColumn<int>("origin");
+        QTest::addColumn<qreal>("fromScale");
+        QTest::newRow("control center") << QByteArray("controlCenterPlace") << QByteArray("toggleControlCenter")
+                                        << QPointF(1232, 50) << int(QQuickItem::TopRight) << 0.92;
+        QTest::newRow("search panel") << QByteArray("spotlightPlace") << QByteArray("toggleSpotlight")
+                                      << QPointF(620, 180) << int(QQuickItem::Top) << 0.94;
+        QTest::newRow("launcher") << QByteArray("launchpadPlace") << QByteArray("toggleLaunchpad") << QPointF(0, 0)
+                                  << int(QQuickItem::Center) << 1.06;
+        QTest::newRow("about panel") << QByteArray("aboutPlace") << QByteArray("showAboutPanel") << QPointF(0, 0)
+                                     << int(QQuickItem::Center) << 0.92;
+    }
+    void eachOverlayShowsInItsPlace()
+    {
+        QFETCH(QByteArray, place);
+        QFETCH(QByteArray, toggle);
+        QFETCH(QPointF, topLeft);
+        QFETCH(int, origin);
+        QFETCH(qreal, fromScale);
+        QQuickItem *host = placeWithSurface(place.constData());
+        QVERIFY(host);
+        QVERIFY(QMetaObject::invokeMethod(&KeloSystem::shared(), toggle.constData()));
+        QTRY_COMPARE(instancesOf(host)->count(), 1);
+        QQuickItem *instance = instanceItems(host).value(0);
+        QCOMPARE(host->mapToScene(instance->position()), topLeft);
+        QCOMPARE(int(instance->transformOrigin()), origin);
+        QCOMPARE(host->property("fromScale").toReal(), fromScale);
+        QTRY_COMPARE(instance->opacity(), 1.0);
+        // Each overlay is made anew every time it opens.
+        KeloSystem::shared().closeOverlays();
+        QTRY_COMPARE(instancesOf(host)->count(), 0);
+        QVERIFY(host->setProperty("surface", QVariant::fromValue<QQmlComponent *>(nullptr)));
+    }
+
+    void nothingUnderAnOpenOverlayTakesTheHover_data()
+    {
+        QTest::addColumn<QByteArray>("toggle"); // empty: no overlay
+        QTest::addColumn<bool>("hovered");
+        QTest::newRow("no overlay") << QByteArray() << true;
+        QTest::newRow("control center") << QByteArray("toggleControlCenter") << false;
+        QTest::newRow("search panel") << QByteArray("toggleSpotlight") << false;
+    }
+    void nothingUnderAnOpenOverlayTakesTheHover()
+    {
+        QFETCH(QByteArray, toggle);
+        QFETCH(bool, hovered);
+        QUuid id;
+        QQuickItem *chrome = h->openAt(KeloAppKind::Notes, QRectF(300, 200, 700, 500), &id);
+        QVERIFY(chrome);
+        QQuickItem *light = findNamed(chrome, QStringLiteral("minimizeLight"));
+        QQuickItem *lights = light->parentItem();
+        QVERIFY(!lights->property("hovering").toBool());
+        if (!toggle.isEmpty())
+            QVERIFY(QMetaObject::invokeMethod(&KeloSystem::shared(), toggle.constData()));
+        const QPoint over = light->mapToScene(QPointF(light->width() / 2, light->height() / 2)).toPoint();
+        QTest::mouseMove(view, over - QPoint(40, 40));
+        QTest::mouseMove(view, over);
+        // Hover arrives with the move itself: what has not arrived by now never does.
+        QCOMPARE(lights->property("hovering").toBool(), hovered);
+        // Once the overlay has closed, the hover reaches the window again.
+        if (!toggle.isEmpty()) {
+            KeloSystem::shared().closeOverlays();
+            QTest::mouseMove(view, over + QPoint(1, 0));
+            QVERIFY(lights->property("hovering").toBool());
+        }
+        QTest::mouseMove(view, QPoint(40, 860));
     }
 };
 

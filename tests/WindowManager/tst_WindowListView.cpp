@@ -40,6 +40,7 @@ private Q_SLOTS:
             import Kelo.Core
             import Kelo.WindowManager
             Item {
+                readonly property int focusedKind: WindowManager.focusedKind
                 function openNotes() { return WindowManager.open(KeloAppKind.Notes, "", false) }
                 function tileLeft(id) { WindowManager.tile(id, Tiling.Left) }
                 function startFrame(id) { return WindowManager.beginDrag(id, Qt.point(400, 100)) }
@@ -121,6 +122,19 @@ private Q_SLOTS:
         QCOMPARE(start.toRectF(), d->property("frame").toRectF());
         QCOMPARE(d->property("tiling").toInt(), int(Tiling::None));
         wm().endDrag(QUuid(id));
+    }
+
+    void focusedKindReachesBindings()
+    {
+        QCOMPARE(layer->property("focusedKind").toInt(), -1);
+        const QUuid files = wm().open(KeloAppKind::Files);
+        QCOMPARE(layer->property("focusedKind").toInt(), int(KeloAppKind::Files));
+        const QUuid terminal = wm().open(KeloAppKind::Terminal);
+        QCOMPARE(layer->property("focusedKind").toInt(), int(KeloAppKind::Terminal));
+        wm().close(terminal);
+        QCOMPARE(layer->property("focusedKind").toInt(), int(KeloAppKind::Files));
+        wm().close(files);
+        QCOMPARE(layer->property("focusedKind").toInt(), -1);
     }
 };
 

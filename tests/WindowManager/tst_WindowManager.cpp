@@ -185,6 +185,62 @@ private Q_SLOTS:
         QCOMPARE(f->wm.focusedIDText(), a.toString(QUuid::WithoutBraces));
     }
 
+    void focusedKindFollowsFocusAndClose_data()
+    {
+        // Steps: "open <kind>" (forced new), "focus <n>", "minimize <n>", "restore <n>", "close <n>"
+        // with n the window's place in opening order, and "closeAll".
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("nothing open") << QStringList {} << -1 << 0;
+        QTest::newRow("one window") << QStringList { "open files" } << int(KeloAppKind::Files) << 1;
+        QTest::newRow("the last opened") << QStringList { "open files", "open notes" } << int(KeloAppKind::Notes) << 2;
+        QTest::newRow("focus back") << QStringList { "open files", "open notes", "focus 0" } << int(KeloAppKind::Files)
+                                    << 3;
+        QTest::newRow("another window of the same kind")
+            << QStringList { "open files", "open files", "focus 0" } << int(KeloAppKind::Files) << 1;
+        QTest::newRow("minimising hands the focus on")
+            << QStringList { "open files", "open notes", "minimize 1" } << int(KeloAppKind::Files) << 3;
+        QTest::newRow("closing the focused one")
+            << QStringList { "open terminal", "open notes", "close 1" } << int(KeloAppKind::Terminal) << 3;
+        QTest::newRow("closing the last one") << QStringList { "open terminal", "close 0" } << -1 << 2;
+        QTest::newRow("minimising the only one") << QStringList { "open settings", "minimize 0" } << -1 << 2;
+        QTest::newRow("close all") << QStringList { "open files", "open browser", "closeAll" } << -1 << 3;
+        QTest::newRow("brought back") << QStringList { "open settings", "minimize 0", "restore 0" }
+                                      << int(KeloAppKind::Settings) << 3;
+    }
+    void focusedKindFollowsFocusAndClose()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, kind);
+        QFETCH(int, changes);
+        QSignalSpy spy(&f->wm, &WindowManager::focusedKindChanged);
+        QList<QUuid> ids;
+        for (const QString &step : steps) {
+            const QStringList words = step.split(' ');
+            const QString what = words.first();
+            if (what == "open") {
+                ids << f->wm.open(*KeloAppKind::fromRaw(words.at(1)), {}, true);
+            } else if (what == "closeAll") {
+                f->wm.closeAll();
+            } else {
+                const QUuid id = ids.at(words.at(1).toInt());
+                if (what == "focus")
+                    f->wm.focus(id);
+                else if (what == "minimize")
+                    f->wm.minimize(id);
+                else if (what == "restore")
+                    f->wm.restore(id);
+                else if (what == "close")
+                    f->wm.close(id);
+            }
+            // QML reads the same kind as C++ after every step.
+            QCOMPARE(f->wm.property("focusedKind").toInt(), f->wm.focusedKind() ? int(*f->wm.focusedKind()) : -1);
+        }
+        QCOMPARE(f->wm.property("focusedKind").toInt(), kind);
+        QCOMPARE(spy.size(), changes);
+    }
+
     // --- close -----------------------------------------------------------------------------------
 
     void closeHandsTheFocusToTheFrontmostVisibleWindow()

@@ -6,11 +6,11 @@
 #include "WindowManager.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QStandardPaths>
 #include <QTest>
 
 // The window views on the shared window manager, driven with real mouse events.
@@ -358,107 +358,66 @@ private Q_SLOTS:
         QCOMPARE(frameOf(id), QRectF(200, 100, 900, 600));
     }
 
-    void minimisedWindowKeepsItsView()
+    void minimisedWindowLetsClicksThrough()
     {
         QUuid id;
         QQuickItem *chrome = openAt(KeloAppKind::Notes, QRectF(300, 200, 700, 500), &id);
-        auto *content = chrome->property("content").value<QQuickItem *>();
-        QTRY_VERIFY(content->property("item").value<QQuickItem *>());
-        QQuickItem *app = content->property("item").value<QQuickItem *>();
-        QObject *model = app->property("model").value<QObject *>();
-        QQuickItem *editor = findNamed(app, QStringLiteral("noteEditor"));
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(600, 450));
-        QTRY_VERIFY(editor->hasActiveFocus());
-        for (char c : QByteArray("note"))
-            QTest::keyClick(view.get(), c);
-        app->setProperty("previewMode", true);
-
+        QVERIFY(chrome);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(findNamed(chrome, QStringLiteral("minimizeLight"))));
         QVERIFY(stateOf(id).isMinimized);
         QVERIFY(!chrome->isEnabled());
-        QVERIFY(!editor->hasActiveFocus());
         QTRY_VERIFY(!chrome->isVisible());
         // A click where it stood reaches what lies beneath.
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(600, 450));
         QCOMPARE(root->property("pressesBeneath").toInt(), 1);
-
-        // Restored, tiled, moved and resized: always the same app view, model and note.
         wm().restore(id);
-        wm().tile(id, Tiling::Left);
-        wm().setFrame(id, QRectF(100, 100, 800, 500));
-        wm().toggleMaximize(id);
         QTRY_VERIFY(chrome->isVisible());
         QCOMPARE(chromeFor(id), chrome);
-        QCOMPARE(content->property("item").value<QQuickItem *>(), app);
-        QCOMPARE(app->property("model").value<QObject *>(), model);
-        QCOMPARE(editor->property("text").toString(), QStringLiteral("note"));
-        QVERIFY(app->property("previewMode").toBool());
     }
 
-    void appViewArguments_data()
+    void contentComesFromTheLayersComponentForTheKind_data()
     {
         QTest::addColumn<KeloAppKind::Value>("kind");
         QTest::addColumn<QUrl>("payload");
-        QTest::addColumn<QString>("property");
-        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<QString>("standIn"); // empty: the layer has no component for the kind
         const QUrl folder = QUrl::fromLocalFile(QStringLiteral("/tmp/some folder"));
-        QTest::newRow("files without payload")
-            << KeloAppKind::Files << QUrl() << "folder"
-            << QVariant(QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
-        QTest::newRow("files on a folder") << KeloAppKind::Files << folder << "folder" << QVariant(folder);
-        QTest::newRow("terminal without payload")
-            << KeloAppKind::Terminal << QUrl() << "workingDirectory" << QVariant(QUrl::fromLocalFile(QDir::homePath()));
-        QTest::newRow("terminal in a folder")
-            << KeloAppKind::Terminal << folder << "workingDirectory" << QVariant(folder);
-        QTest::newRow("browser without payload")
-            << KeloAppKind::Browser << QUrl() << "startAddress" << QVariant(QUrl());
+        QTest::newRow("files on a folder") << KeloAppKind::Files << folder << "files";
+        QTest::newRow("files without payload") << KeloAppKind::Files << QUrl() << "files";
+        QTest::newRow("terminal") << KeloAppKind::Terminal << folder << "terminal";
+        QTest::newRow("browser") << KeloAppKind::Browser << QUrl("https://example.org/") << "browser";
+        QTest::newRow("notes") << KeloAppKind::Notes << QUrl() << "notes";
+        QTest::newRow("a kind without a component") << KeloAppKind::Settings << QUrl() << "";
     }
-    void appViewArguments()
+    void contentComesFromTheLayersComponentForTheKind()
     {
         QFETCH(KeloAppKind::Value, kind);
         QFETCH(QUrl, payload);
-        QFETCH(QString, property);
-        QFETCH(QVariant, expected);
+        QFETCH(QString, standIn);
         QUuid id;
         QQuickItem *chrome = openAt(kind, QRectF(300, 200, 700, 500), &id, payload);
+        QVERIFY(chrome);
         auto *content = chrome->property("content").value<QQuickItem *>();
-        QTRY_VERIFY(content->property("item").value<QQuickItem *>());
-        QObject *model = content->property("item").value<QQuickItem *>()->property("model").value<QObject *>();
-        QCOMPARE(model->property(qPrintable(property)), expected);
-    }
+        auto *app = content->property("item").value<QQuickItem *>();
+        if (standIn.isEmpty()) {
+            QCOMPARE(app, nullptr);
+            return;
+        }
+        QVERIFY(app);
+        QCOMPARE(app->property("kindName").toString(), standIn);
+        QCOMPARE(app->property("payload").toUrl(), payload);
+        QCOMPARE(app->property("windowId").toString(), id.toString(QUuid::WithoutBraces));
+        // It fills the area under the title bar.
+        QCOMPARE(app->size(), content->size());
+        QVERIFY(content->height() > 0);
 
-    void settingsComeBackOnTheirSection()
-    {
-        QUuid id;
-        QQuickItem *chrome = openAt(KeloAppKind::Settings, QRectF(300, 200, 700, 500), &id);
-        auto *content = chrome->property("content").value<QQuickItem *>();
-        QTRY_VERIFY(content->property("item").value<QQuickItem *>());
-        QQuickItem *app = content->property("item").value<QQuickItem *>();
-        QCOMPARE(app->property("section").toString(), QStringLiteral("appearance"));
-        app->setProperty("section", QStringLiteral("dock"));
+        // The same view through every change of the window but its closing.
         wm().minimize(id);
-        // Bringing the existing settings window back shows the section it was left on.
-        QCOMPARE(wm().open(KeloAppKind::Settings), id);
+        wm().restore(id);
+        wm().tile(id, Tiling::Right);
         QCOMPARE(content->property("item").value<QQuickItem *>(), app);
-        QCOMPARE(app->property("section").toString(), QStringLiteral("dock"));
-    }
-
-    void twoWindowsOfOneKindHaveTwoModels()
-    {
-        QUuid a, b;
-        QQuickItem *ca = openAt(KeloAppKind::Files, QRectF(100, 100, 600, 400), &a, QUrl::fromLocalFile("/tmp/a"));
-        QQuickItem *cb = openAt(KeloAppKind::Files, QRectF(700, 300, 600, 400), &b, QUrl::fromLocalFile("/tmp/b"));
-        auto modelOf = [](QQuickItem *chrome) {
-            return chrome->property("content")
-                .value<QQuickItem *>()
-                ->property("item")
-                .value<QQuickItem *>()
-                ->property("model")
-                .value<QObject *>();
-        };
-        QVERIFY(modelOf(ca) != modelOf(cb));
-        QCOMPARE(modelOf(ca)->property("folder").toUrl(), QUrl::fromLocalFile("/tmp/a"));
-        QCOMPARE(modelOf(cb)->property("folder").toUrl(), QUrl::fromLocalFile("/tmp/b"));
+        QPointer<QQuickItem> gone = app;
+        wm().close(id);
+        QTRY_VERIFY(!gone);
     }
 
     void rightClickStopsAtTheWindow()

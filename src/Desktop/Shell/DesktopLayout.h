@@ -18,6 +18,9 @@ QPointF dropdownOrigin(const QRectF &titleAnchor);
 QPointF controlCenterTopRight(const QSizeF &desktop);
 // The search panel's top edge: a fifth of the way down.
 double spotlightTop(const QSizeF &desktop);
+// The top-left corner of an item of the given size whose origin (a QQuickItem::TransformOrigin:
+// a corner, the middle of an edge or the centre) lies at the point at.
+QPointF topLeftFor(int origin, const QPointF &at, const QSizeF &size);
 } // namespace DesktopLayout
 
 class DesktopLayoutRules : public QObject
@@ -32,4 +35,8 @@ public:
     Q_INVOKABLE QPointF dropdownOrigin(const QRectF &a) const { return DesktopLayout::dropdownOrigin(a); }
     Q_INVOKABLE QPointF controlCenterTopRight(const QSizeF &d) const { return DesktopLayout::controlCenterTopRight(d); }
     Q_INVOKABLE double spotlightTop(const QSizeF &d) const { return DesktopLayout::spotlightTop(d); }
+    Q_INVOKABLE QPointF topLeftFor(int origin, const QPointF &at, const QSizeF &size) const
+    {
+        return DesktopLayout::topLeftFor(origin, at, size);
+    }
 };

@@ -1,0 +1,107 @@
+#include "ContextMenu.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QWindow>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcContextMenu, "kelo.host.contextmenu")
+
+bool operator==(const MenuRow &a, const MenuRow &b)
+{
+    return a.id == b.id && a.title == b.title && a.separator == b.separator
+        && std::equal(a.submenu.begin(), a.submenu.end(), b.submenu.begin(), b.submenu.end());
+}
+
+namespace MenuRows {
+
+bool hasButton(const QList<MenuRow> &rows, const QString &id)
+{
+    for (const MenuRow &row : rows) {
+        if (row.isButton() ? row.id == id : hasButton(row.submenu, id))
+            return true;
+    }
+    return false;
+}
+
+} // namespace MenuRows
+
+namespace {
+MenuPresenter *g_override = nullptr;
+}
+
+MenuPresenter &MenuPresenter::instance()
+{
+    if (g_override)
+        return *g_override;
+    static QMenuPresenter host;
+    return host;
+}
+
+void MenuPresenter::setInstance(MenuPresenter *presenter)
+{
+    g_override = presenter;
+}
+
+QMenuPresenter::~QMenuPresenter()
+{
+    delete m_menu;
+}
+
+QMenu *QMenuPresenter::build(const QList<MenuRow> &rows, const Chosen &chosen, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    for (const MenuRow &row : rows) {
+        if (row.separator) {
+            menu->addSeparator();
+        } else if (!row.submenu.isEmpty()) {
+            QMenu *sub = build(row.submenu, chosen, menu);
+            sub->setTitle(row.title);
+            menu->addMenu(sub);
+        } else {
+            QAction *action = menu->addAction(row.title);
+            QObject::connect(action, &QAction::triggered, menu, [chosen, id = row.id] { chosen(id); });
+        }
+    }
+    return menu;
+}
+
+void QMenuPresenter::present(
+    const QList<MenuRow> &rows, const QPoint &globalPos, QWindow *transientParent, Chosen chosen)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qCDebug(lcContextMenu) << "no widgets application: the context menu is not shown";
+        return;
+    }
+    delete m_menu;
+    m_menu = build(rows, chosen);
+    m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (transientParent) {
+        // Wayland places a popup only relative to its parent surface.
+        m_menu->winId();
+        if (QWindow *handle = m_menu->windowHandle())
+            handle->setTransientParent(transientParent);
+    }
+    m_menu->popup(globalPos);
+}
+
+HostContextMenu::HostContextMenu(MenuPresenter *presenter, QObject *parent)
+    : QObject(parent)
+    , m_presenter(presenter)
+{ }
+
+void HostContextMenu::popup(const QList<MenuRow> &rows, const QPoint &globalPos, QWindow *transientParent)
+{
+    MenuPresenter &presenter = m_presenter ? *m_presenter : MenuPresenter::instance();
+    // The menu may outlive this service (it closes on its own); a pick then reaches no one.
+    presenter.present(rows, globalPos, transientParent, [self = QPointer(this), rows](const QString &id) {
+        if (!self)
+            return;
+        if (!MenuRows::hasButton(rows, id)) {
+            qCWarning(lcContextMenu) << "ignoring a pick that names no row of the menu:" << id;
+            return;
+        }
+        Q_EMIT self->chosen(id);
+    });
+}

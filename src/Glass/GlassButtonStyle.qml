@@ -12,6 +12,8 @@ T.Button {
     readonly property real targetScale: down ? Tokens.pressedScale : 1
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    // A click on the shell never takes the keyboard from the text field the user types in.
+    focusPolicy: Qt.NoFocus
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     leftPadding: Tokens.buttonPaddingH
     rightPadding: Tokens.buttonPaddingH

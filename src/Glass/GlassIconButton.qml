@@ -17,6 +17,8 @@ T.AbstractButton {
     implicitWidth: size
     implicitHeight: size
     hoverEnabled: true
+    // A click on the shell never takes the keyboard from the text field the user types in.
+    focusPolicy: Qt.NoFocus
     padding: 0
 
     containmentMask: CapsuleMask {

@@ -163,6 +163,27 @@ private Q_SLOTS:
         QCOMPARE(root->property("submits").toList().size(), 1); // only the other field's submit
     }
 
+    // A shell button clicked while the user types must leave the typing where it was.
+    void buttonsLeaveTheKeyboardWithTheTextField_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QPointF>("point");
+        QTest::newRow("text button") << QByteArray("button") << QPointF(20, 10);
+        QTest::newRow("icon button") << QByteArray("icon") << QPointF(16, 16);
+    }
+    void buttonsLeaveTheKeyboardWithTheTextField()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(QPointF, point);
+        QQuickItem *field = item("bareField");
+        field->setProperty("text", QString());
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at("bareField", { 120, 14 }));
+        type("ab");
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, at(button.constData(), point));
+        type("c");
+        QCOMPARE(field->property("text").toString(), QStringLiteral("abc"));
+    }
+
     void buttonShrinksWhileHeldAndClicksOnRelease()
     {
         QQuickItem *button = item("button");

@@ -266,9 +266,25 @@ void AppCatalog::quit(const QString &bundleID)
         return;
     }
     OffThread::start([source = m_runningSource, windows] { source->closeWindows(windows); });
-    // An application that keeps its windows (an unsaved document) gets the polite signal afterwards;
-    // one that closed meanwhile is gone, and its pid fails the start-time check.
-    Scheduler::instance().after(kQuitGraceMs, this, [this, targets] { terminate(targets); });
+    // An application that keeps a window open (it asks about an unsaved document) is left alone: a
+    // signal now would lose that work. One that closed meanwhile is gone, and its pid fails the
+    // start-time check.
+    Scheduler::instance().after(
+        kQuitGraceMs, this, [this, bundleID, targets] { terminateWindowless(bundleID, targets); });
+}
+
+void AppCatalog::terminateWindowless(const QString &bundleID, const QHash<qint64, QString> &targets)
+{
+    runOffThread(
+        this,
+        [source = m_runningSource, entries = m_entries, bundleID, targets] {
+            const auto left = RunningApps::windowlessTargets(bundleID, targets, entries, source->snapshot());
+            int sent = 0;
+            for (auto it = left.cbegin(); it != left.cend(); ++it)
+                sent += source->terminate(it.key(), it.value()) ? 1 : 0;
+            return sent;
+        },
+        [this](int) { refreshRunning(); }, true);
 }
 
 void AppCatalog::terminate(const QHash<qint64, QString> &targets)

@@ -72,7 +72,8 @@ public:
     static AppCatalog *create(QQmlEngine *, QJSEngine *);
 
     static constexpr int kRunningPollMs = 2000;
-    // How long an application may take to close its windows before it is sent SIGTERM.
+    // How long an application may take to close its windows before its windowless processes are
+    // sent SIGTERM.
     static constexpr int kQuitGraceMs = 5000;
 
     QList<HostApp> apps() const { return m_apps; }
@@ -88,8 +89,9 @@ public:
     // Starts the application, with files or URLs for its field codes. A failure posts a notice.
     Q_INVOKABLE void launch(const HostApp &app, const QList<QUrl> &files = {});
     Q_INVOKABLE void launchID(const QString &bundleID) { launch(appWithBundleID(bundleID)); }
-    // Asks the application to quit: its windows are asked to close, and its processes get SIGTERM
-    // after a grace period (at once when it has no window).
+    // Asks the application to quit: its windows are asked to close, and after a grace period its
+    // processes that no longer own a window get SIGTERM; an application still showing a window is
+    // left to the user. One without any window gets SIGTERM at once.
     Q_INVOKABLE void quit(const QString &bundleID);
     Q_INVOKABLE HostApp appWithBundleID(const QString &bundleID) const;
     // "image://appicon/<id>", served by AppIconProvider.
@@ -115,6 +117,7 @@ private:
     void publishRunning(const RunningState &state);
     void postFailure(const QString &message);
     void terminate(const QHash<qint64, QString> &targets);
+    void terminateWindowless(const QString &bundleID, const QHash<qint64, QString> &targets);
     KeloSystem &system() const;
 
     std::shared_ptr<DesktopEntrySource> m_source;

@@ -4,6 +4,7 @@ import Kelo.Glass
 import Kelo.WindowManager
 import Kelo.Desktop
 import Kelo.Desktop.Shell
+import Kelo.Desktop.Dock
 import Kelo.Apps.Files
 import Kelo.Apps.Terminal
 import Kelo.Apps.Browser
@@ -162,6 +163,11 @@ Item {
         width: desktop.width
         height: desktop.height
         y: -4
+
+        DockView {
+            anchors.fill: parent
+            covered: overlayGroup.backdropShown
+        }
     }
 
     Item {

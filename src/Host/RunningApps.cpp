@@ -224,6 +224,22 @@ RunningState resolve(const QList<DesktopEntry> &entries, const RunningSnapshot &
     return state;
 }
 
+QHash<qint64, QString> windowlessTargets(const QString &entryId, const QHash<qint64, QString> &targets,
+    const QList<DesktopEntry> &entries, const RunningSnapshot &snapshot)
+{
+    if (!resolve(entries, snapshot).windows.value(entryId).isEmpty())
+        return {};
+    QSet<qint64> owners;
+    for (const WindowInfo &w : snapshot.windows)
+        owners.insert(w.pid);
+    QHash<qint64, QString> out;
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it) {
+        if (!owners.contains(it.key()))
+            out.insert(it.key(), it.value());
+    }
+    return out;
+}
+
 } // namespace RunningApps
 
 LinuxRunningApps::LinuxRunningApps(QString procRoot, bool useX11)

@@ -55,6 +55,11 @@ QString processEntryId(const ProcessInfo &process, const QList<DesktopEntry> &en
 // The entry one window belongs to: StartupWMClass, then the id or program named by WM_CLASS.
 QString windowEntryId(const WindowInfo &window, const QList<DesktopEntry> &entries);
 RunningState resolve(const QList<DesktopEntry> &entries, const RunningSnapshot &snapshot);
+// Of the processes asked to quit (pid to start time), those to signal once the grace period is
+// over: none while the application still shows a window (it may be asking about unsaved work),
+// else those that own no window of the snapshot.
+QHash<qint64, QString> windowlessTargets(const QString &entryId, const QHash<qint64, QString> &targets,
+    const QList<DesktopEntry> &entries, const RunningSnapshot &snapshot);
 
 } // namespace RunningApps
 

@@ -80,7 +80,9 @@ private slots:
     void failedLaunchIsLoggedAsAWarning_data();
     void failedLaunchIsLoggedAsAWarning();
     void pollFindsStartedAppAndQuitEndsIt();
+    void quitAsksWindowsFirstThenTerminates_data();
     void quitAsksWindowsFirstThenTerminates();
+    void quitWithoutWindowsSignalsAtOnce();
     void iconsNeverFailAndAreCached();
 
 private:
@@ -318,8 +320,19 @@ void TestAppCatalog::pollFindsStartedAppAndQuitEndsIt()
     QTRY_VERIFY_WITH_TIMEOUT(catalog->runningBundleIDs().isEmpty(), 5000);
 }
 
+void TestAppCatalog::quitAsksWindowsFirstThenTerminates_data()
+{
+    QTest::addColumn<bool>("windowStays");
+    QTest::addColumn<bool>("signalled");
+    // An editor asking about an unsaved document keeps its window: a signal would lose the work.
+    QTest::newRow("window still shown after the grace period") << true << false;
+    QTest::newRow("window closed, process lingers") << false << true;
+}
+
 void TestAppCatalog::quitAsksWindowsFirstThenTerminates()
 {
+    QFETCH(bool, windowStays);
+    QFETCH(bool, signalled);
     writeEntry(QStringLiteral("editor"), "Name=Editor\nExec=/opt/kelo-editor/editor\nStartupWMClass=KeloEditor\n");
     auto running = std::make_shared<RecordingRunningApps>();
     running->current.fromWindows = true;
@@ -332,25 +345,47 @@ void TestAppCatalog::quitAsksWindowsFirstThenTerminates()
 
     catalog->quit(QStringLiteral("editor"));
     QTRY_COMPARE_WITH_TIMEOUT(running->closedWindows(), (QList<quint64> { 0x42 }), 5000);
-    // Meanwhile the editor ends and another process takes its pid: the signal still names the
-    // process that was asked, whose start time the host then finds changed.
+    // Meanwhile another process takes the editor's pid: a signal still names the process that was
+    // asked, whose start time the host then finds changed.
     {
         QMutexLocker lock(&running->mutex);
         running->current.processes.first().startTime = QStringLiteral("100");
+        if (!windowStays)
+            running->current.windows.clear();
     }
     QSignalSpy refreshed(catalog.get(), &AppCatalog::runningRefreshed);
     m_clock->advance(AppCatalog::kRunningPollMs);
     QVERIFY(refreshed.wait(5000));
     m_clock->advance(AppCatalog::kQuitGraceMs - AppCatalog::kRunningPollMs - 1);
+    // The poll that fell due meanwhile.
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 2, 5000);
     QVERIFY(running->terminatedPids().isEmpty());
     m_clock->advance(1);
+    // The grace period's end looks at the host afresh, signals, then refreshes the running set.
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 3, 5000);
     using Target = QPair<qint64, QString>;
-    QTRY_COMPARE_WITH_TIMEOUT(running->terminatedPids(), (QList<Target> { { 4242, QStringLiteral("99") } }), 5000);
+    QCOMPARE(
+        running->terminatedPids(), signalled ? (QList<Target> { { 4242, QStringLiteral("99") } }) : QList<Target> {});
 
     // An application that does not run is not touched.
     catalog->quit(QStringLiteral("other"));
     m_clock->advance(AppCatalog::kQuitGraceMs);
     QCOMPARE(running->closedWindows().size(), 1);
+}
+
+void TestAppCatalog::quitWithoutWindowsSignalsAtOnce()
+{
+    writeEntry(QStringLiteral("daemon"), "Name=Daemon\nExec=/opt/kelo-daemon/daemon\n");
+    auto running = std::make_shared<RecordingRunningApps>();
+    running->current.processes
+        = { ProcessInfo { 5151, QStringLiteral("/opt/kelo-daemon/daemon"), {}, {}, QStringLiteral("7") } };
+    auto catalog = makeCatalog(running);
+    QVERIFY(scanned(*catalog));
+    QTRY_VERIFY_WITH_TIMEOUT(catalog->runningBundleIDs().contains(QStringLiteral("daemon")), 5000);
+    catalog->quit(QStringLiteral("daemon"));
+    using Target = QPair<qint64, QString>;
+    QTRY_COMPARE_WITH_TIMEOUT(running->terminatedPids(), (QList<Target> { { 5151, QStringLiteral("7") } }), 5000);
+    QVERIFY(running->closedWindows().isEmpty());
 }
 
 void TestAppCatalog::iconsNeverFailAndAreCached()

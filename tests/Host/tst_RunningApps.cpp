@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -69,6 +70,8 @@ class TestRunningApps : public QObject
 {
     Q_OBJECT
 private slots:
+    void windowlessTargets_data();
+    void windowlessTargets();
     void unitEntryId_data();
     void unitEntryId();
     void matchesFixtureProcTree();
@@ -280,6 +283,38 @@ void TestRunningApps::x11WindowListAndPoliteClose()
     QCOMPARE(event.type, ClientMessage);
     QCOMPARE(event.xclient.window, window);
     QCOMPARE(event.xclient.message_type, XInternAtom(display, "_NET_CLOSE_WINDOW", False));
+}
+
+void TestRunningApps::windowlessTargets_data()
+{
+    QTest::addColumn<QList<WindowInfo>>("windows");
+    QTest::addColumn<QList<qint64>>("signalled");
+    const WindowInfo editorWindow { 7, 20, QStringLiteral("editor"), QStringLiteral("editor") };
+    const WindowInfo otherWindow { 8, 21, QStringLiteral("tool"), QStringLiteral("tool") };
+    // The editor asks about unsaved work in a window of its own: nothing of it is signalled.
+    QTest::newRow("a window still shown") << QList<WindowInfo> { editorWindow } << QList<qint64> {};
+    QTest::newRow("every window closed") << QList<WindowInfo> {} << QList<qint64> { 20, 21 };
+    // A process that owns another application's window is left alone too.
+    QTest::newRow("a helper owns a window of another app") << QList<WindowInfo> { otherWindow } << QList<qint64> { 20 };
+}
+
+void TestRunningApps::windowlessTargets()
+{
+    QFETCH(QList<WindowInfo>, windows);
+    QFETCH(QList<qint64>, signalled);
+    RunningSnapshot snapshot;
+    snapshot.fromWindows = true;
+    snapshot.windows = windows;
+    snapshot.processes = { ProcessInfo { 20, QStringLiteral("/opt/editor/bin/editor"), {}, {}, QStringLiteral("1") },
+        ProcessInfo { 21, QStringLiteral("/opt/editor/bin/editor"), {}, {}, QStringLiteral("2") } };
+    const QHash<qint64, QString> targets = { { 20, QStringLiteral("1") }, { 21, QStringLiteral("2") } };
+    const QHash<qint64, QString> left
+        = RunningApps::windowlessTargets(QStringLiteral("editor"), targets, entries(), snapshot);
+    QList<qint64> pids = left.keys();
+    std::sort(pids.begin(), pids.end());
+    QCOMPARE(pids, signalled);
+    for (qint64 pid : pids)
+        QCOMPARE(left.value(pid), targets.value(pid));
 }
 
 QTEST_GUILESS_MAIN(TestRunningApps)

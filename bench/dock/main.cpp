@@ -1,0 +1,232 @@
+// The dock's cost while the pointer sweeps along it, measured on the real desktop.
+//
+//   xvfb-run -a -s "-screen 0 1440x900x24" build/debug/bench/dock/bench_dock [seconds]
+//
+// A dock of 7 pinned and 6 running host applications and 2 minimised windows. Over each period
+// (10 s unless given), in full and in reduced effects: CPU time per frame (all threads) and frames
+// per second of the idle desktop, then the same while real pointer moves sweep the dock back and
+// forth; the ratio of the two, the extra CPU in % of one core, and the icon requests made during the
+// sweep (the icons are drawn once, so this should stay 0).
+
+#include "AppCatalog.h"
+#include "AppIconProvider.h"
+#include "KeloSystem.h"
+#include "RenderMode.h"
+#include "WindowManager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Sample
+{
+    double seconds = 0;
+    double cpu = 0;
+    int frames = 0;
+    int requests = 0;
+    double fps() const { return frames / seconds; }
+    double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
+    double corePercent() const { return cpu * 100 / seconds; }
+};
+
+std::atomic<int> g_requests { 0 };
+
+// The catalogue's icons, counted.
+class CountingIconProvider final : public AppIconProvider
+{
+public:
+    using AppIconProvider::AppIconProvider;
+    QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override
+    {
+        ++g_requests;
+        return AppIconProvider::requestPixmap(id, size, requestedSize);
+    }
+};
+
+Sample measure(QQuickWindow *window, double seconds, const std::function<void()> &step = {})
+{
+    Sample s;
+    QObject context;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] { ++s.frames; });
+    QTimer stepper;
+    if (step) {
+        QObject::connect(&stepper, &QTimer::timeout, step);
+        stepper.start(16);
+    }
+    const int requests0 = g_requests;
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < qint64(seconds * 1000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    s.seconds = since.elapsed() / 1000.0;
+    s.cpu = cpuSeconds() - cpu0;
+    s.requests = g_requests - requests0;
+    return s;
+}
+
+void settle(double seconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < qint64(seconds * 1000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void print(const char *name, const Sample &s)
+{
+    std::printf("%-30s %7.1f fps  %7.2f ms CPU/frame  %6.1f %% of a core  %d icon requests\n", name, s.fps(),
+        s.cpuPerFrameMs(), s.corePercent(), s.requests);
+}
+
+void writeEntry(const QString &dir, const QString &id, const QString &name, const QString &exec, const QString &icon)
+{
+    QFile f(dir + u'/' + id + QStringLiteral(".desktop"));
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nIcon=%3\n")
+                .arg(name, exec, icon)
+                .toUtf8());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
+    // Only the bench's own applications.
+    qputenv("XDG_DATA_DIRS", (home.path() + "/none").toLocal8Bit());
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;
+
+    // Seven pinned applications and six running ones, each with its own program and icon.
+    const QString apps = home.path() + QStringLiteral("/.local/share/applications");
+    const QString bin = home.path() + QStringLiteral("/bin");
+    QDir().mkpath(apps);
+    QDir().mkpath(bin);
+    QImage icon(256, 256, QImage::Format_ARGB32);
+    const QStringList pinned
+        = { QStringLiteral("org.gnome.Nautilus"), QStringLiteral("firefox-esr"), QStringLiteral("org.gnome.Evolution"),
+              QStringLiteral("org.gnome.Rhythmbox3"), QStringLiteral("org.gnome.Calendar"),
+              QStringLiteral("org.gnome.Software"), QStringLiteral("org.gnome.Settings") };
+    int n = 0;
+    for (const QString &id : pinned) {
+        icon.fill(QColor::fromHsv((n++ * 40) % 360, 200, 220));
+        const QString png = home.path() + u'/' + id + QStringLiteral(".png");
+        icon.save(png);
+        writeEntry(apps, id, id, QStringLiteral("/nonexistent/") + id, png);
+    }
+    QList<QProcess *> children;
+    for (int i = 1; i <= 6; ++i) {
+        const QString program = bin + QStringLiteral("/benchrun%1").arg(i);
+        QFile::copy(QStringLiteral("/bin/sleep"), program);
+        icon.fill(QColor::fromHsv((n++ * 40) % 360, 200, 220));
+        const QString png = home.path() + QStringLiteral("/run%1.png").arg(i);
+        icon.save(png);
+        writeEntry(apps, QStringLiteral("benchrun%1").arg(i), QStringLiteral("Run %1").arg(i),
+            program + QStringLiteral(" 600"), png);
+        auto *p = new QProcess;
+        p->start(program, { QStringLiteral("600") });
+        children << p;
+    }
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImageProvider(QStringLiteral("appicon"), new CountingIconProvider(AppCatalog::shared()));
+    KeloSystem &sys = KeloSystem::shared();
+    sys.setWallpaperSpeed(0.5);
+    sys.setWallpaperReactsToMouse(false);
+    sys.setDockShowsHostApps(true);
+    AppCatalog &catalog = AppCatalog::shared();
+    {
+        QSignalSpy scanned(&catalog, &AppCatalog::appsChanged);
+        catalog.scan();
+        scanned.wait(10000);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (catalog.runningBundleIDs().size() < 6 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    QQuickView desktop(&engine, nullptr);
+    desktop.setResizeMode(QQuickView::SizeRootObjectToView);
+    desktop.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    desktop.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/DesktopView.qml")));
+    if (desktop.status() != QQuickView::Ready) {
+        std::fprintf(stderr, "bench_dock: the desktop did not load\n");
+        return 1;
+    }
+    RenderMode::shared()->watch(&desktop);
+    desktop.showFullScreen();
+
+    WindowManager &wm = WindowManager::shared();
+    wm.minimize(wm.open(KeloAppKind::Files, {}, true));
+    wm.minimize(wm.open(KeloAppKind::Browser, {}, true));
+    settle(2);
+    auto *dock = desktop.rootObject()->findChild<QQuickItem *>(QStringLiteral("dockView"));
+    auto *model = dock ? dock->property("model").value<QObject *>() : nullptr;
+    const int items = model ? model->property("count").toInt() : 0;
+    const double width = model ? model->property("contentWidth").toDouble() : 0;
+    std::printf("renderer: %s\n", qPrintable(RenderMode::shared()->renderer()));
+    std::printf("dock: %d items, %.0f wide; running host apps %lld\n", items, width,
+        (long long)catalog.runningBundleIDs().size());
+
+    const QSize screen = desktop.size();
+    const int y = screen.height() - 4 - 9 - int(sys.dockIconSize() / 2);
+    const int left = int((screen.width() - width) / 2);
+    int step = 0;
+    const auto sweep = [&] {
+        // Along the row and back in 4 s.
+        const int k = step++ % 250;
+        const double t = k < 125 ? k / 125.0 : (250 - k) / 125.0;
+        QTest::mouseMove(&desktop, QPoint(left + int(t * width), y));
+    };
+
+    for (bool reduced : { false, true }) {
+        RenderMode::shared()->setReduced(reduced);
+        QTest::mouseMove(&desktop, QPoint(screen.width() / 2, screen.height() / 3));
+        settle(1);
+        const Sample idle = measure(&desktop, seconds);
+        print(reduced ? "idle, reduced effects" : "idle, full effects", idle);
+        const Sample swept = measure(&desktop, seconds, sweep);
+        print(reduced ? "sweeping, reduced effects" : "sweeping, full effects", swept);
+        std::printf("  ratio sweep/idle: CPU/frame %.2f×, fps %.2f×; extra CPU %.1f %% of a core; icon requests "
+                    "during the sweep %d\n",
+            swept.cpuPerFrameMs() / idle.cpuPerFrameMs(), swept.fps() / idle.fps(),
+            swept.corePercent() - idle.corePercent(), swept.requests);
+    }
+    for (QProcess *p : children) {
+        p->kill();
+        p->waitForFinished(2000);
+        delete p;
+    }
+    return 0;
+}

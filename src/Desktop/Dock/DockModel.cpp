@@ -1,0 +1,283 @@
+#include "DockModel.h"
+
+#include "AppCatalog.h"
+#include "DockMenu.h"
+#include "KeloSystem.h"
+#include "Motion.h"
+#include "Scheduler.h"
+#include "WindowList.h"
+#include "WindowManager.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+DockModel::DockModel(QObject *parent)
+    : DockModel(KeloSystem::shared(), WindowManager::shared(), AppCatalog::shared(), parent)
+{ }
+
+DockModel::DockModel(KeloSystem &system, WindowManager &windows, AppCatalog &catalog, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_system(system)
+    , m_windows(windows)
+    , m_catalog(catalog)
+{
+    const auto again = [this] { rebuild(); };
+    connect(&m_system, &KeloSystem::dockShowsHostAppsChanged, this, again);
+    connect(&m_system, &KeloSystem::dockIconSizeChanged, this, again);
+    connect(&m_windows, &WindowManager::desktopSizeChanged, this, again);
+    WindowList *list = m_windows.windows();
+    // A minimise or a restore changes a window's row in place.
+    connect(list, &QAbstractItemModel::rowsInserted, this, again);
+    connect(list, &QAbstractItemModel::rowsRemoved, this, again);
+    connect(list, &QAbstractItemModel::dataChanged, this, again);
+    connect(list, &QAbstractItemModel::modelReset, this, again);
+    connect(&m_catalog, &AppCatalog::appsChanged, this, again);
+    connect(&m_catalog, &AppCatalog::runningBundleIDsChanged, this, again);
+    connect(&m_system, &KeloSystem::isLockedChanged, this, [this] {
+        // A menu left open over the lock screen chooses nothing.
+        if (m_system.isLocked())
+            m_menuItem.reset();
+    });
+    connect(&m_menu, &HostContextMenu::chosen, this, &DockModel::chooseMenuRow);
+    rebuild();
+}
+
+bool DockModel::hasWindows(KeloAppKind::Value kind) const
+{
+    return m_windows.hasWindows(kind);
+}
+
+QList<DockItem> DockModel::items() const
+{
+    QList<DockItem> out;
+    out.reserve(m_rows.size());
+    for (const Row &r : m_rows)
+        out << r.item;
+    return out;
+}
+
+QList<DockModel::Row> DockModel::buildRows() const
+{
+    DockRules::Inputs in;
+    in.showHostApps = m_system.dockShowsHostApps();
+    if (in.showHostApps) {
+        in.pinned = m_catalog.pinned();
+        in.apps = m_catalog.apps();
+        in.running = m_catalog.runningBundleIDs();
+        QString own = QGuiApplication::desktopFileName();
+        if (own.endsWith(QLatin1String(".desktop")))
+            own.chop(8);
+        in.ownBundleID = own;
+    }
+    in.windows = m_windows.windowStates();
+    const QList<DockItem> items = DockRules::items(in);
+    const double available = m_windows.desktopSize().width() - DockRules::edgeMargin;
+    const double base = DockRules::fittedBase(items, m_system.dockIconSize(), available);
+    const QList<double> widths = DockRules::widths(items, base);
+    const QList<double> centers = DockRules::centers(widths);
+    const auto has = [this](KeloAppKind::Value k) { return hasWindows(k); };
+    QList<Row> rows;
+    rows.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        rows << Row { items.at(i), DockRules::isRunning(items.at(i), has, in.running), centers.at(i), widths.at(i) };
+    return rows;
+}
+
+qsizetype DockModel::rowOf(const QString &id) const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).item.id() == id)
+            return i;
+    }
+    return -1;
+}
+
+void DockModel::rebuild()
+{
+    const QList<Row> next = buildRows();
+    const int before = int(m_rows.size());
+    QSet<QString> nextIDs;
+    for (const Row &r : next)
+        nextIDs.insert(r.item.id());
+    // Rows that went away, from the back so that the rows still to look at keep their places.
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        if (nextIDs.contains(m_rows.at(i).item.id()))
+            continue;
+        beginRemoveRows({}, int(i), int(i));
+        m_rows.removeAt(i);
+        endRemoveRows();
+    }
+    // Then row by row: in place, moved up from further down, or new.
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        const QString id = next.at(i).item.id();
+        if (i < m_rows.size() && m_rows.at(i).item.id() == id) {
+            if (!(m_rows.at(i) == next.at(i))) {
+                m_rows[i] = next.at(i);
+                emit dataChanged(index(int(i)), index(int(i)));
+            }
+            continue;
+        }
+        const qsizetype from = rowOf(id);
+        if (from > i) {
+            beginMoveRows({}, int(from), int(from), {}, int(i));
+            m_rows.move(from, i);
+            endMoveRows();
+            if (!(m_rows.at(i) == next.at(i))) {
+                m_rows[i] = next.at(i);
+                emit dataChanged(index(int(i)), index(int(i)));
+            }
+            continue;
+        }
+        beginInsertRows({}, int(i), int(i));
+        m_rows.insert(i, next.at(i));
+        endInsertRows();
+    }
+    const double base = next.isEmpty() ? m_system.dockIconSize() : next.first().width;
+    const double width = DockRules::contentWidth(DockRules::widths(items(), base));
+    if (base != m_base || width != m_contentWidth) {
+        m_base = base;
+        m_contentWidth = width;
+        emit layoutChanged();
+    }
+    if (int(m_rows.size()) != before)
+        emit countChanged();
+}
+
+int DockModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant DockModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, QAbstractItemModel::CheckIndexOption::IndexIsValid))
+        return {};
+    const Row &r = m_rows.at(index.row());
+    const DockItem &item = r.item;
+    switch (role) {
+    case ItemIdRole: return item.id();
+    case KindRole: return item.kindName();
+    case LabelRole: return item.label();
+    case IsSeparatorRole: return item.kind == DockItem::Kind::Separator;
+    case RunningRole: return r.running;
+    case BundleIDRole: return item.host.bundleID;
+    case SymbolRole:
+        return item.kind == DockItem::Kind::Launchpad ? QStringLiteral("square.grid.3x3.fill")
+                                                      : KeloAppKind::symbol(item.app);
+    case ColorsRole: {
+        const QList<QColor> colors = item.kind == DockItem::Kind::Launchpad
+            ? QList<QColor> { QColor(0x8A, 0x6C, 0xFF), QColor(0x2B, 0x1B, 0x8F) }
+            : KeloAppKind::gradient(item.app);
+        QVariantList out;
+        for (const QColor &c : colors)
+            out << c;
+        return out;
+    }
+    case BaseCenterRole: return r.center;
+    case SlotWidthRole: return r.width;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> DockModel::roleNames() const
+{
+    return {
+        { ItemIdRole, "itemId" },
+        { KindRole, "kind" },
+        { LabelRole, "label" },
+        { IsSeparatorRole, "isSeparator" },
+        { RunningRole, "running" },
+        { BundleIDRole, "bundleID" },
+        { SymbolRole, "symbol" },
+        { ColorsRole, "colors" },
+        { BaseCenterRole, "baseCenter" },
+        { SlotWidthRole, "slotWidth" },
+    };
+}
+
+void DockModel::activate(const QString &id)
+{
+    if (m_system.isLocked())
+        return;
+    const qsizetype i = rowOf(id);
+    if (i < 0)
+        return;
+    const DockItem item = m_rows.at(i).item;
+    const auto has = [this](KeloAppKind::Value k) { return hasWindows(k); };
+    const DockRules::Click click = DockRules::clickFor(item, has, m_catalog.runningBundleIDs());
+    if (click.bounce)
+        bounce(id);
+    switch (click.operation) {
+    case DockRules::Click::Open: m_windows.open(item.app, {}, false); break;
+    case DockRules::Click::Launch: m_catalog.launch(item.host); break;
+    case DockRules::Click::Restore: m_windows.restore(item.window.id); break;
+    case DockRules::Click::ToggleLaunchpad: m_system.toggleLaunchpad(); break;
+    case DockRules::Click::Nothing: break;
+    }
+}
+
+void DockModel::bounce(const QString &id)
+{
+    setBouncingID(id);
+    // The end clears whatever bounces by then: a second bounce started meanwhile ends early with it.
+    Scheduler::instance().after(DockRules::bounceMs, this, [this] { setBouncingID({}); });
+}
+
+void DockModel::setBouncingID(const QString &id)
+{
+    if (m_bouncingID == id)
+        return;
+    m_bouncingID = id;
+    emit bouncingIDChanged();
+}
+
+int DockModel::reorderSettleMs() const
+{
+    return int(std::ceil(1000 * Motion::settleTime(DockRules::reorderResponse, DockRules::reorderDamping)));
+}
+
+double DockModel::scaleAt(double mouseX, double influence, double center) const
+{
+    const double s = DockRules::scaleFor(mouseX, center, m_base, m_system.dockMagnification());
+    return 1 + (s - 1) * std::clamp(influence, 0.0, 1.0);
+}
+
+double DockModel::labelLeft(double iconCenter, double labelWidth) const
+{
+    return DockRules::labelLeft(iconCenter, labelWidth, m_windows.desktopSize().width());
+}
+
+double DockModel::labelMaxWidth() const
+{
+    return std::max(0.0, m_windows.desktopSize().width() - DockRules::edgeMargin);
+}
+
+void DockModel::popupMenu(const QString &id, QQuickItem *over, const QPointF &scenePosition)
+{
+    if (m_system.isLocked())
+        return;
+    const qsizetype i = rowOf(id);
+    QQuickWindow *window = over ? over->window() : nullptr;
+    if (i < 0 || !window)
+        return;
+    const DockItem item = m_rows.at(i).item;
+    const auto has = [this](KeloAppKind::Value k) { return hasWindows(k); };
+    const QList<MenuRow> rows = DockMenu::rows(item, has, m_catalog.runningBundleIDs());
+    if (rows.isEmpty())
+        return;
+    m_menuItem = item;
+    m_menu.popup(rows, window->mapToGlobal(scenePosition.toPoint()), window);
+}
+
+void DockModel::chooseMenuRow(const QString &rowID)
+{
+    if (!m_menuItem || m_system.isLocked())
+        return;
+    const DockItem item = *m_menuItem;
+    m_menuItem.reset();
+    DockMenu::perform(rowID, item, m_system, m_windows, m_catalog);
+}

@@ -39,6 +39,9 @@ namespace NotesRules {
 // Lines split at line feeds, except a line feed after a carriage return (the pair is one
 // character); empty lines dropped.
 QStringList nonEmptyLines(const QString &text);
+// The first count of those lines, reading no further into the text than they reach: a row's
+// title and excerpt cost the same for a note of five lines or of five megabytes.
+QStringList firstNonEmptyLines(const QString &text, int count);
 QString title(const QString &text);
 QString excerpt(const QString &text);
 // Whether a file name is a note's: extension exactly "md" (a name that only starts with a dot has
@@ -48,6 +51,9 @@ bool isNoteFileName(const QString &name);
 QString noteFileName(const QDateTime &time, int n = 1);
 QString welcomeText(const QString &folder);
 bool matchesSearch(const QString &text, const QString &search);
+// The path with the home folder written "~": the home folder itself, or "~/…" for a path inside it;
+// any other path unchanged ("/home/anabel2" is not inside "/home/anabel").
+QString tildePath(const QString &path, const QString &home);
 } // namespace NotesRules
 
 Q_DECLARE_METATYPE(KeloNote)

@@ -95,6 +95,14 @@ bool matchesSearch(const QString &text, const QString &search)
     return search.isEmpty() || text.contains(search, Qt::CaseInsensitive);
 }
 
+QString dateText(const QDate &date, const QLocale &locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (format.contains(QLatin1String("MMM")) || format.contains(QLatin1String("ddd")))
+        return locale.toString(date, QStringLiteral("dd/MM/yyyy"));
+    return locale.toString(date, format);
+}
+
 QString tildePath(const QString &path, const QString &home)
 {
     const QString h = home.endsWith(u'/') && home.size() > 1 ? home.chopped(1) : home;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QMetaType>
 #include <QString>
 #include <QUrl>
@@ -51,6 +52,9 @@ bool isNoteFileName(const QString &name);
 QString noteFileName(const QDateTime &time, int n = 1);
 QString welcomeText(const QString &folder);
 bool matchesSearch(const QString &text, const QString &search);
+// A row's date: the locale's short date when it is all numbers, else day, month and year in
+// numbers ("16 Dec 2026" in the C locale would name the month).
+QString dateText(const QDate &date, const QLocale &locale);
 // The path with the home folder written "~": the home folder itself, or "~/…" for a path inside it;
 // any other path unchanged ("/home/anabel2" is not inside "/home/anabel").
 QString tildePath(const QString &path, const QString &home);

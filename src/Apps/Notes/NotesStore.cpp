@@ -37,7 +37,7 @@ QVariant NotesListModel::data(const QModelIndex &index, int role) const
     case TitleRole: return n.title();
     case ExcerptRole: return n.excerpt();
     case ModifiedRole: return n.modified;
-    case DateTextRole: return QLocale::system().toString(n.modified.date(), QLocale::ShortFormat);
+    case DateTextRole: return NotesRules::dateText(n.modified.date(), QLocale::system());
     case SelectedRole: return n.path == m_selected;
     case TextRole: return n.text;
     }

@@ -542,6 +542,26 @@ private Q_SLOTS:
         QCOMPARE(NotesRules::tildePath(path, home), text);
     }
 
+    void rowDatesAreNumeric_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("French") << "fr_FR"
+                                << "03/03/2026";
+        QTest::newRow("American") << "en_US"
+                                  << "3/3/26";
+        QTest::newRow("German") << "de_DE"
+                                << "03.03.26";
+        QTest::newRow("C, whose short date names the month") << "C"
+                                                             << "03/03/2026";
+    }
+    void rowDatesAreNumeric()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QCOMPARE(NotesRules::dateText(QDate(2026, 3, 3), QLocale(locale)), text);
+    }
+
     void folderLineWritesTheHomeAsTilde()
     {
         auto s = store();

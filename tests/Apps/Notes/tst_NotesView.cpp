@@ -314,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(rows().first()->property("title").toString(), QStringLiteral("Nouvelle note"));
         QCOMPARE(rows().first()->property("excerpt").toString(), QStringLiteral("Aucun texte supplémentaire"));
         QCOMPARE(rows().first()->property("dateText").toString(),
-            QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+            NotesRules::dateText(QDate::currentDate(), QLocale::system()));
         QVERIFY(editor()->isVisible());
         QCOMPARE(editorText(), QStringLiteral("# Nouvelle note\n\n"));
     }

@@ -1,6 +1,7 @@
 #include "KeloNote.h"
 
 #include <QStringList>
+#include <limits>
 
 namespace NotesRules {
 
@@ -20,25 +21,30 @@ bool isHorizontalSpace(QChar c)
 }
 } // namespace
 
-QStringList nonEmptyLines(const QString &text)
+QStringList firstNonEmptyLines(const QString &text, int count)
 {
     QStringList lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size() && lines.size() < count; ++i) {
         if (text.at(i) != u'\n' || (i > 0 && text.at(i - 1) == u'\r'))
             continue;
         if (i > start)
             lines.append(text.mid(start, i - start));
         start = i + 1;
     }
-    if (start < text.size())
+    if (start < text.size() && lines.size() < count)
         lines.append(text.mid(start));
     return lines;
 }
 
+QStringList nonEmptyLines(const QString &text)
+{
+    return firstNonEmptyLines(text, std::numeric_limits<int>::max());
+}
+
 QString title(const QString &text)
 {
-    const QStringList lines = nonEmptyLines(text);
+    const QStringList lines = firstNonEmptyLines(text, 1);
     if (lines.isEmpty())
         return QStringLiteral("Nouvelle note");
     const QString &line = lines.first();
@@ -53,7 +59,7 @@ QString title(const QString &text)
 
 QString excerpt(const QString &text)
 {
-    const QStringList lines = nonEmptyLines(text);
+    const QStringList lines = firstNonEmptyLines(text, 2);
     return lines.size() >= 2 ? lines.at(1) : QStringLiteral("Aucun texte supplémentaire");
 }
 
@@ -87,6 +93,26 @@ QString welcomeText(const QString &folder)
 bool matchesSearch(const QString &text, const QString &search)
 {
     return search.isEmpty() || text.contains(search, Qt::CaseInsensitive);
+}
+
+QString dateText(const QDate &date, const QLocale &locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (format.contains(QLatin1String("MMM")) || format.contains(QLatin1String("ddd")))
+        return locale.toString(date, QStringLiteral("dd/MM/yyyy"));
+    return locale.toString(date, format);
+}
+
+QString tildePath(const QString &path, const QString &home)
+{
+    const QString h = home.endsWith(u'/') && home.size() > 1 ? home.chopped(1) : home;
+    if (h.isEmpty() || h == QLatin1String("/"))
+        return path;
+    if (path == h)
+        return QStringLiteral("~");
+    if (path.startsWith(h + u'/'))
+        return u'~' + path.mid(h.size());
+    return path;
 }
 
 } // namespace NotesRules

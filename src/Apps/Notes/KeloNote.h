@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QMetaType>
 #include <QString>
 #include <QUrl>
@@ -39,6 +40,9 @@ namespace NotesRules {
 // Lines split at line feeds, except a line feed after a carriage return (the pair is one
 // character); empty lines dropped.
 QStringList nonEmptyLines(const QString &text);
+// The first count of those lines, reading no further into the text than they reach: a row's
+// title and excerpt cost the same for a note of five lines or of five megabytes.
+QStringList firstNonEmptyLines(const QString &text, int count);
 QString title(const QString &text);
 QString excerpt(const QString &text);
 // Whether a file name is a note's: extension exactly "md" (a name that only starts with a dot has
@@ -48,6 +52,12 @@ bool isNoteFileName(const QString &name);
 QString noteFileName(const QDateTime &time, int n = 1);
 QString welcomeText(const QString &folder);
 bool matchesSearch(const QString &text, const QString &search);
+// A row's date: the locale's short date when it is all numbers, else day, month and year in
+// numbers ("16 Dec 2026" in the C locale would name the month).
+QString dateText(const QDate &date, const QLocale &locale);
+// The path with the home folder written "~": the home folder itself, or "~/…" for a path inside it;
+// any other path unchanged ("/home/anabel2" is not inside "/home/anabel").
+QString tildePath(const QString &path, const QString &home);
 } // namespace NotesRules
 
 Q_DECLARE_METATYPE(KeloNote)

@@ -37,7 +37,7 @@ QVariant NotesListModel::data(const QModelIndex &index, int role) const
     case TitleRole: return n.title();
     case ExcerptRole: return n.excerpt();
     case ModifiedRole: return n.modified;
-    case DateTextRole: return QLocale::system().toString(n.modified.date(), QLocale::ShortFormat);
+    case DateTextRole: return NotesRules::dateText(n.modified.date(), QLocale::system());
     case SelectedRole: return n.path == m_selected;
     case TextRole: return n.text;
     }
@@ -51,14 +51,80 @@ QHash<int, QByteArray> NotesListModel::roleNames() const
         { TextRole, "text" } };
 }
 
-void NotesListModel::refresh()
+void NotesListModel::sync()
 {
-    const int before = int(m_rows.size());
-    beginResetModel();
-    m_rows = m_store->filtered();
-    m_selected = m_store->selectedID();
-    endResetModel();
-    if (before != m_rows.size())
+    QList<KeloNote> rows = m_store->filtered();
+    const QString selected = m_store->selectedID();
+    const QList<KeloNote> old = m_rows;
+    const QString oldSelected = m_selected;
+    const qsizetype n = old.size(), m = rows.size();
+    // For each new row, the old row it continues (-1 for a new one), when the change is that small.
+    QList<qsizetype> from;
+    auto aligned = [&]() -> bool {
+        from.resize(m);
+        if (n == m) {
+            int moved = 0;
+            for (qsizetype i = 0; i < m; ++i) {
+                from[i] = i;
+                moved += old.at(i).path != rows.at(i).path;
+            }
+            return moved <= 1;
+        }
+        if (m != n + 1 && m + 1 != n)
+            return false;
+        qsizetype i = 0;
+        while (i < qMin(n, m) && old.at(i).path == rows.at(i).path) {
+            from[i] = i;
+            ++i;
+        }
+        const qsizetype shift = n - m; // 1: a row went, -1: a row came
+        for (qsizetype j = i; j < m; ++j) {
+            const qsizetype k = shift > 0 ? j + 1 : j - 1;
+            if (j == i && shift < 0) {
+                from[j] = -1;
+                continue;
+            }
+            if (old.at(k).path != rows.at(j).path)
+                return false;
+            from[j] = k;
+        }
+        return true;
+    };
+    if (!aligned()) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_selected = selected;
+        endResetModel();
+        if (n != m_rows.size())
+            Q_EMIT countChanged();
+        return;
+    }
+    qsizetype at = 0;
+    while (at < qMin(n, m) && from.at(at) == at)
+        ++at;
+    if (m > n) {
+        beginInsertRows({}, int(at), int(at));
+        m_rows = rows;
+        m_selected = selected;
+        endInsertRows();
+    } else if (m < n) {
+        beginRemoveRows({}, int(at), int(at));
+        m_rows = rows;
+        m_selected = selected;
+        endRemoveRows();
+    } else {
+        m_rows = rows;
+        m_selected = selected;
+    }
+    for (qsizetype j = 0; j < m; ++j) {
+        const qsizetype k = from.at(j);
+        if (k < 0)
+            continue;
+        const bool wasSelected = old.at(k).path == oldSelected, isSelected = rows.at(j).path == selected;
+        if (!(old.at(k) == rows.at(j)) || wasSelected != isSelected)
+            Q_EMIT dataChanged(index(int(j)), index(int(j)));
+    }
+    if (n != m)
         Q_EMIT countChanged();
 }
 
@@ -150,7 +216,12 @@ void NotesStore::setSelectedID(const QString &path)
     m_selectedID = path;
     Q_EMIT selectedIDChanged();
     Q_EMIT selectedNoteChanged();
-    m_filtered.refresh();
+    m_filtered.sync();
+}
+
+QString NotesStore::folderText() const
+{
+    return NotesRules::tildePath(m_folder, QDir::homePath());
 }
 
 void NotesStore::setSearch(const QString &text)
@@ -159,7 +230,7 @@ void NotesStore::setSearch(const QString &text)
         return;
     m_search = text;
     Q_EMIT searchChanged();
-    m_filtered.refresh();
+    m_filtered.sync();
 }
 
 void NotesStore::setStatus(const QString &status)
@@ -174,7 +245,7 @@ void NotesStore::changed()
 {
     Q_EMIT notesChanged();
     Q_EMIT selectedNoteChanged();
-    m_filtered.refresh();
+    m_filtered.sync();
 }
 
 qsizetype NotesStore::indexOf(const QString &path) const
@@ -246,7 +317,10 @@ void NotesStore::update(const QString &path, const QString &text)
         return;
     m_notes[i].text = text;
     m_notes[i].modified = m_wallClock();
-    changed();
+    // The editor holds this text already: the row changes in place and the selected note is not
+    // announced again, which would cost a copy of the whole text per keystroke in every binding.
+    Q_EMIT notesChanged();
+    m_filtered.sync();
     setStatus(QStringLiteral("Modification…"));
     cancelPending(path);
     m_pending.insert(path, Scheduler::instance().after(kSaveDelayMs, this, [this, path] { save(path); }));
@@ -266,6 +340,7 @@ void NotesStore::save(const QString &path)
     if (const auto now = stampOf(path); now && m_seen.value(path) != now) {
         target = freeName();
         m_notes[i].path = target;
+        Q_EMIT noteMoved(path, target);
         if (m_selectedID == path) {
             m_selectedID = target;
             Q_EMIT selectedIDChanged();

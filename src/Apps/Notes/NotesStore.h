@@ -35,7 +35,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     int count() const { return int(m_rows.size()); }
-    void refresh();
+    // Catches up with the store's notes, selection and search. A change of one note (an edit, a
+    // new file name), of the selection, or one row more or less is announced on those rows alone,
+    // so the list keeps its place and its delegates; anything larger resets it.
+    void sync();
 
 Q_SIGNALS:
     void countChanged();
@@ -63,6 +66,7 @@ class NotesStore : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     Q_PROPERTY(QString folder READ folder NOTIFY folderChanged)
+    Q_PROPERTY(QString folderText READ folderText NOTIFY folderChanged)
 
 public:
     static constexpr int kSaveDelayMs = 600;
@@ -87,6 +91,8 @@ public:
     QString search() const { return m_search; }
     void setSearch(const QString &text);
     QString folder() const { return m_folder; }
+    // The folder as the sidebar writes it, the home folder as "~".
+    QString folderText() const;
     bool hasPendingSave(const QString &path) const { return m_pending.contains(path); }
 
     Q_INVOKABLE QString create(const QString &text = QString());
@@ -109,6 +115,9 @@ Q_SIGNALS:
     void statusChanged();
     void searchChanged();
     void folderChanged();
+    // A save found the note's file changed elsewhere and wrote the note to a new file: the same
+    // note, now at another path. Sent before the selection follows it.
+    void noteMoved(const QString &from, const QString &to);
 
 private:
     struct Stamp

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -417,6 +418,173 @@ private Q_SLOTS:
         clock.advance(600);
         QCOMPARE(s->status(), QStringLiteral("Erreur d'enregistrement"));
         QCOMPARE(s->note(path).text, QStringLiteral("edit"));
+    }
+    // The list follows edits, selection, one note more or less in place: the sidebar keeps its
+    // scroll position and delegates. Only a new search rebuilds it.
+    void listChangesInPlace_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("resets");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("changedRows");
+        QTest::newRow("edit") << "edit" << 0 << 0 << 0 << 1;
+        QTest::newRow("select another") << "select" << 0 << 0 << 0 << 2;
+        QTest::newRow("create") << "create" << 0 << 1 << 0 << 2; // the new row selected, the old one not
+        QTest::newRow("delete unselected") << "delete b" << 0 << 0 << 1 << 0;
+        QTest::newRow("delete selected") << "delete a" << 0 << 0 << 1 << 1;
+        QTest::newRow("edit out of the search") << "edit hidden" << 0 << 0 << 1 << 0;
+        QTest::newRow("search") << "search" << 1 << 0 << 0 << 0;
+    }
+    void listChangesInPlace()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, resets);
+        QFETCH(int, inserted);
+        QFETCH(int, removed);
+        QFETCH(int, changedRows);
+        ScopedManualClock clock;
+        const QString a = note("a.md", "# A\nmot", kT.addSecs(-10));
+        const QString b = note("b.md", "# B\nmot", kT.addSecs(-20));
+        note("c.md", "# C\nmot", kT.addSecs(-30));
+        auto s = store();
+        QCOMPARE(s->selectedID(), a);
+        if (change == "edit hidden")
+            s->setSearch("mot");
+        NotesListModel *m = s->filteredModel();
+        QSignalSpy reset(m, &QAbstractItemModel::modelReset);
+        QSignalSpy ins(m, &QAbstractItemModel::rowsInserted);
+        QSignalSpy rem(m, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy data(m, &QAbstractItemModel::dataChanged);
+        QSignalSpy selected(s.get(), &NotesStore::selectedNoteChanged);
+        if (change == "edit") {
+            s->update(a, "# A2\nmot");
+            QCOMPARE(selected.size(), 0); // the editor holds the text already
+        } else if (change == "select") {
+            s->setSelectedID(b);
+        } else if (change == "create") {
+            s->create("# N\n");
+        } else if (change == "delete b") {
+            s->deleteNote(b);
+        } else if (change == "delete a") {
+            s->deleteNote(a);
+        } else if (change == "edit hidden") {
+            s->update(b, "# B");
+        } else if (change == "search") {
+            s->setSearch("A");
+        }
+        QCOMPARE(reset.size(), resets);
+        QCOMPARE(ins.size(), inserted);
+        QCOMPARE(rem.size(), removed);
+        QCOMPARE(data.size(), changedRows);
+        // Whatever way it went, the rows are the store's filtered notes with the selection.
+        const QList<KeloNote> expected = s->filtered();
+        QCOMPARE(m->rowCount(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const QModelIndex row = m->index(i);
+            QCOMPARE(row.data(NotesListModel::PathRole).toString(), expected.at(i).path);
+            QCOMPARE(row.data(NotesListModel::TitleRole).toString(), expected.at(i).title());
+            QCOMPARE(row.data(NotesListModel::SelectedRole).toBool(), expected.at(i).path == s->selectedID());
+        }
+    }
+
+    void aNoteChangedElsewhereMovesBeforeTheSelectionFollows()
+    {
+        ScopedManualClock clock;
+        const QString a = note("a.md", "# A\n", kT.addSecs(-10));
+        auto s = store();
+        s->update(a, "# A mine\n");
+        put(a, "# A theirs, longer\n");
+        QStringList events;
+        connect(s.get(), &NotesStore::noteMoved, this,
+            [&](const QString &from, const QString &to) { events << "moved " + from + " " + to; });
+        connect(s.get(), &NotesStore::selectedIDChanged, this, [&] { events << "selected " + s->selectedID(); });
+        clock.advance(600);
+        const QString moved = folder + "/Note 2026-03-03 14-05-09.md";
+        QCOMPARE(events, (QStringList { "moved " + a + " " + moved, "selected " + moved }));
+        QCOMPARE(contents(moved), QByteArray("# A mine\n"));
+        QCOMPARE(contents(a), QByteArray("# A theirs, longer\n"));
+        QCOMPARE(s->filteredModel()->index(0).data(NotesListModel::PathRole).toString(), moved);
+    }
+
+    void tildePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the home folder") << "/home/anabel"
+                                         << "/home/anabel"
+                                         << "~";
+        QTest::newRow("inside") << "/home/anabel/Documents/Kelo Notes"
+                                << "/home/anabel"
+                                << "~/Documents/Kelo Notes";
+        QTest::newRow("home with a slash") << "/home/anabel/x"
+                                           << "/home/anabel/"
+                                           << "~/x";
+        QTest::newRow("a longer name") << "/home/anabel2/x"
+                                       << "/home/anabel"
+                                       << "/home/anabel2/x";
+        QTest::newRow("home further in") << "/srv/home/anabel/x"
+                                         << "/home/anabel"
+                                         << "/srv/home/anabel/x";
+        QTest::newRow("root as home") << "/x"
+                                      << "/"
+                                      << "/x";
+        QTest::newRow("no home") << "/x"
+                                 << ""
+                                 << "/x";
+    }
+    void tildePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, home);
+        QFETCH(QString, text);
+        QCOMPARE(NotesRules::tildePath(path, home), text);
+    }
+
+    void rowDatesAreNumeric_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("French") << "fr_FR"
+                                << "03/03/2026";
+        QTest::newRow("American") << "en_US"
+                                  << "3/3/26";
+        QTest::newRow("German") << "de_DE"
+                                << "03.03.26";
+        QTest::newRow("C, whose short date names the month") << "C"
+                                                             << "03/03/2026";
+    }
+    void rowDatesAreNumeric()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QCOMPARE(NotesRules::dateText(QDate(2026, 3, 3), QLocale(locale)), text);
+    }
+
+    void folderLineWritesTheHomeAsTilde()
+    {
+        auto s = store();
+        QCOMPARE(s->folderText(), QStringLiteral("~/Documents/Kelo Notes"));
+    }
+
+    // Rows read the first lines only; they must be the lines the whole split gives.
+    void firstLinesAreTheWholeSplitsFirst_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("one line") << "a";
+        QTest::newRow("blank lines between") << "\n\na\n\n\nb\nc\n";
+        QTest::newRow("carriage returns") << "a\r\nb\nc";
+        QTest::newRow("no final line feed") << "a\nb";
+        QTest::newRow("long") << "# t\n\nx\n" + QString("line\n").repeated(100000);
+    }
+    void firstLinesAreTheWholeSplitsFirst()
+    {
+        QFETCH(QString, text);
+        const QStringList all = NotesRules::nonEmptyLines(text);
+        for (int n : { 0, 1, 2, 3 })
+            QCOMPARE(NotesRules::firstNonEmptyLines(text, n), all.mid(0, n));
     }
 };
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "MarkdownText.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "HostOpener.h"
+
+// The lines of a note's preview: split at every line feed, each classified once when the text is
+// set, its inline Markdown rendered only when a delegate asks for it, so a long note costs what
+// is on screen.
+class MarkdownLines : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+public:
+    enum Form {
+        Paragraph = int(MarkdownText::Form::Paragraph),
+        Heading1 = int(MarkdownText::Form::Heading1),
+        Heading2 = int(MarkdownText::Form::Heading2),
+        Heading3 = int(MarkdownText::Form::Heading3),
+        Bullet = int(MarkdownText::Form::Bullet),
+        Quote = int(MarkdownText::Form::Quote),
+        Divider = int(MarkdownText::Form::Divider),
+        Spacer = int(MarkdownText::Form::Spacer)
+    };
+    Q_ENUM(Form)
+    enum Role { FormRole = Qt::UserRole + 1, RichTextRole };
+
+    explicit MarkdownLines(QObject *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // A link of the rendered text activated: handed to the host's handler for its scheme, only for
+    // the schemes the host may open.
+    Q_INVOKABLE bool activateLink(const QString &link);
+
+    // Seam: where activated links go (the shared opener unless set).
+    void setOpener(HostOpener *opener) { m_opener = opener; }
+
+Q_SIGNALS:
+    void textChanged();
+
+private:
+    struct Row
+    {
+        MarkdownText::Form form;
+        qsizetype restStart;
+        qsizetype restLength;
+    };
+    QString m_text;
+    QList<Row> m_rows;
+    QPointer<HostOpener> m_opener;
+};

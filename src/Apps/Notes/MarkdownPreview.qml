@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Kelo.Glass
+import Kelo.Apps.Notes
+
+// A note rendered read-only, one selectable text per line. The list builds only the lines on
+// screen and reuses their delegates, so a long note opens as fast as a short one.
+ListView {
+    id: preview
+    property string text: ""
+    property real padding: 24
+
+    clip: true
+    spacing: 8
+    reuseItems: true
+    topMargin: padding
+    bottomMargin: padding
+    boundsBehavior: Flickable.StopAtBounds
+    Basic.ScrollBar.vertical: Basic.ScrollBar {
+        policy: Basic.ScrollBar.AsNeeded
+    }
+
+    model: MarkdownLines {
+        id: lines
+        text: preview.text
+    }
+
+    delegate: Item {
+        id: line
+        required property int form
+        required property string richText
+        readonly property bool textual: form !== MarkdownLines.Divider && form !== MarkdownLines.Spacer
+        readonly property real lead: form === MarkdownLines.Bullet ? bullet.width + 8 : form === MarkdownLines.Quote ? 10 : 0
+
+        x: preview.padding
+        width: preview.width - 2 * preview.padding
+        height: form === MarkdownLines.Spacer ? 4 : form === MarkdownLines.Divider ? 1 : body.implicitHeight
+
+        PlainText {
+            id: bullet
+            visible: line.form === MarkdownLines.Bullet
+            text: "•"
+            font.pixelSize: 14
+            y: body.y + body.baselineOffset - baselineOffset
+        }
+        Rectangle {
+            objectName: "quoteBar"
+            visible: line.form === MarkdownLines.Quote
+            width: 3
+            height: body.height
+            color: Tokens.accent
+        }
+        Rectangle {
+            objectName: "divider"
+            visible: line.form === MarkdownLines.Divider
+            width: parent.width
+            height: 1
+            color: Tokens.withAlpha(Tokens.primary, 0.15)
+        }
+        TextEdit {
+            id: body
+            objectName: "previewLine"
+            visible: line.textual
+            x: line.lead
+            width: parent.width - line.lead
+            readOnly: true
+            selectByMouse: true
+            activeFocusOnPress: true
+            textFormat: TextEdit.RichText
+            wrapMode: TextEdit.Wrap
+            text: line.textual ? line.richText : ""
+            color: line.form === MarkdownLines.Quote ? Tokens.secondary : Tokens.primary
+            selectionColor: palette.highlight
+            font.family: Tokens.textFamily
+            font.italic: line.form === MarkdownLines.Quote
+            font.pixelSize: line.form === MarkdownLines.Heading1 ? 26 : line.form === MarkdownLines.Heading2 ? 20 : line.form === MarkdownLines.Heading3 ? 16 : 14
+            font.weight: line.form === MarkdownLines.Heading1 ? Font.Bold : (line.form === MarkdownLines.Heading2 || line.form === MarkdownLines.Heading3) ? Font.DemiBold : Font.Normal
+            onLinkActivated: link => lines.activateLink(link)
+        }
+    }
+}

@@ -1,0 +1,230 @@
+#include "HostOpener.h"
+#include "MarkdownLines.h"
+#include "MarkdownText.h"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QTest>
+#include <QTextDocument>
+
+using MarkdownText::Form;
+
+namespace {
+
+// What a Qt text item shows of rich text: its characters, spaces included.
+QString shown(const QString &richText)
+{
+    QTextDocument doc;
+    doc.setHtml(richText);
+    return doc.toPlainText();
+}
+
+const QString kOpen = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+const QString kClose = QStringLiteral("</span>");
+
+} // namespace
+
+class TestMarkdownText : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void lineForms_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("hash glued to text") << "#titre" << Form::Paragraph << "#titre";
+        QTest::newRow("four hashes") << "#### x" << Form::Paragraph << "#### x";
+        QTest::newRow("three hashes and a space") << "### " << Form::Paragraph << "###";
+        QTest::newRow("three hashes and spaces") << "###    " << Form::Paragraph << "###";
+        QTest::newRow("heading 3") << "### trois" << Form::Heading3 << "trois";
+        QTest::newRow("heading 2") << "## deux" << Form::Heading2 << "deux";
+        QTest::newRow("heading 1") << "# un" << Form::Heading1 << "un";
+        QTest::newRow("heading 1 keeps one leading space") << "#  x" << Form::Heading1 << " x";
+        QTest::newRow("bullet indented with spaces") << "   - item" << Form::Bullet << "item";
+        QTest::newRow("star bullet indented with a tab") << "\t* item" << Form::Bullet << "item";
+        QTest::newRow("hyphen glued to text") << "-item" << Form::Paragraph << "-item";
+        QTest::newRow("strong at the start") << "**gras** x" << Form::Paragraph << "**gras** x";
+        QTest::newRow("divider with spaces around") << "  ---  " << Form::Divider << "";
+        QTest::newRow("divider behind a no-break space") << "\u00A0---" << Form::Divider << "";
+        QTest::newRow("four hyphens") << "----" << Form::Paragraph << "----";
+        QTest::newRow("three stars") << "***" << Form::Paragraph << "***";
+        QTest::newRow("quote starting with a bullet") << "> - x" << Form::Quote << "- x";
+        QTest::newRow("greater-than glued to text") << ">x" << Form::Paragraph << ">x";
+        QTest::newRow("divider then a carriage return") << "---\r" << Form::Paragraph << "---\r";
+        QTest::newRow("heading with a carriage return") << "# a\r" << Form::Heading1 << "a\r";
+        QTest::newRow("empty") << "" << Form::Spacer << "";
+        QTest::newRow("only spaces and tabs") << " \t " << Form::Spacer << "";
+        QTest::newRow("a carriage return alone") << "\r" << Form::Paragraph << "\r";
+        QTest::newRow("paragraph trimmed") << "  texte  " << Form::Paragraph << "texte";
+    }
+    void lineForms()
+    {
+        QFETCH(QString, line);
+        QFETCH(Form, form);
+        QFETCH(QString, rest);
+        const MarkdownText::Line l = MarkdownText::classify(line);
+        QCOMPARE(l.form, form);
+        QCOMPARE(line.mid(l.restStart, l.restLength), rest);
+    }
+
+    void inlineMarkup_data()
+    {
+        QTest::addColumn<QString>("rest");
+        QTest::addColumn<QString>("richText");
+        const QString mono = QStringLiteral("<span style=\"font-family:'DejaVu Sans Mono',monospace\">");
+        QTest::newRow("the five styles") << "*i* **b** ~~s~~ `c` [l](https://a.org)"
+                                         << "<i>i</i> <b>b</b> <s>s</s> " + mono
+                + "c</span> <a href=\"https://a.org\">l</a>";
+        QTest::newRow("two spaces kept") << "a  b"
+                                         << "a  b";
+        QTest::newRow("outer spaces kept as text") << " x "
+                                                   << " x ";
+        QTest::newRow("script shown as typed") << "<script>x</script>"
+                                               << "&lt;script&gt;x&lt;/script&gt;";
+        QTest::newRow("image as its alt text") << "![a](http://h/x.png)"
+                                               << "a";
+        QTest::newRow("styled alt text stays plain") << "![*a*](http://h/x.png)"
+                                                     << "a";
+        QTest::newRow("javascript link stays plain") << "[l](javascript:alert(1))"
+                                                     << "l";
+        QTest::newRow("file link stays plain") << "[l](file:///etc/passwd)"
+                                               << "l";
+        QTest::newRow("relative link stays plain") << "[l](notes.md)"
+                                                   << "l";
+        QTest::newRow("mailto link") << "[m](mailto:a@b.org)"
+                                     << "<a href=\"mailto:a@b.org\">m</a>";
+        QTest::newRow("autolink") << "<https://a.org/x>"
+                                  << "<a href=\"https://a.org/x\">https://a.org/x</a>";
+        QTest::newRow("link address escaped") << "[q](https://a.org/?a=\"b\"&c)"
+                                              << "<a href=\"https://a.org/?a=%22b%22&amp;c\">q</a>";
+        QTest::newRow("numbered item literal") << "1. x"
+                                               << "1. x";
+        QTest::newRow("three stars literal") << "***"
+                                             << "***";
+        QTest::newRow("four hashes literal") << "#### x"
+                                             << "#### x";
+        QTest::newRow("inner bullet literal") << "- x"
+                                              << "- x";
+        QTest::newRow("inner quote literal") << "> x"
+                                             << "&gt; x";
+        QTest::newRow("fence literal") << "```sh"
+                                       << "```sh";
+        QTest::newRow("inline code of three backticks") << "```c```" << mono + "c</span>";
+        QTest::newRow("link definition literal") << "[a]: https://a.org"
+                                                 << "[a]: https://a.org";
+        QTest::newRow("link at the start") << "[a](https://a.org) b"
+                                           << "<a href=\"https://a.org\">a</a> b";
+        QTest::newRow("entity decoded and escaped") << "&lt;b&gt; &#38; &#0;"
+                                                    << "&lt;b&gt; &amp; \uFFFD";
+        QTest::newRow("unknown entity as typed") << "&bogus;"
+                                                 << "&amp;bogus;";
+        QTest::newRow("backslash escape") << "\\*x\\*"
+                                          << "*x*";
+        QTest::newRow("carriage return not drawn") << "a\r"
+                                                   << "a";
+        QTest::newRow("block start after a carriage return") << "a\r# b"
+                                                             << "a# b";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void inlineMarkup()
+    {
+        QFETCH(QString, rest);
+        QFETCH(QString, richText);
+        QCOMPARE(MarkdownText::inlineRichText(rest), kOpen + richText + kClose);
+    }
+
+    // What the text item finally shows: spaces as typed, markup characters literal.
+    void shownText_data()
+    {
+        QTest::addColumn<QString>("rest");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("spaces") << " a  b\t c "
+                                << " a  b\t c ";
+        QTest::newRow("html") << "<img src=\"http://h/x.png\"> &amp;"
+                              << "<img src=\"http://h/x.png\"> &";
+        QTest::newRow("styles") << "*i* **b** ~~s~~ `c`"
+                                << "i b s c";
+        QTest::newRow("image") << "x ![alt](http://h/x.png) y"
+                               << "x alt y";
+    }
+    void shownText()
+    {
+        QFETCH(QString, rest);
+        QFETCH(QString, text);
+        QCOMPARE(shown(MarkdownText::inlineRichText(rest)), text);
+    }
+
+    void linkSchemes_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("http") << "http://a.org" << true;
+        QTest::newRow("https") << "https://a.org/x?y#z" << true;
+        QTest::newRow("https in capitals") << "HTTPS://a.org" << true;
+        QTest::newRow("mailto") << "mailto:a@b.org" << true;
+        QTest::newRow("mailto without address") << "mailto:" << false;
+        QTest::newRow("http without host") << "http:///x" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("custom handler") << "steam://run/1" << false;
+        QTest::newRow("ftp") << "ftp://a.org" << false;
+        QTest::newRow("relative") << "notes/a.md" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void linkSchemes()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, openable);
+        QCOMPARE(MarkdownText::isOpenableLink(QUrl(link, QUrl::StrictMode)), openable);
+
+        // Activated in the preview, only an openable link reaches the host.
+        QList<QUrl> opened;
+        HostOpener opener(QDBusConnection(QStringLiteral("none")), [&](const QUrl &u) {
+            opened << u;
+            return true;
+        });
+        MarkdownLines lines;
+        lines.setOpener(&opener);
+        QCOMPARE(lines.activateLink(link), openable);
+        QCOMPARE(opened, openable ? QList<QUrl> { QUrl(link) } : QList<QUrl> {});
+    }
+
+    void splitLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("forms");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("empty note") << "" << QList<int> { MarkdownLines::Spacer } << QStringList { "" };
+        QTest::newRow("three line feeds") << "a\n\n\nb"
+                                          << QList<int> { MarkdownLines::Paragraph, MarkdownLines::Spacer,
+                                                 MarkdownLines::Spacer, MarkdownLines::Paragraph }
+                                          << QStringList { "a", "", "", "b" };
+        QTest::newRow("final line feed") << "# t\n"
+                                         << QList<int> { MarkdownLines::Heading1, MarkdownLines::Spacer }
+                                         << QStringList { "t", "" };
+        QTest::newRow("carriage returns")
+            << "---\r\n- *x*\r\n> q"
+            << QList<int> { MarkdownLines::Paragraph, MarkdownLines::Bullet, MarkdownLines::Quote }
+            << QStringList { "---", "x", "q" };
+    }
+    void splitLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, forms);
+        QFETCH(QStringList, shown);
+        MarkdownLines lines;
+        lines.setText(QStringLiteral("other"));
+        lines.setText(text);
+        QCOMPARE(lines.rowCount(), forms.size());
+        for (int i = 0; i < forms.size(); ++i) {
+            const QModelIndex index = lines.index(i);
+            QCOMPARE(index.data(MarkdownLines::FormRole).toInt(), forms.at(i));
+            QCOMPARE(::shown(index.data(MarkdownLines::RichTextRole).toString()), shown.at(i));
+        }
+    }
+};
+
+QTEST_MAIN(TestMarkdownText)
+#include "tst_MarkdownText.moc"

@@ -96,6 +96,8 @@ private Q_SLOTS:
         QQuickItem *editor = DesktopHarness::findNamed(app, QStringLiteral("noteEditor"));
         QTest::mouseClick(h->view.get(), Qt::LeftButton, {}, QPoint(600, 450));
         QTRY_VERIFY(editor->hasActiveFocus());
+        // The window opens on the welcome note; the click put the cursor after its text.
+        const QString before = editor->property("text").toString();
         for (char c : QByteArray("note"))
             QTest::keyClick(h->view.get(), c);
         app->setProperty("previewMode", true);
@@ -116,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(h->chromeFor(id), chrome);
         QCOMPARE(DesktopHarness::appViewOf(chrome), app);
         QCOMPARE(app->property("model").value<QObject *>(), model);
-        QCOMPARE(editor->property("text").toString(), QStringLiteral("note"));
+        QCOMPARE(editor->property("text").toString(), before + QStringLiteral("note"));
         QVERIFY(app->property("previewMode").toBool());
     }
 

@@ -122,8 +122,10 @@ private Q_SLOTS:
         waitForWindowsToSettle();
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(600, 450));
         QTRY_VERIFY(editor->hasActiveFocus());
+        // The window opens on the welcome note; the click put the cursor after its text.
+        const QString before = editor->property("text").toString();
         type("abc");
-        QCOMPARE(editor->property("text").toString(), QStringLiteral("abc"));
+        QCOMPARE(editor->property("text").toString(), before + QStringLiteral("abc"));
 
         // A click on the wallpaper and one on the overlays' backdrop leave the focus where it was.
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, 860));
@@ -133,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(!KeloSystem::shared().anyOverlay());
         QVERIFY(editor->hasActiveFocus());
         type("d");
-        QCOMPARE(editor->property("text").toString(), QStringLiteral("abcd"));
+        QCOMPARE(editor->property("text").toString(), before + QStringLiteral("abcd"));
     }
 
     void backdropDimsOnlyForSearchAndAbout()

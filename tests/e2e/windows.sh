@@ -13,9 +13,10 @@ wait_for "keyboard focus on the window" focused
 xdotool mousemove --sync 5 895
 
 # The bounding box (w h x y) of what differs from the bare desktop, ignoring faint shadows.
+# What changed above the dock: the dock below changes too when a window opens (its running dot).
 changed() {
-    convert "$work/bare.png" "$1" -compose difference -composite -colorspace Gray -threshold 12% \
-        -format '%@' info: | tr 'x+' '  '
+    convert "$work/bare.png" "$1" -compose difference -composite -crop 1440x780+0+0 +repage \
+        -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
 }
 
 bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -565,7 +566,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("busyLoops");
         QTest::addColumn<int>("count");
         QTest::newRow("idle machine") << 0 << 100;
-        QTest::newRow("busy machine") << 8 << 200;
+        // One busy loop per core: every core taken, whatever the machine, without starving it.
+        QTest::newRow("busy machine") << QThread::idealThreadCount() << 200;
     }
 
     // A child that ends before the session listens must still be seen to end, after all its output.

@@ -1,10 +1,36 @@
 #include "../DesktopHarness.h"
 #include "AppCatalog.h"
+#include "AppIconProvider.h"
 #include "FakeMenuPresenter.h"
 
+#include <QFile>
+#include <QImage>
+#include <atomic>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+
+namespace {
+
+std::atomic<int> g_iconRequests { 0 };
+
+// The catalogue's icons, counted.
+class CountingIconProvider final : public AppIconProvider
+{
+public:
+    using AppIconProvider::AppIconProvider;
+    QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override
+    {
+        ++g_iconRequests;
+        return AppIconProvider::requestPixmap(id, size, requestedSize);
+    }
+};
+
+} // namespace
 
 // The dock inside the real desktop root, driven by real pointer events.
 class TestDockView : public QObject
@@ -50,6 +76,8 @@ private Q_SLOTS:
         QVERIFY2(desktop->ready(), qPrintable(desktop->errors()));
         // Host applications are left out here: the host's own would change the row between runs.
         KeloSystem::shared().setDockShowsHostApps(false);
+        desktop->view->engine()->addImageProvider(
+            QStringLiteral("appicon"), new CountingIconProvider(AppCatalog::shared()));
         QTRY_VERIFY(slot(QStringLiteral("kelo.files")) != nullptr);
     }
     void cleanup()
@@ -160,6 +188,25 @@ private Q_SLOTS:
         QCOMPARE(menus.presented, button == Qt::RightButton && !on.isEmpty() ? 1 : 0);
     }
 
+    void windowDragAcrossTheDockDoesNothingThere()
+    {
+        WindowManager &wm = WindowManager::shared();
+        QUuid id;
+        QVERIFY(desktop->openAt(KeloAppKind::Notes, QRectF(300, 200, 600, 400), &id));
+        const QPoint grab(600, 215);
+        const QPoint over = centreOf(QStringLiteral("kelo.files"));
+        QTest::mouseMove(desktop->view.get(), grab);
+        QTest::mousePress(desktop->view.get(), Qt::LeftButton, {}, grab);
+        for (int i = 1; i <= 20; ++i) {
+            QTest::mouseMove(desktop->view.get(), grab + (over - grab) * i / 20);
+            QVERIFY(allAtRest());
+        }
+        QTest::mouseRelease(desktop->view.get(), Qt::LeftButton, {}, over);
+        QCOMPARE(wm.windowStates().size(), 1);
+        QCOMPARE(wm.windowStates().first().kind, KeloAppKind::Notes);
+        QCOMPARE(model()->property("bouncingID").toString(), QString());
+    }
+
     void menuOpensANewTerminal()
     {
         FakeMenuPresenter menus;
@@ -170,6 +217,70 @@ private Q_SLOTS:
         menus.pick(QStringLiteral("newWindow"));
         QCOMPARE(WindowManager::shared().windowStates().size(), 1);
         QCOMPARE(WindowManager::shared().windowStates().first().kind, KeloAppKind::Terminal);
+    }
+
+    // Two pinned slots filled by fixture entries: a small program that runs until told to quit, and
+    // an entry whose command line cannot be split.
+    void hostIconLaunchesLightsItsDotAndQuits()
+    {
+        const QString program = desktop->home->path() + QStringLiteral("/bin/kelo-dock-probe");
+        QDir().mkpath(QFileInfo(program).absolutePath());
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), program));
+        QImage icon(64, 64, QImage::Format_ARGB32);
+        icon.fill(Qt::darkCyan);
+        const QString png = desktop->home->path() + QStringLiteral("/probe.png");
+        QVERIFY(icon.save(png));
+        const QString entry
+            = desktop->home->write(QStringLiteral(".local/share/applications/org.gnome.Calendar.desktop"),
+                "[Desktop Entry]\nType=Application\nName=Sonde\nExec=" + program.toUtf8() + " 120\nIcon=" + png.toUtf8()
+                    + "\n");
+        desktop->home->write(QStringLiteral(".local/share/applications/org.gnome.Software.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Cassée\nExec=\"unterminated\nIcon=" + png.toUtf8() + "\n");
+        AppCatalog &catalog = AppCatalog::shared();
+        QSignalSpy scanned(&catalog, &AppCatalog::appsChanged);
+        catalog.scan();
+        QVERIFY(scanned.wait(10000));
+        KeloSystem::shared().setDockShowsHostApps(true);
+        auto restore = qScopeGuard([] { KeloSystem::shared().setDockShowsHostApps(false); });
+        const QString probe = QStringLiteral("host.") + entry;
+        const QString broken
+            = QStringLiteral("host.") + QFileInfo(entry).absolutePath() + QStringLiteral("/org.gnome.Software.desktop");
+        QTRY_VERIFY(slot(probe) != nullptr);
+        QVERIFY(slot(broken) != nullptr);
+        QTRY_VERIFY(!dock()->property("reordering").toBool());
+        QVERIFY(!slot(probe)->property("running").toBool());
+
+        // The icons are drawn once: sweeping the pointer along the row asks for none again.
+        QTRY_VERIFY(g_iconRequests > 0);
+        const int requests = g_iconRequests;
+        const QPoint from = centreOf(QStringLiteral("launchpad"));
+        const QPoint to = centreOf(broken);
+        for (int i = 0; i <= 40; ++i)
+            QTest::mouseMove(desktop->view.get(), from + (to - from) * i / 40);
+        QTRY_VERIFY(magnified(broken) > 1.05);
+        moveAway();
+        QTRY_VERIFY(allAtRest());
+        QCOMPARE(int(g_iconRequests), requests);
+
+        // Not running: the click bounces and launches; the dot lights once /proc shows it.
+        QTest::mouseClick(desktop->view.get(), Qt::LeftButton, {}, centreOf(probe));
+        QCOMPARE(model()->property("bouncingID").toString(), probe);
+        QTRY_VERIFY_WITH_TIMEOUT(slot(probe)->property("running").toBool(), 15000);
+        QTRY_VERIFY(model()->property("bouncingID").toString().isEmpty());
+
+        // Running: a click launches again without a bounce, and the menu offers to quit it.
+        FakeMenuPresenter menus;
+        QTest::mouseClick(desktop->view.get(), Qt::RightButton, {}, centreOf(probe));
+        QCOMPARE(menus.presented, 1);
+        QVERIFY(MenuRows::hasButton(menus.lastRows, QStringLiteral("quit")));
+        menus.pick(QStringLiteral("quit"));
+        QTRY_VERIFY_WITH_TIMEOUT(!slot(probe)->property("running").toBool(), 15000);
+
+        // A malformed command line is refused with the catalogue's notice.
+        QTest::mouseClick(desktop->view.get(), Qt::LeftButton, {}, centreOf(broken));
+        QTRY_VERIFY(KeloSystem::shared().hasActiveNotice());
+        QCOMPARE(
+            KeloSystem::shared().activeNotice()->message, QStringLiteral("La commande de « Cassée » est mal formée."));
     }
 
     void menuChoosesNothingOnceLocked()

@@ -9,6 +9,7 @@ import Kelo.Desktop.MenuBar
 // clock. Nothing here takes the keyboard focus, so the edit menu still reaches the focused editor.
 LiquidGlassSurface {
     id: bar
+    objectName: "menuBar"
 
     // Where the status buttons read the battery and the network; tests hand in their own.
     property QtObject monitor: SystemMonitor

@@ -1,5 +1,11 @@
 #include "../DesktopHarness.h"
 #include "KeyRouter.h"
+#include "Scheduler.h"
+#include "ShellClock.h"
+#include "SystemMonitor.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -267,6 +273,102 @@ private Q_SLOTS:
         QVERIFY(tip);
         QTRY_VERIFY(tip->property("opened").toBool());
         QCOMPARE(tip->property("text").toString(), QStringLiteral("Spotlight (Alt+Espace)"));
+    }
+
+    void theBarShowsTheMonitorItIsGiven_data()
+    {
+        QTest::addColumn<int>("capacity"); // -1: no battery
+        QTest::addColumn<bool>("mains");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("20 % on battery") << 20 << false << "20 %"
+                                         << "Batterie : 20 %" << true;
+        QTest::newRow("21 % on battery") << 21 << false << "21 %"
+                                         << "Batterie : 21 %" << false;
+        QTest::newRow("20 % on mains") << 20 << true << "20 %"
+                                       << "Batterie : 20 %" << false;
+        QTest::newRow("no battery") << -1 << true << ""
+                                    << "Secteur" << false;
+    }
+    void theBarShowsTheMonitorItIsGiven()
+    {
+        QFETCH(int, capacity);
+        QFETCH(bool, mains);
+        QFETCH(QString, text);
+        QFETCH(QString, tooltip);
+        QFETCH(bool, red);
+        // A power_supply tree of the shape the kernel gives.
+        QTemporaryDir root;
+        const auto write = [&](const QString &file, const QByteArray &value) {
+            const QString path = root.path() + QStringLiteral("/class/power_supply/") + file;
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(value + '\n');
+        };
+        write(QStringLiteral("AC/type"), "Mains");
+        write(QStringLiteral("AC/online"), mains ? "1" : "0");
+        if (capacity >= 0) {
+            write(QStringLiteral("BAT0/type"), "Battery");
+            write(QStringLiteral("BAT0/present"), "1");
+            write(QStringLiteral("BAT0/scope"), "System");
+            write(QStringLiteral("BAT0/status"), mains ? "Charging" : "Discharging");
+            write(QStringLiteral("BAT0/capacity"), QByteArray::number(capacity));
+        }
+        SystemMonitor::Host host;
+        host.sysRoot = root.path();
+        host.procRoot = root.path();
+        host.rfkillDevice = root.path() + QStringLiteral("/rfkill");
+        host.bus = QDBusConnection::sessionBus();
+        host.notify = [](const QString &, const QString &, const QString &, const QColor &) {};
+        SystemMonitor monitor(host);
+        QSignalSpy read(&monitor, &SystemMonitor::batteryRefreshed);
+        QTRY_VERIFY(read.size() > 0);
+        QCOMPARE(monitor.hasBattery(), capacity >= 0);
+
+        QQuickItem *bar = desk->named(QStringLiteral("menuBar"));
+        QVERIFY(bar);
+        const QVariant shared = bar->property("monitor");
+        bar->setProperty("monitor", QVariant::fromValue<QObject *>(&monitor));
+        QQuickItem *label = desk->named(QStringLiteral("powerText"));
+        QQuickItem *glyph = desk->named(QStringLiteral("powerGlyph"));
+        const QString shownText = label->isVisible() ? label->property("text").toString() : QString();
+        const QString shownTip = desk->named(QStringLiteral("status-power"))->property("help").toString();
+        const QColor colour = glyph->property("color").value<QColor>();
+        const QString symbol = glyph->property("symbol").toString();
+        bar->setProperty("monitor", shared);
+        QCOMPARE(shownText, text);
+        QCOMPARE(shownTip, tooltip);
+        QCOMPARE(colour == QColor(QStringLiteral("#ff3b30")), red);
+        QCOMPARE(symbol, monitor.batterySymbol());
+        if (capacity < 0)
+            QCOMPARE(symbol, QStringLiteral("powerplug.fill"));
+    }
+
+    void theClockTurnsWithTheMinute()
+    {
+        // A wall clock half a second before 09:05 on a Monday, moving with the manual clock.
+        ManualScheduler scheduler;
+        const QDateTime start(QDate(2025, 4, 14), QTime(9, 4, 59, 500));
+        ShellClock clock([&] { return start.addMSecs(scheduler.now()); }, &scheduler);
+        QQuickItem *bar = desk->named(QStringLiteral("menuBar"));
+        const QVariant shared = bar->property("clock");
+        bar->setProperty("clock", QVariant::fromValue<QObject *>(&clock));
+        QQuickItem *date = desk->named(QStringLiteral("clockDate"));
+        QQuickItem *time = desk->named(QStringLiteral("clockTime"));
+        const QString before = date->property("text").toString() + u' ' + time->property("text").toString();
+        scheduler.advance(499);
+        const QString justBefore = time->property("text").toString();
+        scheduler.advance(501);
+        const QString after = time->property("text").toString();
+        const QString family = time->property("font").value<QFont>().family();
+        bar->setProperty("clock", shared);
+        QCOMPARE(before, QStringLiteral("Lun. 14 Avr. 09:04"));
+        QCOMPARE(justBefore, QStringLiteral("09:04"));
+        QCOMPARE(after, QStringLiteral("09:05"));
+        // Digits of equal width, so the bar never shifts as the minutes turn.
+        QCOMPARE(family, QStringLiteral("DejaVu Sans Mono"));
     }
 
     void goTitleFollowsTheFocusedFileBrowser()

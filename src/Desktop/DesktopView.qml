@@ -5,6 +5,7 @@ import Kelo.WindowManager
 import Kelo.Desktop
 import Kelo.Desktop.Shell
 import Kelo.Desktop.Dock
+import Kelo.Desktop.MenuBar
 import Kelo.Apps.Files
 import Kelo.Apps.Terminal
 import Kelo.Apps.Browser
@@ -145,6 +146,14 @@ Item {
         x: 8
         y: 8
         width: desktop.width - 16
+        height: menuBar.height
+
+        MenuBarView {
+            id: menuBar
+            width: parent.width
+            onAnchorReported: (id, frame) => desktop.reportAnchor(id, frame)
+            onAnchorRemoved: id => desktop.removeAnchor(id)
+        }
     }
 
     Item {
@@ -228,6 +237,16 @@ Item {
             pointFor: menu => {
                 const a = desktop.menuAnchors[menu];
                 return a ? DesktopLayout.dropdownOrigin(a) : Qt.point(0, 0);
+            }
+            // Each instance shows the rows of the menu it was made for, and stops 8 above the
+            // desktop's bottom edge.
+            surface: Component {
+                DropdownPanel {
+                    id: dropdown
+                    readonly property Item instance: parent ? parent.parent : null
+                    menuId: instance ? instance.key : ""
+                    maxHeight: desktop.height - (instance ? instance.y : 0) - Tokens.dropdownBottomMargin
+                }
             }
         }
         OverlayHost {

@@ -67,6 +67,9 @@ const QHash<QString, QString> &table()
         { QStringLiteral("music.note"), QStringLiteral("music_note") },
         // System state
         { QStringLiteral("wifi"), QStringLiteral("wifi") },
+        // The Wi-Fi glyph with one or two of its bars filled, for a weaker signal.
+        { QStringLiteral("wifi.1bar"), QStringLiteral("network_wifi_1_bar") },
+        { QStringLiteral("wifi.2bars"), QStringLiteral("network_wifi_2_bar") },
         { QStringLiteral("wifi.slash"), QStringLiteral("wifi_off") },
         { QStringLiteral("wifi.exclamationmark"), QStringLiteral("signal_wifi_statusbar_connected_no_internet_4") },
         { QStringLiteral("network"), QStringLiteral("lan") },

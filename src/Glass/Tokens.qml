@@ -18,6 +18,8 @@ QtObject {
     readonly property color secondary: dark ? Qt.rgba(1, 1, 1, 0.55) : Qt.rgba(0, 0, 0, 0.5)
     readonly property color tertiary: dark ? Qt.rgba(1, 1, 1, 0.3) : Qt.rgba(0, 0, 0, 0.26)
     readonly property color accent: KeloSystem.accentColor
+    // The host's standard red: destructive rows, a low battery.
+    readonly property color red: "#ff3b30"
     function withAlpha(c, a) {
         return Qt.rgba(c.r, c.g, c.b, a);
     }
@@ -79,6 +81,48 @@ QtObject {
     readonly property real fieldFillOpacity: 0.08
     readonly property real fieldRimWidth: 0.6
     readonly property real fieldRimOpacity: 0.15
+
+    // Menu bar.
+    readonly property real menuBarHeight: 34
+    readonly property real menuBarRadius: 17
+    readonly property real menuBarShadow: 0.6
+    readonly property real menuBarInset: 8
+    readonly property real menuBarSpacing: 2
+    readonly property real menuBarMinGap: 380
+    readonly property real menuBarStatusSpacing: 4
+    readonly property real menuBarLogoSize: 18
+    readonly property real menuTitleInset: 9
+    readonly property real menuTitleHeight: 26
+    readonly property real menuTitleOpenOpacity: 0.16
+    readonly property real menuTitleHoverOpacity: 0.08
+    readonly property real statusButtonInset: 7
+    readonly property real statusButtonHoverOpacity: 0.1
+    readonly property real statusPowerFontSize: 12
+    readonly property real statusPowerSpacing: 4
+    readonly property real menuClockInset: 8
+    // The width of the two spaces between the clock's date and its time.
+    readonly property real menuClockGap: 7
+
+    // Drop-down menus.
+    readonly property real dropdownRadius: 14
+    readonly property real dropdownInset: 6
+    readonly property real dropdownMinWidth: 240
+    readonly property real dropdownRowSpacing: 1
+    readonly property real dropdownRowHeight: 26
+    readonly property real dropdownRowInset: 10
+    readonly property real dropdownRowRadius: 7
+    readonly property real dropdownRowGap: 8
+    readonly property real dropdownGlyphSlot: 16
+    readonly property real dropdownShortcutGap: 28
+    readonly property real dropdownHighlightOpacity: 0.9
+    readonly property real dropdownShortcutHighlightOpacity: 0.85
+    readonly property real dropdownDisabledOpacity: 0.4
+    readonly property real dropdownRuleOpacity: 0.12
+    readonly property real dropdownRuleHeight: 0.5
+    readonly property real dropdownRuleInsetV: 4
+    readonly property real dropdownRuleInsetH: 8
+    // A drop-down taller than the desktop stops this far above its bottom edge and scrolls.
+    readonly property real dropdownBottomMargin: 8
 
     // Parallax tilt.
     readonly property real tiltScale: 1.015

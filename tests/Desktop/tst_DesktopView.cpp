@@ -1,4 +1,5 @@
 #include "DesktopHarness.h"
+#include "DesktopLayout.h"
 #include "OverlayInstances.h"
 
 #include <QGuiApplication>
@@ -172,11 +173,13 @@ private Q_SLOTS:
         KeloSystem &sys = KeloSystem::shared();
         QQuickItem *place = placeWithSurface("dropdownPlace");
         QVERIFY(place);
-        sys.setOpenMenu(QStringLiteral("file"));
+        // "go" has no title while no file browser is focused, so no anchor for it yet.
+        QVERIFY(!root->property("menuAnchors").toMap().contains(QStringLiteral("go")));
+        sys.setOpenMenu(QStringLiteral("go"));
         QCoreApplication::sendPostedEvents(instancesOf(place), QEvent::MetaCall);
         QCOMPARE(instancesOf(place)->count(), 0);
         QMetaObject::invokeMethod(
-            root, "reportAnchor", Q_ARG(QVariant, QStringLiteral("file")), Q_ARG(QVariant, QRectF(2, 6, 40, 20)));
+            root, "reportAnchor", Q_ARG(QVariant, QStringLiteral("go")), Q_ARG(QVariant, QRectF(2, 6, 40, 20)));
         // The anchor applies on the next turn of the event loop, not while it is reported.
         QCOMPARE(instancesOf(place)->count(), 0);
         QTRY_COMPARE(instancesOf(place)->count(), 1);
@@ -186,18 +189,20 @@ private Q_SLOTS:
         QCOMPARE(dropdown->transformOrigin(), QQuickItem::TopLeft);
         sys.setOpenMenu(QString());
         QTRY_COMPARE(instancesOf(place)->count(), 0);
-        QMetaObject::invokeMethod(root, "removeAnchor", Q_ARG(QVariant, QStringLiteral("file")));
+        QMetaObject::invokeMethod(root, "removeAnchor", Q_ARG(QVariant, QStringLiteral("go")));
     }
 
     void anotherMenuReplacesTheDropdown()
     {
         KeloSystem &sys = KeloSystem::shared();
         QQuickItem *place = placeWithSurface("dropdownPlace");
-        QMetaObject::invokeMethod(
-            root, "reportAnchor", Q_ARG(QVariant, QStringLiteral("file")), Q_ARG(QVariant, QRectF(2, 6, 40, 20)));
-        QMetaObject::invokeMethod(
-            root, "reportAnchor", Q_ARG(QVariant, QStringLiteral("edit")), Q_ARG(QVariant, QRectF(60, 6, 40, 20)));
-        QTRY_VERIFY(root->property("menuAnchors").toMap().size() == 2);
+        // The menu bar's own titles have reported their frames.
+        QTRY_VERIFY(root->property("menuAnchors").toMap().contains(QStringLiteral("file"))
+            && root->property("menuAnchors").toMap().contains(QStringLiteral("edit")));
+        const QVariantMap anchors = root->property("menuAnchors").toMap();
+        const QPointF fileAt = DesktopLayout::dropdownOrigin(anchors.value(QStringLiteral("file")).toRectF());
+        const QPointF editAt = DesktopLayout::dropdownOrigin(anchors.value(QStringLiteral("edit")).toRectF());
+        QVERIFY(editAt.x() > fileAt.x());
         sys.setOpenMenuAnimated(QStringLiteral("file"), Transaction::easeOut(0.2));
         QTRY_COMPARE(instancesOf(place)->count(), 1);
         QPointer<QQuickItem> file = instanceItems(place).value(0);
@@ -210,16 +215,14 @@ private Q_SLOTS:
         QCOMPARE(both.size(), 2);
         QCOMPARE(both.at(0), file.data());
         QVERIFY(file->property("leaving").toBool());
-        QCOMPARE(place->mapToScene(file->position()), QPointF(8, 36));
+        QCOMPARE(place->mapToScene(file->position()), fileAt);
         QCOMPARE(both.at(1)->property("key").toString(), QStringLiteral("edit"));
-        QCOMPARE(place->mapToScene(both.at(1)->position()), QPointF(56, 36));
+        QCOMPARE(place->mapToScene(both.at(1)->position()), editAt);
         QTRY_VERIFY(!file);
         QCOMPARE(instancesOf(place)->count(), 1);
 
         sys.closeOverlays();
         QTRY_COMPARE(instancesOf(place)->count(), 0);
-        QMetaObject::invokeMethod(root, "removeAnchor", Q_ARG(QVariant, QStringLiteral("file")));
-        QMetaObject::invokeMethod(root, "removeAnchor", Q_ARG(QVariant, QStringLiteral("edit")));
     }
 
     void eachOverlayShowsInItsPlace_data()

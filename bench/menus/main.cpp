@@ -1,0 +1,169 @@
+// The cost of the menu bar's drop-downs, measured on the real desktop.
+//
+//   xvfb-run -a -s "-screen 0 1440x900x24" build/debug/bench/menus/bench_menus [seconds]
+//
+// Over each period (10 s unless given): frames per second and CPU time per frame (all threads) of the
+// idle desktop, then of the same desktop while a title is clicked every 300 ms, alternating between
+// two menus (each menu is opened by one click and closed by the next, on the backdrop); and the time
+// from a click to the first frame that shows the new drop-down, against the idle frame interval.
+
+#include "KeloSystem.h"
+#include "RenderMode.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Sample
+{
+    double seconds = 0;
+    double cpu = 0;
+    int frames = 0;
+    QList<double> clickToPanelMs;
+
+    double fps() const { return frames / seconds; }
+    double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
+    double frameIntervalMs() const { return frames ? seconds * 1000 / frames : 0; }
+};
+
+QQuickItem *findNamed(QQuickItem *in, const QString &name)
+{
+    if (in->objectName() == name)
+        return in;
+    for (QQuickItem *c : in->childItems()) {
+        if (QQuickItem *f = findNamed(c, name))
+            return f;
+    }
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+void settle(double seconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < qint64(seconds * 1000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Runs the event loop for a period, counting frames; with titles, clicks one every 300 ms.
+Sample measure(QQuickView *view, double seconds, const QList<QQuickItem *> &titles = {})
+{
+    Sample s;
+    QObject context;
+    QQuickItem *dropdowns = findNamed(view->rootObject(), QStringLiteral("dropdownPlace"));
+    QElapsedTimer since;
+    qint64 clickedAt = -1;
+    QObject::connect(view, &QQuickWindow::frameSwapped, &context, [&] {
+        ++s.frames;
+        if (clickedAt >= 0 && dropdowns->property("current").value<QQuickItem *>()) {
+            s.clickToPanelMs << double(since.nsecsElapsed() - clickedAt) / 1e6;
+            clickedAt = -1;
+        }
+    });
+    QTimer clicker;
+    int n = 0;
+    if (!titles.isEmpty()) {
+        QObject::connect(&clicker, &QTimer::timeout, &context, [&] {
+            // Click 2k opens title k's menu, click 2k + 1 closes it on the backdrop.
+            const int k = n++;
+            QQuickItem *title = titles.at((k / 2) % titles.size());
+            const bool opens = k % 2 == 0;
+            QTest::mouseClick(view, Qt::LeftButton, {}, opens ? centreOf(title) : QPoint(700, 600));
+            clickedAt = opens ? since.nsecsElapsed() : -1;
+        });
+        clicker.start(300);
+    }
+    const double cpu0 = cpuSeconds();
+    since.start();
+    while (since.elapsed() < qint64(seconds * 1000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    s.seconds = since.elapsed() / 1000.0;
+    s.cpu = cpuSeconds() - cpu0;
+    return s;
+}
+
+void print(const char *name, const Sample &s)
+{
+    std::printf("%-28s %7.1f fps  %7.2f ms CPU/frame  (%d frames)\n", name, s.fps(), s.cpuPerFrameMs(), s.frames);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    KeloSystem &sys = KeloSystem::shared();
+    sys.setWallpaperSpeed(0.5);
+    sys.setWallpaperReactsToMouse(false);
+
+    QQuickView desktop(&engine, nullptr);
+    desktop.setResizeMode(QQuickView::SizeRootObjectToView);
+    desktop.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    desktop.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/DesktopView.qml")));
+    if (desktop.status() != QQuickView::Ready) {
+        std::fprintf(stderr, "bench_menus: the desktop did not load\n");
+        return 1;
+    }
+    RenderMode::shared()->watch(&desktop);
+    desktop.showFullScreen();
+    QQuickItem *root = desktop.rootObject();
+    const QList<QQuickItem *> titles { findNamed(root, QStringLiteral("title-file")),
+        findNamed(root, QStringLiteral("title-edit")) };
+    if (!titles.first() || !titles.last()) {
+        std::fprintf(stderr, "bench_menus: no menu titles\n");
+        return 1;
+    }
+    settle(2);
+    std::printf("renderer: %s\n", qPrintable(RenderMode::shared()->renderer()));
+
+    const Sample idle = measure(&desktop, seconds);
+    print("desktop, idle", idle);
+    QTest::mouseMove(&desktop, QPoint(700, 600));
+    const Sample menus = measure(&desktop, seconds, titles);
+    print("desktop, menus every 300 ms", menus);
+
+    const QList<double> &c = menus.clickToPanelMs;
+    const double mean = c.isEmpty() ? 0 : std::accumulate(c.begin(), c.end(), 0.0) / double(c.size());
+    const double worst = c.isEmpty() ? 0 : *std::max_element(c.begin(), c.end());
+    std::printf("click to panel: mean %.1f ms, max %.1f ms over %lld opens; idle frame interval %.1f ms\n", mean, worst,
+        (long long)c.size(), idle.frameIntervalMs());
+    std::printf("ratios: fps %.2f, CPU/frame %.2f, click-to-panel / frame interval %.2f (max %.2f)\n",
+        idle.fps() ? menus.fps() / idle.fps() : 0,
+        idle.cpuPerFrameMs() ? menus.cpuPerFrameMs() / idle.cpuPerFrameMs() : 0,
+        idle.frameIntervalMs() ? mean / idle.frameIntervalMs() : 0,
+        idle.frameIntervalMs() ? worst / idle.frameIntervalMs() : 0);
+    return 0;
+}

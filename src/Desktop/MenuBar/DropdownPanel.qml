@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Window
+import Kelo.Core
+import Kelo.Glass
+import Kelo.Desktop.MenuBar
+
+// The rows of one open menu on a glass panel, chosen with the pointer only. Each opened menu gets a
+// panel of its own, so the highlight starts empty. A panel taller than maxHeight stops there and
+// scrolls.
+LiquidGlassSurface {
+    id: panel
+
+    property alias menuId: rows.menuId
+    property real maxHeight: Infinity
+    // The row under the pointer, -1 for none.
+    property int hovered: -1
+    // The widest row's own width: every row stretches to it, so the shortcuts line up.
+    property real widest: 0
+    readonly property alias rows: rows
+    readonly property real contentWidth: Math.max(Tokens.dropdownMinWidth - 2 * Tokens.dropdownInset, widest)
+
+    radius: Tokens.dropdownRadius
+    role: GlassRole.Panel
+    interactive: false
+    shadow: 1
+    implicitWidth: contentWidth + 2 * Tokens.dropdownInset
+    implicitHeight: Math.min(maxHeight, column.implicitHeight + 2 * Tokens.dropdownInset)
+    width: implicitWidth
+    height: implicitHeight
+
+    MenuModel {
+        id: rows
+        editWindow: panel.Window.window
+    }
+
+    // Presses of every button stop at the panel, between the rows too.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "dropdownScroller"
+        anchors.fill: parent
+        anchors.margins: Tokens.dropdownInset
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        interactive: contentHeight > height
+        clip: interactive
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            width: panel.contentWidth
+            spacing: Tokens.dropdownRowSpacing
+
+            Repeater {
+                model: rows
+                delegate: Item {
+                    id: row
+                    objectName: "dropdownRow"
+
+                    required property int index
+                    required property string title
+                    required property string symbol
+                    required property string shortcut
+                    required property bool checked
+                    required property bool isEnabled
+                    required property bool destructive
+                    required property bool isSeparator
+
+                    readonly property bool highlighted: panel.hovered === index && isEnabled && !isSeparator
+                    readonly property color ink: highlighted ? "#ffffff" : (destructive ? Tokens.red : Tokens.primary)
+                    readonly property bool hasShortcut: shortcut !== ""
+                    readonly property real ownWidth: isSeparator ? 2 * Tokens.dropdownRuleInsetH : 2 * Tokens.dropdownRowInset + Tokens.dropdownGlyphSlot + Tokens.dropdownRowGap + label.implicitWidth + Tokens.dropdownRowGap + Tokens.dropdownShortcutGap + (hasShortcut ? Tokens.dropdownRowGap + keys.implicitWidth : 0)
+
+                    width: column.width
+                    height: isSeparator ? Tokens.dropdownRuleHeight + 2 * Tokens.dropdownRuleInsetV : Tokens.dropdownRowHeight
+                    opacity: isEnabled ? 1 : Tokens.dropdownDisabledOpacity
+                    onOwnWidthChanged: panel.widest = Math.max(panel.widest, ownWidth)
+                    Component.onCompleted: panel.widest = Math.max(panel.widest, ownWidth)
+
+                    Rectangle {
+                        visible: row.isSeparator
+                        x: Tokens.dropdownRuleInsetH
+                        y: Tokens.dropdownRuleInsetV
+                        width: row.width - 2 * Tokens.dropdownRuleInsetH
+                        height: Tokens.dropdownRuleHeight
+                        color: Tokens.withAlpha(Tokens.primary, Tokens.dropdownRuleOpacity)
+                    }
+
+                    Rectangle {
+                        objectName: "rowHighlight"
+                        visible: !row.isSeparator
+                        anchors.fill: parent
+                        radius: Tokens.dropdownRowRadius
+                        color: row.highlighted ? Tokens.withAlpha(Tokens.accent, Tokens.dropdownHighlightOpacity) : "transparent"
+                    }
+
+                    Glyph {
+                        visible: !row.isSeparator
+                        x: Tokens.dropdownRowInset
+                        width: Tokens.dropdownGlyphSlot
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: row.checked ? "checkmark" : row.symbol
+                        text: symbol === "" ? "" : Glyphs.name(symbol)
+                        color: row.ink
+                    }
+                    PlainText {
+                        id: label
+                        visible: !row.isSeparator
+                        x: Tokens.dropdownRowInset + Tokens.dropdownGlyphSlot + Tokens.dropdownRowGap
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.title
+                        color: row.ink
+                    }
+                    PlainText {
+                        id: keys
+                        visible: !row.isSeparator && row.hasShortcut
+                        anchors.right: parent.right
+                        anchors.rightMargin: Tokens.dropdownRowInset
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.shortcut
+                        color: row.highlighted ? Tokens.withAlpha("#ffffff", Tokens.dropdownShortcutHighlightOpacity) : Tokens.secondary
+                    }
+
+                    // Disabled rows still follow the pointer (they just never light up); the highlight
+                    // is let go only by the row that holds it, so the next row's entry wins.
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: !row.isSeparator
+                        hoverEnabled: true
+                        acceptedButtons: Qt.AllButtons
+                        onContainsMouseChanged: {
+                            if (containsMouse)
+                                panel.hovered = row.index;
+                            else if (panel.hovered === row.index)
+                                panel.hovered = -1;
+                        }
+                        onClicked: mouse => {
+                            if (mouse.button === Qt.LeftButton)
+                                rows.choose(row.index);
+                        }
+                        // The wheel scrolls a tall menu: leave it to the scroller.
+                        onWheel: wheel => wheel.accepted = false
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Kelo.Glass
+
+// A button of the menu bar's status group: its label on a capsule that lights up under the pointer,
+// with a tooltip after the usual delay.
+Item {
+    id: button
+
+    property string help: ""
+    default property alias content: face.data
+    readonly property bool hovering: pointer.containsMouse
+
+    signal activated
+
+    implicitWidth: face.implicitWidth + 2 * Tokens.statusButtonInset
+    implicitHeight: Tokens.menuTitleHeight
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Tokens.withAlpha(Tokens.primary, button.hovering ? Tokens.statusButtonHoverOpacity : 0)
+    }
+
+    Row {
+        id: face
+        anchors.centerIn: parent
+        spacing: Tokens.statusPowerSpacing
+    }
+
+    MouseArea {
+        id: pointer
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onClicked: mouse => {
+            if (mouse.button === Qt.LeftButton)
+                button.activated();
+        }
+    }
+
+    // A tool tip of its own: the attached one shows its text as AutoText, and the network's name
+    // comes from outside.
+    Basic.ToolTip {
+        id: tip
+        objectName: "statusTip"
+        visible: button.hovering && button.help !== ""
+        text: button.help
+        delay: Tokens.tooltipDelay
+        contentItem: PlainText {
+            text: tip.text
+            font: tip.font
+            color: tip.palette.toolTipText
+        }
+    }
+}

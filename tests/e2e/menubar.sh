@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The real binary under Xvfb: the menu bar's titles open their drop-downs under real pointer clicks,
+# and a chosen row opens its window with no menu left behind. The wallpaper is paused so that only
+# the menus and the windows change the picture. Positions follow the bar's layout: the bar stands at
+# (8, 8) and is 34 high, its titles start 8 in, each 9 wider than its label on either side, and a
+# drop-down stands 10 below its title and 4 to the left, its rows 26 high behind an inset of 6.
+set -euo pipefail
+bin="$1"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false}'
+xdotool windowfocus "$win"
+xdotool mousemove --sync 700 600
+
+# The bounding box (w h x y) of what differs between two pictures, ignoring faint shadows.
+changed() {
+    convert "$1" "$2" -compose difference -composite -colorspace Gray -threshold 12% \
+        -format '%@' info: | tr 'x+' '  '
+}
+bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
+wait_for "desktop drawn and at rest" bare_desktop
+
+# Waits until the screen is at rest with a change against REF of at least MIN_W x MIN_H.
+changed_by() {
+    local ref="$1" out="$2" min_w="$3" min_h="$4"
+    at_rest "$out" || return 1
+    read -r w h x y <<<"$(changed "$ref" "$out")"
+    [ "$w" -ge "$min_w" ] && [ "$h" -ge "$min_h" ]
+}
+# The strip x = 14 to 90, y = 60 to 190 lies inside every drop-down drawn here and left of every
+# window: it shows the bare desktop again once no menu is left.
+no_menu_left() {
+    local differing
+    convert "$work/bare.png" -crop 76x130+14+60 +repage "$work/strip-bare.png"
+    convert "$1" -crop 76x130+14+60 +repage "$work/strip-now.png"
+    differing="$(compare -metric AE -fuzz 10% "$work/strip-bare.png" "$work/strip-now.png" null: 2>&1 || true)"
+    echo "pixels that differ where the menu was: ${differing}"
+    [ "${differing%%.*}" -lt 100 ]
+}
+menu_shown() {
+    ! no_menu_left "$1" >/dev/null
+}
+
+# The second title reads "Kelo OS" while nothing is focused; it starts at x = 54.
+xdotool mousemove --sync 70 25 click 1
+file_menu() { changed_by "$work/bare.png" "$work/file.png" 200 150; }
+wait_for "the file menu under its title" file_menu
+read -r w h x y <<<"$(changed "$work/bare.png" "$work/file.png")"
+echo "file menu drawn at ${x},${y} size ${w}x${h}"
+[ "$x" -ge 40 ] && [ "$x" -le 60 ] || fail "the file menu starts at x=${x}, not under its title"
+
+# Its second row, "Nouveau terminal", lies at y = 48 + 6 + 26 + 1 + 13.
+xdotool mousemove --sync 150 94 click 1
+xdotool mousemove --sync 700 600
+terminal_open() { changed_by "$work/bare.png" "$work/terminal.png" 300 200; }
+wait_for "a terminal window" terminal_open
+no_menu_left "$work/terminal.png" || fail "a menu is still drawn after the terminal opened"
+read -r w h x y <<<"$(changed "$work/bare.png" "$work/terminal.png")"
+echo "terminal window drawn at ${x},${y} size ${w}x${h}"
+
+# The logo (x = 16 to 52) opens the logo menu; its third row, "Paramètres Kelo…", lies below the
+# first row and a separator: y = 48 + 6 + 26 + 1 + 8.5 + 1 + 13.
+xdotool mousemove --sync 34 25 click 1
+logo_menu() { changed_by "$work/terminal.png" "$work/logo.png" 200 150; }
+wait_for "the logo menu" logo_menu
+menu_shown "$work/logo.png" || fail "the logo menu is not drawn where the check looks"
+xdotool mousemove --sync 120 103 click 1
+xdotool mousemove --sync 700 600
+settings_open() {
+    at_rest "$work/settings.png" || return 1
+    read -r w h x y <<<"$(changed "$work/terminal.png" "$work/settings.png")"
+    [ "$w" -ge 300 ] && [ "$h" -ge 200 ]
+}
+wait_for "a settings window" settings_open
+no_menu_left "$work/settings.png" || fail "a menu is still drawn after the settings opened"
+echo "menubar: file menu → terminal, logo menu → settings, no menu left"

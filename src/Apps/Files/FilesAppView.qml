@@ -30,6 +30,13 @@ Item {
     }
     readonly property real paneSlot: paneShown * (FilesViews.paneWidth(width, true) + 0.5)
 
+    // Takes every press that nothing of the window handled, so that none reaches the desktop below
+    // (whose own menu would replace the entry's).
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+    }
+
     FileContextMenu {
         id: menu
         model: view.model
@@ -96,14 +103,17 @@ Item {
             Breadcrumb {
                 objectName: "breadcrumb"
                 path: view.model.current
+                // Its own width while it fits; the first control to give way when the column narrows.
                 Layout.fillWidth: true
-                Layout.minimumWidth: 0
+                Layout.preferredWidth: implicitWidth
                 Layout.maximumWidth: implicitWidth
+                Layout.minimumWidth: 0
                 Layout.preferredHeight: 26
                 onSelect: path => view.model.go(path, true)
             }
             Item {
                 Layout.fillWidth: true
+                Layout.preferredWidth: 8
                 Layout.minimumWidth: 8
             }
             GlassTextField {

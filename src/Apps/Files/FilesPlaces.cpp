@@ -4,6 +4,7 @@
 #include "OffThread.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -292,7 +293,15 @@ void FileContextMenu::popup(const FileItem &item, QQuickItem *at, const QPointF 
     if (!item.isValid() || !at)
         return;
     m_item = item;
-    m_menu.popup(FilesPlaces::menuRows(), at->mapToGlobal(point).toPoint(), at->window());
+    // The wallpaper beneath the window answers the same click with its own menu, and a later menu
+    // replaces an earlier one: the entry's goes up once the click has been handled everywhere.
+    const QPoint global = at->mapToGlobal(point).toPoint();
+    QMetaObject::invokeMethod(
+        this,
+        [this, global, window = QPointer<QQuickWindow>(at->window())] {
+            m_menu.popup(FilesPlaces::menuRows(), global, window);
+        },
+        Qt::QueuedConnection);
 }
 
 void FileContextMenu::act(const QString &id, const FileItem &item)

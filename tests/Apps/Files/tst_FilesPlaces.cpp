@@ -403,7 +403,7 @@ private Q_SLOTS:
         menu.setModel(&model);
         QQuickItem at;
         menu.popup(item, &at, QPointF(3, 4));
-        QCOMPARE(presenter.presented, 1);
+        QTRY_COMPARE(presenter.presented, 1);
         QCOMPARE(presenter.lastRows, menuRows());
         QGuiApplication::clipboard()->setText("before");
         presenter.pick(row);

@@ -226,7 +226,7 @@ private Q_SLOTS:
         QTRY_VERIFY(table ? rowOf("notes.txt") : tileOf("notes.txt"));
         FakeMenuPresenter presenter;
         click(table ? rowOf("notes.txt") : tileOf("notes.txt"), Qt::RightButton);
-        QCOMPARE(presenter.presented, 1);
+        QTRY_COMPARE(presenter.presented, 1);
         presenter.pick("rename");
         QQuickItem *field = nullptr;
         QTRY_VERIFY((field = named("nameField")) && field->hasActiveFocus());

@@ -352,6 +352,39 @@ private Q_SLOTS:
         QCOMPARE(model->previewImage(), QString());
     }
 
+    void aNewListingKeepsTheScrollAndARenameIsBroughtIntoView_data()
+    {
+        QTest::addColumn<bool>("table");
+        QTest::newRow("grid") << false;
+        QTest::newRow("table") << true;
+    }
+    void aNewListingKeepsTheScrollAndARenameIsBroughtIntoView()
+    {
+        QFETCH(bool, table);
+        for (int i = 0; i < 400; ++i)
+            home->write(QStringLiteral("tree/f%1.txt").arg(i, 3, 10, QChar(u'0')), "x");
+        openWindow(tree);
+        if (QTest::currentTestFailed())
+            return;
+        if (table)
+            click(named("presentation"));
+        QQuickItem *list = table ? named("rows") : named("grid");
+        QVERIFY(list);
+        list->setProperty("contentY", 1500);
+        // The same folder listed again: the place stays.
+        model->setShowHidden(true);
+        QTRY_VERIFY(!model->loading());
+        QCOMPARE(list->property("contentY").toReal(), 1500.0);
+        // A rename sends the first file, scrolled out of view above, to the end: it is followed there.
+        const FileItem first = model->visibleModel()->at(model->visibleModel()->indexOf(tree + "/f000.txt"));
+        QVERIFY(first.isValid());
+        model->rename(first, "zz-last.txt");
+        QTRY_VERIFY(!model->loading());
+        QTRY_COMPARE(model->selection(), tree + "/zz-last.txt");
+        QTRY_VERIFY(table ? rowOf("zz-last.txt") : tileOf("zz-last.txt"));
+        QVERIFY(list->property("contentY").toReal() > 1500.0);
+    }
+
     void statusBarCountsWhatTheFilterShows()
     {
         openWindow(tree);

@@ -26,6 +26,7 @@ class FileItem
     Q_PROPERTY(qint64 size MEMBER size)
     Q_PROPERTY(QDateTime modified MEMBER modified)
     Q_PROPERTY(QString typeName MEMBER typeName)
+    Q_PROPERTY(QString iconName MEMBER iconName)
     Q_PROPERTY(bool isValid READ isValid)
 public:
     QString path; // absolute, cleaned; the entry's identity
@@ -35,6 +36,7 @@ public:
     qint64 size = 0;
     QDateTime modified; // invalid when the host gave no date
     QString typeName;
+    QString iconName; // the theme icon, from the name alone
 
     QUrl url() const { return FilePath::url(path); }
     QByteArray localPath() const { return FilePath::toLocal(path); }
@@ -46,7 +48,7 @@ public:
 
 inline size_t qHash(const FileItem &f, size_t seed = 0)
 {
-    return qHashMulti(seed, f.path, f.name, f.isDir, f.isPackage, f.size, f.modified, f.typeName);
+    return qHashMulti(seed, f.path, f.name, f.isDir, f.isPackage, f.size, f.modified, f.typeName, f.iconName);
 }
 
 Q_DECLARE_METATYPE(FileItem)

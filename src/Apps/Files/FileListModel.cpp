@@ -46,6 +46,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     case SelectedRole: return f.path == m_selection;
     case RenamingRole: return f.path == m_renaming;
     case ItemRole: return QVariant::fromValue(f);
+    case IconNameRole: return f.iconName;
     }
     return {};
 }
@@ -56,7 +57,7 @@ QHash<int, QByteArray> FileListModel::roleNames() const
         { IsPackageRole, "isPackage" }, { IsFolderRole, "isFolder" }, { SizeRole, "size" },
         { ModifiedRole, "modified" }, { TypeNameRole, "typeName" }, { IconKindRole, "iconKind" },
         { SizeTextRole, "sizeText" }, { ModifiedTextRole, "modifiedText" }, { SelectedRole, "selected" },
-        { RenamingRole, "renaming" }, { ItemRole, "item" } };
+        { RenamingRole, "renaming" }, { ItemRole, "item" }, { IconNameRole, "iconName" } };
 }
 
 void FileListModel::setItems(QList<FileItem> items)
@@ -66,6 +67,10 @@ void FileListModel::setItems(QList<FileItem> items)
     const bool countChanges = items.size() != m_items.size();
     beginResetModel();
     m_items = std::move(items);
+    m_rows.clear();
+    m_rows.reserve(m_items.size());
+    for (int i = 0; i < m_items.size(); ++i)
+        m_rows.insert(m_items.at(i).path, i);
     endResetModel();
     if (countChanges)
         Q_EMIT countChanged();

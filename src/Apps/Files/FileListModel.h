@@ -30,6 +30,7 @@ public:
         SelectedRole,
         RenamingRole,
         ItemRole,
+        IconNameRole,
     };
 
     explicit FileListModel(QObject *parent = nullptr);
@@ -43,12 +44,15 @@ public:
     void setItems(QList<FileItem> items);
     void setMarks(const QString &selection, const QString &renaming);
     Q_INVOKABLE FileItem at(int row) const;
+    // The row of the entry with this path, or -1.
+    Q_INVOKABLE int indexOf(const QString &path) const { return m_rows.value(path, -1); }
 
 Q_SIGNALS:
     void countChanged();
 
 private:
     QList<FileItem> m_items;
+    QHash<QString, int> m_rows; // by path
     QString m_selection;
     QString m_renaming;
 };

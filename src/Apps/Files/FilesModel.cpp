@@ -2,12 +2,16 @@
 
 #include "OffThread.h"
 
+#include "FilePreviewImages.h"
+#include "FilesPlaces.h"
 #include "HostOpener.h"
 #include "KeloSystem.h"
+#include "WindowManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QQmlEngine>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -64,10 +68,14 @@ FilesModel::FilesModel(QObject *parent)
     , m_opener(&HostOpener::shared())
 { }
 
-FilesModel::~FilesModel() = default;
+FilesModel::~FilesModel()
+{
+    FilePreviewImages::drop(m_previewImageKey);
+}
 
 void FilesModel::componentComplete()
 {
+    FilePreviewImages::installOnce(qmlEngine(this));
     if (!m_started)
         init(m_start.isLocalFile() ? FilePath::fromUrl(m_start) : QString());
 }
@@ -98,7 +106,7 @@ void FilesModel::setStart(const QUrl &url)
 
 QString FilesModel::pathText() const
 {
-    return FilesRules::abbreviateHome(FilePath::shown(m_current), QDir::homePath());
+    return FilesRules::abbreviateHome(FilesRules::labelText(m_current), QDir::homePath());
 }
 
 void FilesModel::setSelection(const QString &path)
@@ -115,10 +123,8 @@ FileItem FilesModel::selectedItem() const
 {
     if (m_selection.isEmpty())
         return {};
-    for (const FileItem &f : m_items)
-        if (f.path == m_selection)
-            return f;
-    return {};
+    const auto it = m_itemRows.constFind(m_selection);
+    return it == m_itemRows.cend() ? FileItem {} : m_items.at(*it);
 }
 
 void FilesModel::setShowHidden(bool on)
@@ -220,6 +226,11 @@ void FilesModel::apply(quint64 generation, const QString &folder, FilesRules::Li
         m_items.clear();
         setError(result.error.isEmpty() ? QStringLiteral("?") : result.error);
     }
+    // The selection is looked up on every redraw of a tile: by path, not by a walk of the listing.
+    m_itemRows.clear();
+    m_itemRows.reserve(m_items.size());
+    for (int i = 0; i < m_items.size(); ++i)
+        m_itemRows.insert(m_items.at(i).path, i);
     Q_EMIT itemsChanged();
     refreshVisible();
     if (selectedItem() != selectedBefore)
@@ -345,9 +356,20 @@ void FilesModel::copyPath(const FileItem &item)
 {
     if (!item.isValid())
         return;
-    // Text cannot hold bytes that are not UTF-8, and the look-alike text names another entry (or
-    // none): such a path is copied as its file URL, which names exactly this one.
-    m_clipboard.setText(FilePath::isText(item.path) ? item.path : item.url().toString(QUrl::FullyEncoded));
+    // The clipboard holds text only: a byte that is not UTF-8 is copied as U+FFFD, as it is shown.
+    m_clipboard.setText(FilePath::shown(item.path));
+}
+
+void FilesModel::openTerminal(const FileItem &item)
+{
+    if (!item.isValid())
+        return;
+    // The terminal takes its folder as text: a path that is not text would start it elsewhere.
+    if (const auto folder = FilesPlaces::terminalFolder(item))
+        WindowManager::shared().open(KeloAppKind::Terminal, QUrl::fromLocalFile(*folder), true);
+    else
+        post(QStringLiteral("Erreur"), QStringLiteral("Le terminal ne peut pas ouvrir ce dossier."), kWarningGlyph,
+            kRed);
 }
 
 void FilesModel::reveal(const FileItem &item)
@@ -356,28 +378,78 @@ void FilesModel::reveal(const FileItem &item)
         m_opener->reveal(item.localPath());
 }
 
+QString FilesModel::previewImage() const
+{
+    return m_previewImageKey.isEmpty() ? QString() : QStringLiteral("image://filepreview/") + m_previewImageKey;
+}
+
+QVariantList FilesModel::previewInfo() const
+{
+    QVariantList out;
+    const FileItem item = selectedItem();
+    if (item.isValid())
+        for (const auto &[label, value] : FilesPlaces::infoRows(item, QDir::homePath()))
+            out.append(QVariantMap { { "label", label }, { "value", value } });
+    return out;
+}
+
+QUrl FilesModel::previewMedia() const
+{
+    return m_previewKind == u"media" ? QUrl::fromLocalFile(m_previewPath) : QUrl();
+}
+
 void FilesModel::loadPreview(const FileItem &item)
 {
     const quint64 generation = ++m_previewGeneration;
     m_previewPath = item.path;
     m_previewText.clear();
+    FilePreviewImages::drop(m_previewImageKey);
+    m_previewImageKey.clear();
     m_previewKind = QStringLiteral("icon");
-    FilesRules::PreviewKind kind = item.isValid() ? FilesRules::previewKind(item) : FilesRules::PreviewKind::Icon;
-    if (kind == FilesRules::PreviewKind::Image)
-        m_previewKind = QStringLiteral("image");
-    else if (kind == FilesRules::PreviewKind::Media)
-        m_previewKind = QStringLiteral("media");
+    const FilesRules::PreviewKind kind = item.isValid() ? FilesRules::previewKind(item) : FilesRules::PreviewKind::Icon;
     Q_EMIT previewChanged();
-    if (kind != FilesRules::PreviewKind::Text)
-        return;
     const QString path = item.path;
-    runOffThread(
-        this, [path] { return FilesRules::readTextPrefix(path); },
-        [this, path, generation](std::optional<QString> text) {
-            if (m_previewGeneration != generation || m_previewPath != path || !text)
-                return;
-            m_previewKind = QStringLiteral("text");
-            m_previewText = *text;
-            Q_EMIT previewChanged();
-        });
+    const auto stillShown
+        = [this, path, generation] { return m_previewGeneration == generation && m_previewPath == path; };
+    switch (kind) {
+    case FilesRules::PreviewKind::Icon: return;
+    case FilesRules::PreviewKind::Image:
+        runOffThread(
+            this, [local = item.localPath()] { return FilePreviewImages::decode(local, FilesRules::kPreviewBox); },
+            [this, stillShown](QImage image) {
+                // A picture read for an entry no longer selected is dropped.
+                if (!stillShown() || image.isNull())
+                    return;
+                m_previewKind = QStringLiteral("image");
+                m_previewImageKey = FilePreviewImages::put(image);
+                Q_EMIT previewChanged();
+            });
+        return;
+    case FilesRules::PreviewKind::Media:
+        // Only a regular file gets a player: a fifo or a device named like a song would hang it.
+        runOffThread(
+            this,
+            [local = item.localPath()] {
+                struct stat st;
+                return ::stat(local.constData(), &st) == 0 && S_ISREG(st.st_mode);
+            },
+            [this, stillShown](bool regular) {
+                if (!stillShown() || !regular)
+                    return;
+                m_previewKind = QStringLiteral("media");
+                Q_EMIT previewChanged();
+            });
+        return;
+    case FilesRules::PreviewKind::Text:
+        runOffThread(
+            this, [path] { return FilesRules::readTextPrefix(path); },
+            [this, stillShown](std::optional<QString> text) {
+                if (!stillShown() || !text)
+                    return;
+                m_previewKind = QStringLiteral("text");
+                m_previewText = *text;
+                Q_EMIT previewChanged();
+            });
+        return;
+    }
 }

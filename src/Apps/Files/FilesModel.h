@@ -49,6 +49,12 @@ class FilesModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString previewKind READ previewKind NOTIFY previewChanged)
     Q_PROPERTY(QString previewText READ previewText NOTIFY previewChanged)
     Q_PROPERTY(QString previewPath READ previewPath NOTIFY previewChanged)
+    // The decoded picture of an image preview ("image://filepreview/<key>"), empty until it is read;
+    // the player's source of a media preview.
+    Q_PROPERTY(QString previewImage READ previewImage NOTIFY previewChanged)
+    Q_PROPERTY(QUrl previewMedia READ previewMedia NOTIFY previewChanged)
+    // The preview pane's rows of the selected entry: [{label, value}].
+    Q_PROPERTY(QVariantList previewInfo READ previewInfo NOTIFY selectedItemChanged)
 
 public:
     enum ViewMode { Grid, List };
@@ -98,6 +104,9 @@ public:
     QString previewKind() const { return m_previewKind; }
     QString previewText() const { return m_previewText; }
     QString previewPath() const { return m_previewPath; }
+    QString previewImage() const;
+    QUrl previewMedia() const;
+    QVariantList previewInfo() const;
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void go(const QString &folder, bool record = true);
@@ -111,6 +120,8 @@ public:
     Q_INVOKABLE void rename(const FileItem &item, const QString &name);
     Q_INVOKABLE void copyPath(const FileItem &item);
     Q_INVOKABLE void reveal(const FileItem &item);
+    // Opens a new terminal window in the entry's folder (the entry itself when it is a folder).
+    Q_INVOKABLE void openTerminal(const FileItem &item);
     // Reads what the preview pane shows for an entry (an invalid item clears it); a read that a
     // later call superseded is dropped.
     Q_INVOKABLE void loadPreview(const FileItem &item);
@@ -153,6 +164,7 @@ private:
     bool m_started = false;
     QString m_current;
     QList<FileItem> m_items;
+    QHash<QString, int> m_itemRows; // by path
     FileListModel m_visible;
     QString m_selection;
     QString m_error;
@@ -169,6 +181,7 @@ private:
     QString m_previewKind = QStringLiteral("icon");
     QString m_previewText;
     QString m_previewPath;
+    QString m_previewImageKey;
     KeloSystem *m_hub = nullptr;
     HostOpener *m_opener;
     GioFileTrash m_hostTrash;

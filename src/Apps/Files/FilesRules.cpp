@@ -1,5 +1,6 @@
 #include "FilesRules.h"
 
+#include "FileIconProvider.h"
 #include "RegularFile.h"
 
 #include <QCollator>
@@ -52,7 +53,22 @@ public:
         return comment;
     }
 
+    QString iconFor(const QString &name, bool isDir)
+    {
+        if (isDir)
+            return QStringLiteral("folder");
+        const qsizetype dot = name.lastIndexOf(u'.');
+        const QString key = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+        auto it = m_iconBySuffix.constFind(key);
+        if (it != m_iconBySuffix.cend())
+            return *it;
+        const QString icon = FileIconProvider::iconNameFor(name, false);
+        m_iconBySuffix.insert(key, icon);
+        return icon;
+    }
+
 private:
+    QHash<QString, QString> m_iconBySuffix;
     QMimeDatabase m_db;
     QString m_folder;
     QHash<QString, QString> m_bySuffix;
@@ -88,7 +104,7 @@ ListResult list(const QString &folder, bool hidden)
         FileItem item;
         // The path from the bytes as they are; only the name shown gives up what is not UTF-8.
         const QString entry = FilePath::fromLocal(QByteArray(raw));
-        item.name = FilePath::shown(entry);
+        item.name = labelText(entry);
         item.path = prefix + entry;
         struct stat st;
         // Follow links so that a link to a folder opens like a folder; a dangling link keeps the
@@ -99,6 +115,7 @@ ListResult list(const QString &folder, bool hidden)
             item.modified = fromTimespec(st.st_mtim);
             item.typeName = types.forEntry(item.name, item.isDir);
         }
+        item.iconName = types.iconFor(item.name, item.isDir);
         result.items.append(std::move(item));
     }
     ::closedir(dir);
@@ -110,6 +127,18 @@ ListResult list(const QString &folder, bool hidden)
     sort(result.items);
     result.ok = true;
     return result;
+}
+
+QString labelText(const QString &text)
+{
+    QString out = FilePath::shown(text);
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        // C0, DEL and C1 controls, and the two Unicode line breaks.
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0x2028 || u == 0x2029)
+            c = QChar::ReplacementCharacter;
+    }
+    return out;
 }
 
 void sort(QList<FileItem> &items, const QLocale &locale)
@@ -222,11 +251,12 @@ PreviewKind previewKind(const FileItem &item)
             type = QMimeType();
     }
     const QString mime = type.isValid() ? type.name() : QString();
-    // Images and media are loaded by the views from the path as text, which cannot name bytes that
-    // are not UTF-8: such an entry would load its look-alike, so it keeps the icon.
+    // The player is handed the path as text, which cannot name bytes that are not UTF-8: such an
+    // entry would play its look-alike, so it keeps the icon. Pictures are read by the model from
+    // the entry's own bytes.
     const bool loadable = FilePath::isText(item.path);
     if (mime.startsWith(QLatin1String("image/")) && item.size < kImageSizeLimit)
-        return loadable ? PreviewKind::Image : PreviewKind::Icon;
+        return PreviewKind::Image;
     if (mime.startsWith(QLatin1String("audio/")) || mime.startsWith(QLatin1String("video/")))
         return loadable ? PreviewKind::Media : PreviewKind::Icon;
     if (type.isValid() && (type.inherits(QStringLiteral("text/plain")) || mime == QLatin1String("application/json")))

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QLocale>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -43,6 +44,10 @@ std::optional<QString> parentFolder(const QString &folder);
 // "~" for the home folder itself and as the start of a path inside it; any other path unchanged.
 QString abbreviateHome(const QString &path, const QString &home);
 
+// A name or path as a label shows it: each byte that is not UTF-8 and each control character (a
+// line break would make one name look like two) reads U+FFFD.
+QString labelText(const QString &text);
+
 // Texts of the views.
 QString sizeText(qint64 bytes, const QLocale &locale = QLocale());
 QString dateText(const QDateTime &date, const QLocale &locale = QLocale());
@@ -56,5 +61,8 @@ PreviewKind previewKind(const FileItem &item);
 std::optional<QString> readTextPrefix(const QString &path, qint64 maxBytes = 64000);
 
 constexpr qint64 kImageSizeLimit = 80000000; // images of this size or more are not read
+// The box a preview picture is decoded to fit: the pane's picture frame at twice its size, for
+// screens of two device pixels per point.
+inline const QSize kPreviewBox { 508, 440 };
 
 } // namespace FilesRules

@@ -605,17 +605,18 @@ private Q_SLOTS:
         opened.clear();
     }
 
-    void copyPathNamesExactlyThatEntry_data() { addTwinRows(); }
-    void copyPathNamesExactlyThatEntry()
+    void copyPathCopiesThePathAsShown_data() { addTwinRows(); }
+    void copyPathCopiesThePathAsShown()
     {
         QFETCH(bool, twin);
         makeHostileFiles(twin);
         auto m = model(tree);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         m->copyPath(itemOfYear(*m, kBadYear));
-        // No text holds those bytes, and the look-alike text names the twin: the file URL is copied.
-        QCOMPARE(
-            QGuiApplication::clipboard()->text(), QString::fromLatin1("file://" + badFile().toPercentEncoding("/")));
+        // The clipboard holds text only: the byte that is not UTF-8 reads U+FFFD, as it is shown.
+        QCOMPARE(QGuiApplication::clipboard()->text(), tree + "/bad\uFFFD.txt");
         if (twin) {
+            QGuiApplication::clipboard()->clear();
             m->copyPath(itemOfYear(*m, kTwinYear));
             QCOMPARE(QGuiApplication::clipboard()->text(), tree + "/bad\uFFFD.txt");
         }
@@ -698,10 +699,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, name);
         RawFiles::write(rawTree() + '/' + name, "x");
         auto m = model(tree);
-        m->trash(itemNamed(*m, QString::fromUtf8(name)));
+        // A line break in a name is shown as U+FFFD, in the listing and in the notice alike.
+        const QString shown = QString::fromUtf8(name).replace(u'\n', QChar::ReplacementCharacter);
+        m->trash(itemNamed(*m, shown));
         QTRY_COMPARE(log->notices.size(), 1);
         QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
-        QCOMPARE(log->notices[0].message, QString::fromUtf8(name));
+        QCOMPARE(log->notices[0].message, shown);
         QVERIFY(!RawFiles::exists(rawTree() + '/' + name));
         settle();
         QCOMPARE(m->itemCount(), 6);

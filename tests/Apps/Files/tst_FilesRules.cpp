@@ -313,10 +313,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("kind");
-        // The views load images and media from the path as text, which would reach its look-alike.
-        QTest::newRow("image") << "a.png" << int(PreviewKind::Icon);
+        // The player is handed the path as text, which would reach its look-alike.
         QTest::newRow("media") << "a.mp3" << int(PreviewKind::Icon);
-        // Text is read here, from the bytes.
+        // Pictures and text are read by the model, from the bytes.
+        QTest::newRow("image") << "a.png" << int(PreviewKind::Image);
         QTest::newRow("text") << "a.txt" << int(PreviewKind::Text);
     }
     void previewOfAPathNotUtf8NeverLoadsByText()

@@ -12,9 +12,11 @@ Item {
     // The window's state, made with the view and gone with it; the desktop's tests find it here.
     readonly property QtObject model: QtObject {
         id: windowState
-        property int section: SettingsSection.Appearance
+        // The section's raw value.
+        property string section: "appearance"
     }
     property alias section: windowState.section
+    readonly property int sectionIndex: SettingsRules.sectionFromRaw(section)
     readonly property var sectionViews: [appearanceView, wallpaperView, dockView, displayView, systemView]
 
     RowLayout {
@@ -66,8 +68,8 @@ Item {
                         objectName: "row_" + modelData
                         Layout.fillWidth: true
                         section: modelData
-                        selected: view.section === modelData
-                        onChosen: view.section = modelData
+                        selected: view.sectionIndex === modelData
+                        onChosen: view.section = SettingsRules.sectionRaw(modelData)
                     }
                 }
             }
@@ -96,7 +98,7 @@ Item {
                     spacing: SettingsTokens.contentSpacing
                     PlainText {
                         objectName: "sectionTitle"
-                        text: SettingsRules.sectionTitle(view.section)
+                        text: SettingsRules.sectionTitle(view.sectionIndex)
                         font.pixelSize: SettingsTokens.titleFontSize
                         font.weight: Font.Bold
                     }
@@ -104,7 +106,7 @@ Item {
                         objectName: "sectionLoader"
                         Layout.fillWidth: true
                         // A new view on every change: each section reads the host afresh when shown.
-                        sourceComponent: view.sectionViews[view.section]
+                        sourceComponent: view.sectionIndex >= 0 ? view.sectionViews[view.sectionIndex] : null
                     }
                 }
             }

@@ -51,6 +51,18 @@ QVariantList SettingsRules::paletteCases() const
     return out;
 }
 
+QString SettingsRules::sectionRaw(int s) const
+{
+    const auto v = section(s);
+    return v ? SettingsSection::rawValue(*v) : QString();
+}
+
+int SettingsRules::sectionFromRaw(const QString &raw) const
+{
+    const auto v = SettingsSection::fromRaw(raw);
+    return v ? int(*v) : -1;
+}
+
 QString SettingsRules::sectionTitle(int s) const
 {
     const auto v = section(s);

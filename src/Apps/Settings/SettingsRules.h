@@ -27,6 +27,9 @@ public:
     Q_INVOKABLE QVariantList sectionCases() const;
     Q_INVOKABLE QVariantList themeCases() const;
     Q_INVOKABLE QVariantList paletteCases() const;
+    Q_INVOKABLE QString sectionRaw(int section) const;
+    // The section of a raw value; -1 for any text but the five names.
+    Q_INVOKABLE int sectionFromRaw(const QString &raw) const;
     Q_INVOKABLE QString sectionTitle(int section) const;
     Q_INVOKABLE QString sectionSymbol(int section) const;
     Q_INVOKABLE QColor sectionTint(int section) const;

@@ -257,8 +257,12 @@ private Q_SLOTS:
         QFETCH(int, section);
         const auto got = SettingsSection::fromRaw(raw);
         QCOMPARE(got ? int(*got) : -1, section);
-        if (got)
+        // The window's section is its raw value, read through the same table.
+        QCOMPARE(SettingsRules().sectionFromRaw(raw), section);
+        if (got) {
             QCOMPARE(SettingsSection::rawValue(*got), raw);
+            QCOMPARE(SettingsRules().sectionRaw(section), raw);
+        }
     }
 
     void sectionTable_data()

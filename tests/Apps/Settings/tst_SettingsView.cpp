@@ -117,25 +117,31 @@ private Q_SLOTS:
         QTest::addColumn<int>("section");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("control"); // an object only that section has
+        QTest::addColumn<QString>("raw");
         QTest::newRow("wallpaper") << 1 << "Fond d'écran"
-                                   << "speedSlider";
+                                   << "speedSlider"
+                                   << "wallpaper";
         QTest::newRow("dock") << 2 << "Dock"
-                              << "sizeSlider";
+                              << "sizeSlider"
+                              << "dock";
         QTest::newRow("system") << 4 << "Cet ordinateur"
-                                << "machineGlyph";
+                                << "machineGlyph"
+                                << "system";
         QTest::newRow("appearance") << 0 << "Apparence"
-                                    << "blurSlider";
+                                    << "blurSlider"
+                                    << "appearance";
     }
     void aRowShowsItsSection()
     {
         QFETCH(int, section);
         QFETCH(QString, title);
         QFETCH(QString, control);
+        QFETCH(QString, raw);
         choose(first, 2 - section / 2); // start elsewhere
         choose(first, section);
         QCOMPARE(find(first.view, "sectionTitle")->property("text").toString(), title);
         QVERIFY(find(first.view, control));
-        QCOMPARE(first.view->property("section").toInt(), section);
+        QCOMPARE(first.view->property("section").toString(), raw);
         // The highlight moves under a 0.15 s ease-out and lands on the accent.
         QColor accent = hub().accentColor();
         accent.setAlphaF(0.85f);
@@ -192,8 +198,10 @@ private Q_SLOTS:
 
         // A drag to the far right: every movement is written, the last one stays.
         const QPoint right(int(control->mapToScene({ control->width(), 0 }).x()) + 30, mid.y());
-        QTest::mousePress(first.window.get(), Qt::LeftButton, {}, mid);
-        QTest::mouseMove(first.window.get(), mid + QPoint(40, 0));
+        // Pressed away from the first press, so that the two presses never make a double click.
+        const QPoint grab = control->mapToScene(QPointF(control->width() * 0.6, control->height() / 2)).toPoint();
+        QTest::mousePress(first.window.get(), Qt::LeftButton, {}, grab);
+        QTest::mouseMove(first.window.get(), grab + QPoint(40, 0));
         const double midway = hubValue();
         QVERIFY(midway > from && midway < to);
         QCOMPARE(stored().value(key).toDouble(), midway);

@@ -202,3 +202,40 @@ QString HardwareInfo::disk()
         return HostFacts::diskText(std::nullopt, std::nullopt);
     return HostFacts::diskText(space->available, space->total);
 }
+
+QString HardwareInfo::login()
+{
+    return (g_accountReader ? g_accountReader() : facts().account()).login;
+}
+
+QString HardwareInfo::computerName()
+{
+    if (auto name = facts().kernelParameter(QStringLiteral("kernel.hostname")))
+        return *name;
+    return QSysInfo::machineHostName();
+}
+
+QString HardwareInfo::modelIdentifier()
+{
+    return facts().hardwareModel().value_or(QString());
+}
+
+QString HardwareInfo::processor()
+{
+    return facts().cpuModel().value_or(QString());
+}
+
+qint64 HardwareInfo::memoryBytes()
+{
+    return facts().memoryBytes().value_or(-1);
+}
+
+double HardwareInfo::uptimeSeconds()
+{
+    return facts().uptimeSeconds().value_or(-1);
+}
+
+int HardwareInfo::chassisType()
+{
+    return facts().chassisType().value_or(0);
+}

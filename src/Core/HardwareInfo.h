@@ -53,6 +53,14 @@ class HardwareInfo : public QObject
     Q_PROPERTY(QString memory READ memory NOTIFY factsChanged)
     Q_PROPERTY(QString screen READ screen NOTIFY factsChanged)
     Q_PROPERTY(QString disk READ disk NOTIFY factsChanged)
+    // The raw facts the settings app formats itself.
+    Q_PROPERTY(QString login READ login NOTIFY factsChanged)
+    Q_PROPERTY(QString computerName READ computerName NOTIFY factsChanged)
+    Q_PROPERTY(QString modelIdentifier READ modelIdentifier NOTIFY factsChanged)
+    Q_PROPERTY(QString processor READ processor NOTIFY factsChanged)
+    Q_PROPERTY(qint64 memoryBytes READ memoryBytes NOTIFY factsChanged)
+    Q_PROPERTY(double uptimeSeconds READ uptimeSeconds NOTIFY factsChanged)
+    Q_PROPERTY(int chassisType READ chassisType NOTIFY factsChanged)
 public:
     using Account = HostFactsSource::Account;
     // The facts come from the host's own files unless a test gives others; null puts the host's back.
@@ -73,6 +81,19 @@ public:
     static QString memory();
     static QString screen();
     static QString disk();
+    static QString login();
+    // The kernel's host name, else Qt's.
+    static QString computerName();
+    // Empty when the machine does not name its model.
+    static QString modelIdentifier();
+    // Empty when the processor does not name itself.
+    static QString processor();
+    // -1 when unknown.
+    static qint64 memoryBytes();
+    // -1 when unknown.
+    static double uptimeSeconds();
+    // 0 when unknown (0 is no SMBIOS chassis type).
+    static int chassisType();
 
     // The facts are read on every call; this tells bindings to read them again.
     Q_INVOKABLE void refresh() { emit factsChanged(); }

@@ -123,6 +123,18 @@ void KeloSystem::setPalette(WallpaperPalette::Value v)
     assign(m_palette, v, &KeloSystem::paletteChanged, kPalette, WallpaperPalette::rawValue(v));
 }
 
+void KeloSystem::setThemeAnimated(GlassTheme::Value v, const Transaction &transaction)
+{
+    publish(transaction);
+    setTheme(v);
+}
+
+void KeloSystem::setPaletteAnimated(WallpaperPalette::Value v, const Transaction &transaction)
+{
+    publish(transaction);
+    setPalette(v);
+}
+
 void KeloSystem::setWallpaperReactsToMouse(bool v)
 {
     assign(m_wallpaperReactsToMouse, v, &KeloSystem::wallpaperReactsToMouseChanged, kWallpaperMouse, v);

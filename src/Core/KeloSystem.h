@@ -104,6 +104,9 @@ public:
     void setDockMagnification(double v);
     void setDockShowsHostApps(bool v);
     void setDoNotDisturb(bool v);
+    // The settings' theme and palette cards animate their change: they say how first.
+    Q_INVOKABLE void setThemeAnimated(GlassTheme::Value v, const Transaction &transaction);
+    Q_INVOKABLE void setPaletteAnimated(WallpaperPalette::Value v, const Transaction &transaction);
 
     bool showSpotlight() const { return m_showSpotlight; }
     bool showControlCenter() const { return m_showControlCenter; }

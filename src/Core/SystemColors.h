@@ -24,4 +24,20 @@ inline QColor pink()
 {
     return QColor(0xFF, 0x2D, 0x55);
 }
+inline QColor blue()
+{
+    return QColor(0x00, 0x7A, 0xFF);
+}
+inline QColor cyan()
+{
+    return QColor(0x32, 0xAD, 0xE6);
+}
+inline QColor indigo()
+{
+    return QColor(0x58, 0x56, 0xD6);
+}
+inline QColor gray()
+{
+    return QColor(0x8E, 0x8E, 0x93);
+}
 }

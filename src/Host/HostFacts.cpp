@@ -229,3 +229,27 @@ std::optional<HostFactsSource::DiskSpace> LinuxHostFacts::disk() const
     }
     return DiskSpace { storage.bytesAvailable(), storage.bytesTotal() };
 }
+
+std::optional<double> LinuxHostFacts::uptimeSeconds() const
+{
+    const auto text = kernelText(m_roots.proc + QStringLiteral("/uptime"));
+    if (!text) {
+        qCWarning(lcFacts) << "cannot read" << m_roots.proc + QStringLiteral("/uptime");
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double seconds = text->section(u' ', 0, 0).toDouble(&ok);
+    if (!ok || !(seconds >= 0))
+        return std::nullopt;
+    return seconds;
+}
+
+std::optional<int> LinuxHostFacts::chassisType() const
+{
+    const auto text = kernelText(m_roots.sys + QStringLiteral("/class/dmi/id/chassis_type"));
+    bool ok = false;
+    const int type = text ? text->toInt(&ok) : 0;
+    if (!ok)
+        return std::nullopt;
+    return type;
+}

@@ -45,6 +45,10 @@ public:
     virtual Account account() const = 0;
     // Free and total bytes of the system volume; absent when it cannot be asked.
     virtual std::optional<DiskSpace> disk() const = 0;
+    // Seconds since the system started (/proc/uptime); absent when it cannot be read.
+    virtual std::optional<double> uptimeSeconds() const = 0;
+    // The DMI chassis type (SMBIOS: 8 portable, 9 laptop, 10 notebook…); absent without DMI.
+    virtual std::optional<int> chassisType() const = 0;
 };
 
 // The host's own files; every root is a seam that tests point at a fixture tree.
@@ -75,6 +79,8 @@ public:
     std::optional<QString> kernelParameter(const QString &name) const override;
     Account account() const override;
     std::optional<DiskSpace> disk() const override;
+    std::optional<double> uptimeSeconds() const override;
+    std::optional<int> chassisType() const override;
 
 private:
     QString cpuinfoValue(const QString &key) const;

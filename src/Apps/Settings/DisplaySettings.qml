@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelo.Core
+import Kelo.Glass
+import Kelo.Apps.Settings
+
+// The display's brightness and the output's volume and mute, as the host has them. The controls
+// show only what HardwareControls publishes, so a write the host refuses puts them back.
+ColumnLayout {
+    spacing: SettingsTokens.contentSpacing
+    // Made anew each time the section is shown: the host is read again then.
+    Component.onCompleted: HardwareControls.refresh()
+
+    SettingsGroup {
+        title: "Luminosité"
+        GlassSlider {
+            objectName: "brightnessSlider"
+            Layout.fillWidth: true
+            // A slider that moved while nothing changed would tell the user it worked.
+            enabled: HardwareControls.brightnessAvailable
+            opacity: enabled ? 1 : 0.5
+            symbol: "sun.max.fill"
+            value: HardwareControls.brightness
+            onMoved: v => HardwareControls.setBrightness(v)
+        }
+        Caption {
+            objectName: "brightnessCaption"
+            text: SettingsRules.brightnessCaption(HardwareControls.brightnessAvailable, HardwareControls.brightnessIsHardware)
+        }
+    }
+    SettingsGroup {
+        title: "Volume de sortie"
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: SettingsTokens.controlSpacing
+            GlassSlider {
+                objectName: "volumeSlider"
+                Layout.fillWidth: true
+                symbol: "speaker.wave.2.fill"
+                value: HardwareControls.muted ? 0 : HardwareControls.volume
+                onMoved: v => HardwareControls.setVolume(v)
+            }
+            Switch {
+                id: silence
+                objectName: "muteSwitch"
+                text: "Silence"
+                checked: HardwareControls.muted
+                onToggled: HardwareControls.setMuted(checked)
+                font.family: Tokens.textFamily
+                font.pixelSize: Tokens.textFontSize
+                contentItem: PlainText {
+                    leftPadding: silence.indicator.width + silence.spacing
+                    verticalAlignment: Text.AlignVCenter
+                    text: silence.text
+                    font: silence.font
+                }
+            }
+        }
+        Caption {
+            objectName: "volumeCaption"
+            text: HardwareControls.volumeDescription
+        }
+    }
+}

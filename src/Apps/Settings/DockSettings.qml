@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelo.Core
+import Kelo.Glass
+import Kelo.Apps.Settings
+
+// The dock's icon size, magnification and content.
+ColumnLayout {
+    spacing: SettingsTokens.contentSpacing
+
+    SettingsGroup {
+        title: "Taille"
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: SettingsTokens.controlSpacing
+            Glyph {
+                symbol: "app"
+                size: SettingsTokens.smallAppGlyph
+            }
+            Slider {
+                objectName: "sizeSlider"
+                Layout.fillWidth: true
+                from: 36
+                to: 84
+                stepSize: 0
+                live: true
+                value: KeloSystem.dockIconSize
+                onMoved: KeloSystem.dockIconSize = value
+            }
+            Glyph {
+                symbol: "app"
+                size: SettingsTokens.largeAppGlyph
+            }
+            ValueText {
+                objectName: "sizeValue"
+                text: SettingsRules.points(KeloSystem.dockIconSize)
+            }
+        }
+    }
+    SettingsGroup {
+        title: "Agrandissement"
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: SettingsTokens.controlSpacing
+            PlainText {
+                text: "Aucun"
+                font.pixelSize: SettingsTokens.captionFontSize
+                color: Tokens.secondary
+            }
+            Slider {
+                objectName: "magnificationSlider"
+                Layout.fillWidth: true
+                from: 1.0
+                to: 2.2
+                stepSize: 0
+                live: true
+                value: KeloSystem.dockMagnification
+                onMoved: KeloSystem.dockMagnification = value
+            }
+            PlainText {
+                text: "Max"
+                font.pixelSize: SettingsTokens.captionFontSize
+                color: Tokens.secondary
+            }
+            ValueText {
+                objectName: "magnificationValue"
+                frameWidth: SettingsTokens.magnificationWidth
+                text: SettingsRules.magnification(KeloSystem.dockMagnification)
+            }
+        }
+    }
+    SettingsGroup {
+        title: "Contenu"
+        SettingsToggle {
+            objectName: "hostAppsToggle"
+            text: "Afficher les applications Linux (épinglées et ouvertes)"
+            checked: KeloSystem.dockShowsHostApps
+            onToggled: KeloSystem.dockShowsHostApps = checked
+        }
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Layouts
+import Kelo.Core
+import Kelo.Glass
+import Kelo.Apps.Settings
+
+// What this computer is. Read when the section is shown and again whenever the monitor publishes;
+// nothing here runs on a timer.
+ColumnLayout {
+    id: system
+    spacing: SettingsTokens.contentSpacing
+    readonly property var facts: SettingsRules.describe(RenderMode.renderer, SystemMonitor.hasBattery, SystemMonitor.batteryLevel, SystemMonitor.isCharging, SystemMonitor.networkLabel)
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.bottomMargin: 4
+        spacing: SettingsTokens.contentSpacing
+        Item {
+            implicitWidth: SettingsTokens.headerGlyphWidth
+            implicitHeight: SettingsTokens.headerGlyphHeight
+            Glyph {
+                objectName: "machineGlyph"
+                anchors.centerIn: parent
+                property string glyphName: system.facts.glyph
+                symbol: glyphName
+                size: SettingsTokens.headerGlyphSize
+                font.weight: Font.Thin
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            PlainText {
+                objectName: "computerName"
+                Layout.fillWidth: true
+                text: system.facts.name
+                font.pixelSize: SettingsTokens.headerNameFontSize
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+            }
+            PlainText {
+                objectName: "modelName"
+                Layout.fillWidth: true
+                text: system.facts.model
+                color: Tokens.secondary
+                wrapMode: Text.Wrap
+            }
+            PlainText {
+                objectName: "systemVersion"
+                Layout.fillWidth: true
+                text: system.facts.version
+                color: Tokens.secondary
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+    SettingsGroup {
+        title: "Matériel"
+        Repeater {
+            model: system.facts.hardware
+            delegate: FactRow {
+            }
+        }
+    }
+    SettingsGroup {
+        title: "Système"
+        Repeater {
+            model: system.facts.system
+            delegate: FactRow {
+            }
+        }
+    }
+}

@@ -12,10 +12,11 @@ focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
 wait_for "keyboard focus on the window" focused
 xdotool mousemove --sync 5 895
 
-# The bounding box (w h x y) of what differs from the bare desktop, ignoring faint shadows.
+# The bounding box (w h x y) of what differs from the bare desktop, ignoring faint shadows and the
+# menu bar (y < 50), whose active title follows the focused window.
 changed() {
-    convert "$work/bare.png" "$1" -compose difference -composite -colorspace Gray -threshold 12% \
-        -format '%@' info: | tr 'x+' '  '
+    convert "$work/bare.png" "$1" -compose difference -composite -fill black -draw 'rectangle 0,0 10000,49' \
+        -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
 }
 
 bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }

@@ -12,10 +12,12 @@ focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
 wait_for "keyboard focus on the window" focused
 xdotool mousemove --sync 5 895
 
-# The bounding box (w h x y) of what differs from the bare desktop, ignoring faint shadows.
-# What changed above the dock: the dock below changes too when a window opens (its running dot).
+# The bounding box (w h x y) of what differs from the bare desktop, ignoring faint shadows, the
+# menu bar (y < 50), whose active title follows the focused window, and the dock below y = 780,
+# which changes too when a window opens (its running dot).
 changed() {
-    convert "$work/bare.png" "$1" -compose difference -composite -crop 1440x780+0+0 +repage \
+    convert "$work/bare.png" "$1" -compose difference -composite -fill black -draw 'rectangle 0,0 10000,49' \
+        -crop 1440x780+0+0 +repage \
         -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
 }
 

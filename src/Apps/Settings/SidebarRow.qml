@@ -13,18 +13,21 @@ Item {
 
     implicitHeight: SettingsTokens.rowHeight
 
+    // The selection fades in and out; the accent itself follows a palette change at once.
+    property real highlight: selected ? 1 : 0
+    Behavior on highlight  {
+        NumberAnimation {
+            duration: SettingsTokens.rowEase.duration
+            easing.type: Easing.Bezier
+            easing.bezierCurve: SettingsTokens.rowEase.bezierCurve
+        }
+    }
+
     Rectangle {
         objectName: "rowBackground"
         anchors.fill: parent
         radius: SettingsTokens.rowRadius
-        color: row.selected ? Tokens.withAlpha(Tokens.accent, SettingsTokens.rowSelectedOpacity) : "transparent"
-        Behavior on color  {
-            ColorAnimation {
-                duration: SettingsTokens.rowEase.duration
-                easing.type: Easing.Bezier
-                easing.bezierCurve: SettingsTokens.rowEase.bezierCurve
-            }
-        }
+        color: Tokens.withAlpha(Tokens.accent, SettingsTokens.rowSelectedOpacity * row.highlight)
     }
     RowLayout {
         anchors.fill: parent

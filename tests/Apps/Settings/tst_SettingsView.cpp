@@ -307,12 +307,17 @@ private Q_SLOTS:
 
     void theSelectedRowTakesANewPalettesAccentAtOnce()
     {
+        QQuickItem *background = find(find(first.view, "row_0"), "rowBackground");
+        QColor abyss = hub().accentColor();
+        abyss.setAlphaF(0.85f);
+        QTRY_COMPARE(background->property("color").value<QColor>(), abyss);
         hub().setPalette(WallpaperPalette::Aurora);
         QColor accent = WallpaperPalette::accent(WallpaperPalette::Aurora);
         accent.setAlphaF(0.85f);
-        // No ease on a palette change from elsewhere: the binding follows at once.
-        QTRY_COMPARE(find(find(first.view, "row_0"), "rowBackground")->property("color").value<QColor>(), accent);
+        // No ease of its own: the binding follows in the same change.
+        QCOMPARE(background->property("color").value<QColor>(), accent);
         hub().setPalette(WallpaperPalette::Abyss);
+        QCOMPARE(background->property("color").value<QColor>(), abyss);
     }
 
     void testNotice_data()

@@ -96,6 +96,13 @@ void FilesModel::init(const QString &start)
     reload();
 }
 
+QUrl FilesModel::folder() const
+{
+    if (m_start.isLocalFile())
+        return m_start;
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
 void FilesModel::setStart(const QUrl &url)
 {
     if (m_start == url)

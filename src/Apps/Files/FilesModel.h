@@ -26,6 +26,9 @@ class FilesModel : public QObject, public QQmlParserStatus
 
     // Set by the window before the model starts; empty means the desktop folder (else home).
     Q_PROPERTY(QUrl start READ start WRITE setStart NOTIFY startChanged)
+    // The folder the window was opened on: the start, or the desktop folder without one (which a
+    // missing desktop folder leaves the model to replace with home).
+    Q_PROPERTY(QUrl folder READ folder NOTIFY startChanged)
     Q_PROPERTY(QString current READ current NOTIFY currentChanged)
     Q_PROPERTY(QUrl currentUrl READ currentUrl NOTIFY currentChanged)
     Q_PROPERTY(QString pathText READ pathText NOTIFY currentChanged)
@@ -71,6 +74,7 @@ public:
     static QString defaultStartFolder();
 
     QUrl start() const { return m_start; }
+    QUrl folder() const;
     void setStart(const QUrl &url);
     QString current() const { return m_current; }
     QUrl currentUrl() const { return FilePath::url(m_current); }

@@ -21,6 +21,9 @@ QList<Shortcuts::Chord> Shortcuts::chords(Action action)
     case NewWindow: return { { Qt::Key_N, ctrl } };
     case CloseWindow: return { { Qt::Key_W, ctrl } };
     case MinimizeWindow: return { { Qt::Key_M, ctrl } };
+    // The same keys as Copy and Lock: the terminal's meaning wins in its input line.
+    case TerminalInterrupt: return { { Qt::Key_C, ctrl } };
+    case TerminalClear: return { { Qt::Key_L, ctrl } };
     }
     return {};
 }

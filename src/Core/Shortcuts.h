@@ -30,6 +30,9 @@ public:
         NewWindow,
         CloseWindow,
         MinimizeWindow,
+        // The terminal's own chords, its while its input line has focus.
+        TerminalInterrupt,
+        TerminalClear,
     };
     Q_ENUM(Action)
 

@@ -3,6 +3,7 @@
 #include "ChildRunner.h"
 #include "KeloSystem.h"
 #include "Scheduler.h"
+#include "Shortcuts.h"
 #include "TerminalHistory.h"
 
 #include <QColor>
@@ -64,7 +65,9 @@ TerminalSession::TerminalSession(TerminalHistory &history, const QString &startF
             + QLatin1Char(')'),
         TerminalText::Info);
     append(QStringLiteral("Commandes réelles exécutées sur votre ordinateur. ↑/↓ historique · Tab complétion · "
-                          "Ctrl+C interrompre · Ctrl+L effacer"),
+                          "%1 interrompre · %2 effacer")
+               .arg(Shortcuts::displayText(Shortcuts::TerminalInterrupt),
+                   Shortcuts::displayText(Shortcuts::TerminalClear)),
         TerminalText::Info);
 }
 
@@ -192,8 +195,10 @@ void TerminalSession::submit()
     switch (builtin.which) {
     case TerminalText::Builtin::Clear: clearTranscript(); return;
     case TerminalText::Builtin::Exit:
-        append(QStringLiteral("Fermez la fenêtre avec le bouton rouge ou Ctrl+W."), TerminalText::Info);
-        Q_EMIT closeRequested();
+        // The window stays open: closing it is the user's own gesture.
+        append(QStringLiteral("Fermez la fenêtre avec le bouton rouge ou %1.")
+                   .arg(Shortcuts::displayText(Shortcuts::CloseWindow)),
+            TerminalText::Info);
         return;
     case TerminalText::Builtin::History:
         for (const QString &line : TerminalText::historyListing(m_history.entries()))

@@ -29,6 +29,8 @@ class TerminalSession : public QObject
     // creates the session.
     Q_PROPERTY(QUrl startDirectory READ startDirectory WRITE setStartDirectory NOTIFY startDirectoryChanged)
     Q_PROPERTY(QString cwd READ cwd NOTIFY cwdChanged)
+    // The same folder as a URL, as the window layer reads every app's folder.
+    Q_PROPERTY(QUrl workingDirectory READ workingDirectory NOTIFY cwdChanged)
     Q_PROPERTY(QString prompt READ prompt NOTIFY cwdChanged)
     // The prompt's first run: account "@" computer.
     Q_PROPERTY(QString promptIdentity READ promptIdentity CONSTANT)
@@ -52,6 +54,7 @@ public:
     QUrl startDirectory() const { return m_startDirectory; }
     void setStartDirectory(const QUrl &folder);
     QString cwd() const { return m_cwd; }
+    QUrl workingDirectory() const { return QUrl::fromLocalFile(m_cwd); }
     QString prompt() const;
     QString promptIdentity() const;
     bool isRunning() const { return m_runner != nullptr; }
@@ -81,8 +84,6 @@ Q_SIGNALS:
     void cwdChanged();
     void isRunningChanged();
     void inputChanged();
-    // "exit" was typed: the window asks to be closed.
-    void closeRequested();
 
 private:
     void append(const QString &text, TerminalText::Kind kind);

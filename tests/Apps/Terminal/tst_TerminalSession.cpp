@@ -240,14 +240,12 @@ private Q_SLOTS:
     void emptyLinesAndBuiltins()
     {
         auto s = session();
-        QSignalSpy close(s.get(), &TerminalSession::closeRequested);
         int from = run(*s, QStringLiteral("   "));
         QCOMPARE(tail(*s, from), QStringList { "p:" + s->prompt() + "    " });
         QVERIFY(m_history->entries().isEmpty());
 
         from = run(*s, QStringLiteral("exit"));
         QCOMPARE(tail(*s, from).last(), QStringLiteral("i:Fermez la fenêtre avec le bouton rouge ou Ctrl+W."));
-        QCOMPARE(close.count(), 1);
 
         run(*s, QStringLiteral("a"));
         run(*s, QStringLiteral("a"));

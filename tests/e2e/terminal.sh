@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The real binary under Xvfb: a right click on the wallpaper, "Nouveau terminal" in the desktop's
+# menu, a command typed into the new terminal window; the command really runs, in the home folder.
+set -euo pipefail
+bin="$1"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false}'
+# There is no window manager to hand out the keyboard: take it.
+xdotool windowfocus "$win"
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
+wait_for "keyboard focus on the window" focused
+
+bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
+wait_for "desktop drawn and at rest" bare_desktop
+
+# The desktop's menu is the host's own: its rows are reached with the keyboard. "Nouveau terminal"
+# is the fifth row that takes a choice (the separator is skipped).
+xdotool mousemove --sync 700 450 click 3
+menu_open() { [ -n "$(xdotool search --onlyvisible --class keloos 2>/dev/null | grep -vx "$win" | head -1)" ]; }
+wait_for "the desktop's menu" menu_open
+xdotool key --delay 50 Down Down Down Down Down Return
+xdotool windowfocus "$win"
+
+# The window is open once the screen differs from the bare desktop and has stopped moving.
+window_open() {
+    at_rest "$work/open.png" || return 1
+    ! compare -metric AE "$work/bare.png" "$work/open.png" null: >/dev/null 2>&1
+}
+wait_for "a terminal window, at rest" window_open
+
+# Its input line takes the keyboard by itself.
+xdotool type --delay 20 'echo ok > made.txt'
+xdotool key Return
+made() { [ -f "$work/made.txt" ] && [ "$(cat "$work/made.txt")" = "ok" ]; }
+wait_for "made.txt holding ok in the home folder" made
+shot "$work/terminal.png"
+[ -z "${KELO_E2E_SHOT:-}" ] || cp "$work/terminal.png" "$KELO_E2E_SHOT"
+echo "terminal: the typed command ran in the home folder"

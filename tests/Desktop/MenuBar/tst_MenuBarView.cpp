@@ -201,18 +201,21 @@ private Q_SLOTS:
         QTRY_VERIFY((editor = DesktopHarness::findNamed(chrome, QStringLiteral("noteEditor"))) != nullptr);
         QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(600, 450));
         QTRY_VERIFY(editor->hasActiveFocus());
+        // The window opens on the welcome note; the click put the cursor after its text.
+        const QString typed = editor->property("text").toString() + QStringLiteral("abc");
         type("abc");
-        QCOMPARE(editor->property("text").toString(), QStringLiteral("abc"));
+        QCOMPARE(editor->property("text").toString(), typed);
 
         const struct
         {
             const char *row;
-            const char *text;
-        } steps[] = { { "Tout sélectionner", "abc" }, { "Couper", "" }, { "Coller", "abc" }, { "Annuler", "" } };
+            QString text;
+        } steps[] = { { "Tout sélectionner", typed }, { "Couper", QString() }, { "Coller", typed },
+            { "Annuler", QString() } };
         for (const auto &step : steps) {
             QVERIFY(open(QStringLiteral("edit")));
             click(row(QString::fromUtf8(step.row)));
-            QTRY_COMPARE(editor->property("text").toString(), QString::fromUtf8(step.text));
+            QTRY_COMPARE(editor->property("text").toString(), step.text);
             QVERIFY2(editor->hasActiveFocus(), step.row);
             QTRY_COMPARE(instanceCount(), 0);
         }

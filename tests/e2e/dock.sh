@@ -20,9 +20,10 @@ files_x=630
 terminal_x=690
 
 # The bounding box (w h x y) of what differs from a reference picture, ignoring faint shadows.
+# The menu bar (y < 50) is left out: its active title follows the focused window.
 changed() {
-    convert "$1" "$2" -compose difference -composite -colorspace Gray -threshold 12% \
-        -format '%@' info: | tr 'x+' '  '
+    convert "$1" "$2" -compose difference -composite -fill black -draw 'rectangle 0,0 10000,49' \
+        -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
 }
 bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
 wait_for "desktop drawn and at rest" bare_desktop

@@ -13,9 +13,11 @@ focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
 wait_for "keyboard focus on the window" focused
 xdotool mousemove --sync 5 895
 
+# Between the menu bar (y < 50), whose active title follows the focused window, and the dock below
+# y = 780, which changes too when a window opens (its running dot).
 changed() {
-    convert "$work/bare.png" "$1" -compose difference -composite -colorspace Gray -threshold 12% \
-        -format '%@' info: | tr 'x+' '  '
+    convert "$work/bare.png" "$1" -compose difference -composite -fill black -draw 'rectangle 0,0 10000,49' \
+        -crop 1440x780+0+0 +repage -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
 }
 bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
 wait_for "desktop drawn and at rest" bare_desktop

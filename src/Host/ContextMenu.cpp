@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QWindow>
 #include <algorithm>
 
@@ -10,7 +13,7 @@ Q_LOGGING_CATEGORY(lcContextMenu, "kelo.host.contextmenu")
 
 bool operator==(const MenuRow &a, const MenuRow &b)
 {
-    return a.id == b.id && a.title == b.title && a.separator == b.separator
+    return a.id == b.id && a.title == b.title && a.separator == b.separator && a.destructive == b.destructive
         && std::equal(a.submenu.begin(), a.submenu.end(), b.submenu.begin(), b.submenu.end());
 }
 
@@ -29,7 +32,44 @@ bool hasButton(const QList<MenuRow> &rows, const QString &id)
 
 namespace {
 MenuPresenter *g_override = nullptr;
-}
+
+// The host's red for rows that delete or quit; the highlighted row keeps the style's own text colour,
+// which is what stays readable on its highlight.
+const QColor kDestructiveRed(0xe0, 0x1b, 0x24);
+
+// Draws the destructive rows of one menu in red and leaves the rest to the host's style. A style
+// option names no action, so the rows are known by their titles, which are unique within a menu.
+class DestructiveRowStyle final : public QProxyStyle
+{
+public:
+    explicit DestructiveRowStyle(QStringList titles)
+        : QProxyStyle(nullptr)
+        , m_titles(std::move(titles))
+    { }
+
+    void drawControl(
+        ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element == CE_MenuItem && item && !(item->state & State_Selected)
+            && m_titles.contains(plainTitle(item->text))) {
+            QStyleOptionMenuItem red(*item);
+            for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
+                for (QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
+                    red.palette.setColor(group, role, kDestructiveRed);
+            QProxyStyle::drawControl(element, &red, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    // The option's text carries the shortcut after a tab.
+    static QString plainTitle(const QString &text) { return text.section(QLatin1Char('\t'), 0, 0); }
+
+    QStringList m_titles;
+};
+} // namespace
 
 MenuPresenter &MenuPresenter::instance()
 {
@@ -64,6 +104,16 @@ QMenu *QMenuPresenter::build(const QList<MenuRow> &rows, const Chosen &chosen, Q
             QObject::connect(action, &QAction::triggered, menu, [chosen, id = row.id] { chosen(id); });
         }
     }
+    QStringList destructive;
+    for (const MenuRow &row : rows) {
+        if (row.isButton() && row.destructive)
+            destructive << row.title;
+    }
+    if (!destructive.isEmpty()) {
+        auto *style = new DestructiveRowStyle(destructive);
+        style->setParent(menu);
+        menu->setStyle(style);
+    }
     return menu;
 }
 
@@ -86,6 +136,12 @@ void QMenuPresenter::present(
     m_menu->popup(globalPos);
 }
 
+void QMenuPresenter::dismiss()
+{
+    if (m_menu)
+        m_menu->close();
+}
+
 HostContextMenu::HostContextMenu(MenuPresenter *presenter, QObject *parent)
     : QObject(parent)
     , m_presenter(presenter)
@@ -104,4 +160,9 @@ void HostContextMenu::popup(const QList<MenuRow> &rows, const QPoint &globalPos,
         }
         Q_EMIT self->chosen(id);
     });
+}
+
+void HostContextMenu::dismiss()
+{
+    (m_presenter ? *m_presenter : MenuPresenter::instance()).dismiss();
 }

@@ -12,7 +12,7 @@ class QWidget;
 class QWindow;
 
 // One row of a host-drawn context menu: a button (its id and title), a separator, or a submenu (a
-// title and rows of its own).
+// title and rows of its own). A destructive button (one that deletes or quits) is drawn in red.
 struct MenuRow
 {
     // Reported when the button is chosen; empty for a separator or a submenu.
@@ -20,10 +20,12 @@ struct MenuRow
     QString title;
     bool separator = false;
     QList<MenuRow> submenu;
+    bool destructive = false;
 
     bool isButton() const { return !separator && submenu.isEmpty(); }
 
     static MenuRow button(const QString &id, const QString &title) { return { id, title, false, {} }; }
+    static MenuRow destructiveButton(const QString &id, const QString &title) { return { id, title, false, {}, true }; }
     static MenuRow divider() { return { {}, {}, true, {} }; }
     static MenuRow menu(const QString &title, const QList<MenuRow> &rows) { return { {}, title, false, rows }; }
 
@@ -50,6 +52,8 @@ public:
     // button picked, if one is. A menu still shown from an earlier call goes away first.
     virtual void present(const QList<MenuRow> &rows, const QPoint &globalPos, QWindow *transientParent, Chosen chosen)
         = 0;
+    // Closes the menu shown, if one is, with no choice.
+    virtual void dismiss() = 0;
 
     // The presenter in force: the host's menus unless a test installed another.
     static MenuPresenter &instance();
@@ -63,6 +67,7 @@ class QMenuPresenter final : public MenuPresenter
 public:
     ~QMenuPresenter() override;
     void present(const QList<MenuRow> &rows, const QPoint &globalPos, QWindow *transientParent, Chosen chosen) override;
+    void dismiss() override;
 
     // The host menu for rows, with nested submenus and separators; triggering a button calls chosen
     // with its id. The caller owns the menu.
@@ -84,6 +89,8 @@ public:
     // Pops the rows up at a point of the screen without blocking: the wallpaper and the timers keep
     // running while the menu is open. transientParent is the window the menu belongs to.
     void popup(const QList<MenuRow> &rows, const QPoint &globalPos, QWindow *transientParent = nullptr);
+    // Closes the host menu shown, whichever surface opened it: one menu is shown at a time.
+    void dismiss();
 
 Q_SIGNALS:
     void chosen(const QString &id);

@@ -2,6 +2,7 @@
 #include "FakeMenuPresenter.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,8 +21,20 @@ QList<MenuRow> sampleRows()
                 MenuRow::divider(),
                 MenuRow::menu("Date", { MenuRow::button("sort:modified", "Modification") }),
             }),
-        MenuRow::button("trash", "Placer dans la corbeille"),
+        MenuRow::destructiveButton("trash", "Placer dans la corbeille"),
     };
+}
+
+// How many pixels of a strong red the rectangle of the menu's picture holds.
+int redPixels(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    return n;
 }
 
 QAction *find(QMenu *menu, const QString &title)
@@ -121,6 +134,32 @@ private Q_SLOTS:
         menu.reset();
         presenter.pick(QStringLiteral("open"));
         QVERIFY(!presenter.showing());
+    }
+
+    void destructiveRowsAloneAreDrawnInRed()
+    {
+        const QList<MenuRow> rows { MenuRow::button("open", "Ouvrir"), MenuRow::destructiveButton("trash", "Supprimer"),
+            MenuRow::button("copy", "Copier") };
+        std::unique_ptr<QMenu> menu(QMenuPresenter::build(rows, [](const QString &) {}));
+        menu->ensurePolished();
+        menu->adjustSize();
+        const QImage picture = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QList<QAction *> actions = menu->actions();
+        QVERIFY(redPixels(picture, menu->actionGeometry(actions.at(1))) > 10);
+        QCOMPARE(redPixels(picture, menu->actionGeometry(actions.at(0))), 0);
+        QCOMPARE(redPixels(picture, menu->actionGeometry(actions.at(2))), 0);
+    }
+
+    void dismissClosesTheShownMenuWithNoChoice()
+    {
+        HostContextMenu menu;
+        QSignalSpy chosen(&menu, &HostContextMenu::chosen);
+        menu.popup(sampleRows(), QPoint(100, 100));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        menu.dismiss();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(chosen.size(), 0);
+        menu.dismiss(); // nothing shown: nothing happens
     }
 
     void theHostMenuPopsUpAndReportsTheChoice()

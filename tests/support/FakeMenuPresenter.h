@@ -33,10 +33,15 @@ public:
             chosen(id);
     }
     // Closes the menu shown last without a choice.
-    void dismiss() { m_chosen = nullptr; }
+    void dismiss() override
+    {
+        ++dismissed;
+        m_chosen = nullptr;
+    }
     bool showing() const { return bool(m_chosen); }
 
     int presented = 0;
+    int dismissed = 0;
     QList<MenuRow> lastRows;
     QPoint lastPos;
     QPointer<QWindow> lastParent;

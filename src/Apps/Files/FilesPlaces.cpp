@@ -147,7 +147,7 @@ QList<MenuRow> menuRows()
         MenuRow::button("reveal", QStringLiteral("Afficher dans le gestionnaire de fichiers")),
         MenuRow::button("copyPath", QStringLiteral("Copier le chemin")),
         MenuRow::button("terminal", QStringLiteral("Ouvrir un Terminal ici")), MenuRow::divider(),
-        MenuRow::button("trash", QStringLiteral("Placer dans la corbeille")) };
+        MenuRow::destructiveButton("trash", QStringLiteral("Placer dans la corbeille")) };
 }
 
 QList<QPair<QString, QString>> infoRows(const FileItem &item, const QString &home)

@@ -13,7 +13,7 @@ QList<MenuRow> rows()
 {
     return {
         MenuRow::button(QString::fromLatin1(kReveal), QStringLiteral("Afficher dans le gestionnaire de fichiers")),
-        MenuRow::button(QString::fromLatin1(kDelete), QStringLiteral("Supprimer")),
+        MenuRow::destructiveButton(QString::fromLatin1(kDelete), QStringLiteral("Supprimer")),
     };
 }
 

@@ -38,9 +38,11 @@ DockModel::DockModel(KeloSystem &system, WindowManager &windows, AppCatalog &cat
     connect(&m_catalog, &AppCatalog::appsChanged, this, again);
     connect(&m_catalog, &AppCatalog::runningBundleIDsChanged, this, again);
     connect(&m_system, &KeloSystem::isLockedChanged, this, [this] {
-        // A menu left open over the lock screen chooses nothing.
-        if (m_system.isLocked())
+        // No menu stays over the lock screen, and one closing late chooses nothing.
+        if (m_system.isLocked()) {
             m_menuItem.reset();
+            m_menu.dismiss();
+        }
     });
     connect(&m_menu, &HostContextMenu::chosen, this, &DockModel::chooseMenuRow);
     rebuild();

@@ -343,11 +343,14 @@ private Q_SLOTS:
 
     void menuRowsInTheirOrder()
     {
-        QStringList titles, ids;
+        QStringList titles, ids, destructive;
         for (const MenuRow &r : menuRows()) {
             titles.append(r.separator ? QStringLiteral("—") : r.title);
             ids.append(r.id);
+            if (r.destructive)
+                destructive.append(r.id);
         }
+        QCOMPARE(destructive, QStringList({ "trash" }));
         QCOMPARE(titles,
             QStringList({ "Ouvrir", "Aperçu", "Renommer", "—", "Afficher dans le gestionnaire de fichiers",
                 "Copier le chemin", "Ouvrir un Terminal ici", "—", "Placer dans la corbeille" }));

@@ -303,6 +303,8 @@ private Q_SLOTS:
             QCOMPARE(menus->lastRows.size(), 2);
             QCOMPARE(menus->lastRows.at(0).title, QStringLiteral("Afficher dans le gestionnaire de fichiers"));
             QCOMPARE(menus->lastRows.at(1).title, QStringLiteral("Supprimer"));
+            QVERIFY(menus->lastRows.at(1).destructive);
+            QVERIFY(!menus->lastRows.at(0).destructive);
             menus->pick(menus->lastRows.at(1).id);
         }
         QVERIFY(!QFile::exists(path));

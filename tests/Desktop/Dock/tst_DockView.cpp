@@ -283,12 +283,14 @@ private Q_SLOTS:
             KeloSystem::shared().activeNotice()->message, QStringLiteral("La commande de « Cassée » est mal formée."));
     }
 
-    void menuChoosesNothingOnceLocked()
+    void menuClosesAndChoosesNothingOnceLocked()
     {
         FakeMenuPresenter menus;
         QTest::mouseClick(desktop->view.get(), Qt::RightButton, {}, centreOf(QStringLiteral("kelo.notes")));
         QCOMPARE(menus.presented, 1);
         KeloSystem::shared().lock();
+        QCOMPARE(menus.dismissed, 1);
+        QVERIFY(!menus.showing());
         menus.pick(QStringLiteral("newWindow"));
         QVERIFY(WindowManager::shared().windowStates().isEmpty());
         // Nor do clicks reach the dock while locked.

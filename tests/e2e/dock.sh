@@ -61,14 +61,22 @@ away
 wait_for "the window back after a click on its tile" window_over "$work/bare.png" "$work/back.png"
 
 click_at "$terminal_x" "$icon_y" 3
-# The host's menu, drawn next to the pointer; its second row is "Nouvelle fenêtre".
-menu_shown() {
-    at_rest "$work/menu.png" || return 1
-    read -r w h x y <<<"$(changed "$work/back.png" "$work/menu.png")"
-    [ "$w" -gt 80 ] && [ "$h" -gt 40 ]
+# The host's menu is a window of its own next to the pointer; its second row is "Nouvelle
+# fenêtre". It is picked with the pointer, which reaches the menu as soon as it is mapped, where
+# keys would race the menu's keyboard grab.
+menu_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        [ "$id" = "$win" ] && continue
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$WIDTH" -gt 80 ] && [ "$HEIGHT" -gt 30 ] && return 0
+    done
+    return 1
 }
-wait_for "the Terminal icon's menu" menu_shown
-xdotool key Down Down Return
+wait_for "the Terminal icon's menu" menu_window
+click_at $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4))
+menu_closed() { ! menu_window; }
+wait_for "the menu closed by the pick" menu_closed
 away
 wait_for "a terminal window from the dock's menu" window_over "$work/back.png" "$work/terminal.png"
 echo "dock: opened, minimised, restored, and a terminal from its menu"

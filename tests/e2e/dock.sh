@@ -7,9 +7,7 @@ set -euo pipefail
 bin="$1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false, "dockHostApps": false}'
-xdotool windowfocus "$win"
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
-wait_for "keyboard focus on the window" focused
+take_focus
 away() { xdotool mousemove --sync 700 300; }
 away
 
@@ -19,13 +17,7 @@ icon_y=861
 files_x=630
 terminal_x=690
 
-# The bounding box (w h x y) of what differs from a reference picture, ignoring faint shadows.
-# The menu bar (y < 50) is left out: its active title follows the focused window.
-changed() {
-    convert "$1" "$2" -compose difference -composite -fill black -draw 'rectangle 0,0 10000,49' \
-        -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
-}
-bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
+changed() { box_of_change "$1" "$2" below-bar; }
 wait_for "desktop drawn and at rest" bare_desktop
 
 click_at() {
@@ -64,19 +56,9 @@ click_at "$terminal_x" "$icon_y" 3
 # The host's menu is a window of its own next to the pointer; its second row is "Nouvelle
 # fenêtre". It is picked with the pointer, which reaches the menu as soon as it is mapped, where
 # keys would race the menu's keyboard grab.
-menu_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        [ "$id" = "$win" ] && continue
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        [ "$WIDTH" -gt 80 ] && [ "$HEIGHT" -gt 30 ] && return 0
-    done
-    return 1
-}
-wait_for "the Terminal icon's menu" menu_window
+wait_for "the Terminal icon's menu" host_menu
 click_at $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4))
-menu_closed() { ! menu_window; }
-wait_for "the menu closed by the pick" menu_closed
+wait_for "the menu closed by the pick" no_host_menu
 away
 wait_for "a terminal window from the dock's menu" window_over "$work/back.png" "$work/terminal.png"
 echo "dock: opened, minimised, restored, and a terminal from its menu"

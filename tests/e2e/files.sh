@@ -8,18 +8,10 @@ bin="$1"
 desktop_file() { mkdir -p "$HOME/Desktop" && echo "to the trash" > "$HOME/Desktop/trashme.txt"; }
 start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false}'
 desktop_file
-xdotool windowfocus "$win"
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
-wait_for "keyboard focus on the window" focused
+take_focus
 xdotool mousemove --sync 5 895
 
-# Between the menu bar (y < 50), whose active title follows the focused window, and the dock below
-# y = 780, which changes too when a window opens (its running dot).
-changed() {
-    convert "$work/bare.png" "$1" -compose difference -composite -fill black -draw 'rectangle 0,0 10000,49' \
-        -crop 1440x780+0+0 +repage -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
-}
-bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
+changed() { box_of_change "$work/bare.png" "$1" between-bars; }
 wait_for "desktop drawn and at rest" bare_desktop
 
 xdotool key ctrl+n
@@ -35,8 +27,7 @@ echo "window drawn at ${x},${y} size ${w}x${h}"
 tx=$((x + 262)); ty=$((y + 130))
 xdotool mousemove --sync "$tx" "$ty"
 xdotool click 3
-menu_shown() { [ -n "$(xdotool search --onlyvisible --class keloos 2>/dev/null | grep -v "^$win\$" | head -1)" ]; }
-wait_for "the host menu" menu_shown
+wait_for "the host menu, taking the keys" host_menu_takes_keys
 # The last row of the menu is "Placer dans la corbeille": Up from no row picks it.
 xdotool key Up Return
 trashed() { [ -f "$XDG_DATA_HOME/Trash/files/trashme.txt" ] && [ ! -e "$HOME/Desktop/trashme.txt" ]; }

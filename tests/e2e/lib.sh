@@ -45,6 +45,45 @@ at_rest() {
     return 1
 }
 
+# box_of_change REF FILE [AREA]: the bounding box "w h x y" of what differs between two pictures,
+# faint shadows ignored. AREA "below-bar" leaves out the menu bar (y < 50), whose active title
+# follows the focused window; "between-bars" also leaves out the dock below y = 780, which changes
+# when a window opens (its running dot).
+box_of_change() {
+    local area=()
+    case "${3:-}" in
+    below-bar) area=(-fill black -draw 'rectangle 0,0 10000,49') ;;
+    between-bars) area=(-fill black -draw 'rectangle 0,0 10000,49' -crop 1440x780+0+0 +repage) ;;
+    esac
+    convert "$1" "$2" -compose difference -composite "${area[@]}" -colorspace Gray -threshold 12% \
+        -format '%@' info: | tr 'x+' '  '
+}
+
+# bare_desktop: the desktop drawn and at rest in $work/bare.png, the reference of later changes.
+bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
+
+# take_focus: there is no window manager to hand out the keyboard, so the script takes it.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
+take_focus() {
+    xdotool windowfocus "$win"
+    wait_for "keyboard focus on the window" has_focus
+}
+
+# host_menu: true while a host menu (a window of its own) is shown; sets X, Y, WIDTH, HEIGHT.
+host_menu() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        [ "$id" = "$win" ] && continue
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$WIDTH" -gt 40 ] && [ "$HEIGHT" -gt 20 ] && return 0
+    done
+    return 1
+}
+no_host_menu() { ! host_menu; }
+# host_menu_takes_keys: a host menu is shown and holds the keyboard, so that keys reach it rather
+# than the window beneath (the menu takes the grab a moment after it appears).
+host_menu_takes_keys() { host_menu && "$(dirname "$bin")/kelo-keyboard-grabbed"; }
+
 # colours FILE: how many colours the screen shows at 64x40.
 colours() { convert "$1" -resize 64x40! -format %k info:; }
 

@@ -11,12 +11,7 @@ start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false}'
 xdotool windowfocus "$win"
 xdotool mousemove --sync 700 600
 
-# The bounding box (w h x y) of what differs between two pictures, ignoring faint shadows.
-changed() {
-    convert "$1" "$2" -compose difference -composite -colorspace Gray -threshold 12% \
-        -format '%@' info: | tr 'x+' '  '
-}
-bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
+changed() { box_of_change "$1" "$2"; }
 wait_for "desktop drawn and at rest" bare_desktop
 
 # Waits until the screen is at rest with a change against REF of at least MIN_W x MIN_H.

@@ -6,27 +6,16 @@ set -euo pipefail
 bin="$1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false}'
-xdotool windowfocus "$win"
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
-wait_for "keyboard focus on the window" focused
+take_focus
 xdotool mousemove --sync 5 895
 
-# What changed above the dock: the dock below changes too when a window opens (its running dot).
-changed() {
-    convert "$work/bare.png" "$1" -compose difference -composite -crop 1440x780+0+0 +repage \
-        -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
-}
-bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
+changed() { box_of_change "$work/bare.png" "$1" between-bars; }
 wait_for "desktop drawn and at rest" bare_desktop
 
 # The host's menu on the wallpaper; its fourth button (after the settings and the two submenus)
 # is "Nouvelle note".
 xdotool mousemove --sync 700 450 click 3
-menu_open() {
-    shot "$work/menu.png"
-    ! compare -metric AE "$work/bare.png" "$work/menu.png" null: >/dev/null 2>&1
-}
-wait_for "the wallpaper's menu" menu_open
+wait_for "the wallpaper's menu, taking the keys" host_menu_takes_keys
 xdotool key Down Down Down Down Return
 
 window_open() {

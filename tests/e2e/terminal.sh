@@ -5,19 +5,14 @@ set -euo pipefail
 bin="$1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false}'
-# There is no window manager to hand out the keyboard: take it.
-xdotool windowfocus "$win"
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
-wait_for "keyboard focus on the window" focused
+take_focus
 
-bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
 wait_for "desktop drawn and at rest" bare_desktop
 
 # The desktop's menu is the host's own: its rows are reached with the keyboard. "Nouveau terminal"
 # is the fifth row that takes a choice (the separator is skipped).
 xdotool mousemove --sync 700 450 click 3
-menu_open() { [ -n "$(xdotool search --onlyvisible --class keloos 2>/dev/null | grep -vx "$win" | head -1)" ]; }
-wait_for "the desktop's menu" menu_open
+wait_for "the desktop's menu, taking the keys" host_menu_takes_keys
 xdotool key --delay 50 Down Down Down Down Down Return
 xdotool windowfocus "$win"
 

@@ -6,22 +6,11 @@ set -euo pipefail
 bin="$1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false}'
-# There is no window manager to hand out the keyboard: take it.
-xdotool windowfocus "$win"
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
-wait_for "keyboard focus on the window" focused
+take_focus
 xdotool mousemove --sync 5 895
 
-# The bounding box (w h x y) of what differs from the bare desktop, ignoring faint shadows, the
-# menu bar (y < 50), whose active title follows the focused window, and the dock below y = 780,
-# which changes too when a window opens (its running dot).
-changed() {
-    convert "$work/bare.png" "$1" -compose difference -composite -fill black -draw 'rectangle 0,0 10000,49' \
-        -crop 1440x780+0+0 +repage \
-        -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
-}
+changed() { box_of_change "$work/bare.png" "$1" between-bars; }
 
-bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
 wait_for "desktop drawn and at rest" bare_desktop
 
 xdotool key ctrl+n

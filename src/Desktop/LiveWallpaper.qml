@@ -35,8 +35,11 @@ Item {
         accentColor: KeloSystem.accentColor
     }
 
-    TapHandler {
+    // An item rather than a pointer handler: a handler would also take the right clicks that a
+    // window or a panel above has already handled, and answer them with a second menu.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: eventPoint => root.contextMenuRequested(eventPoint.scenePosition)
+        onClicked: mouse => root.contextMenuRequested(mapToItem(null, mouse.x, mouse.y))
     }
 }

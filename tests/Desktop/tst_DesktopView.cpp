@@ -1,5 +1,6 @@
 #include "DesktopHarness.h"
 #include "DesktopLayout.h"
+#include "FakeMenuPresenter.h"
 #include "OverlayInstances.h"
 
 #include <QGuiApplication>
@@ -111,6 +112,24 @@ private Q_SLOTS:
             QTest::mouseClick(view, Qt::LeftButton, {}, at);
             QVERIFY(!KeloSystem::shared().showControlCenter());
         }
+    }
+
+    void aRightClickThatAWindowAnswersOpensOneMenu()
+    {
+        // A note's row answers the right click with its own menu; the wallpaper beneath stays out.
+        FakeMenuPresenter menus;
+        WindowManager &wm = WindowManager::shared();
+        const QUuid id = wm.open(KeloAppKind::Notes, {}, true);
+        wm.setFrame(id, QRectF(300, 200, 700, 500));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findNamed(root, QStringLiteral("noteRow"))) != nullptr);
+        waitForWindowsToSettle();
+        QSignalSpy spy(wallpaper(), SIGNAL(contextMenuRequested(QPointF)));
+        QTest::mouseClick(
+            view, Qt::RightButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QCOMPARE(menus.presented, 1);
+        QCOMPARE(menus.lastRows.last().title, QStringLiteral("Supprimer"));
+        QCOMPARE(spy.size(), 0);
     }
 
     void shellClicksKeepTheWindowsTextFocus()

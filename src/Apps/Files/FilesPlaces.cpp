@@ -293,15 +293,7 @@ void FileContextMenu::popup(const FileItem &item, QQuickItem *at, const QPointF 
     if (!item.isValid() || !at)
         return;
     m_item = item;
-    // The wallpaper beneath the window answers the same click with its own menu, and a later menu
-    // replaces an earlier one: the entry's goes up once the click has been handled everywhere.
-    const QPoint global = at->mapToGlobal(point).toPoint();
-    QMetaObject::invokeMethod(
-        this,
-        [this, global, window = QPointer<QQuickWindow>(at->window())] {
-            m_menu.popup(FilesPlaces::menuRows(), global, window);
-        },
-        Qt::QueuedConnection);
+    m_menu.popup(FilesPlaces::menuRows(), at->mapToGlobal(point).toPoint(), at->window());
 }
 
 void FileContextMenu::act(const QString &id, const FileItem &item)

@@ -12,40 +12,64 @@ Item {
     readonly property alias list: list
     signal menuAsked(var item, Item at, point point)
 
-    // Columns at their ideal widths while they fit; the name gives way first, down to its minimum.
-    readonly property real dateWidth: 150
-    readonly property real sizeWidth: 80
-    readonly property real nameWidth: Math.max(200, Math.min(320, width - dateWidth - sizeWidth - 100))
-    readonly property real typeWidth: Math.max(80, width - nameWidth - dateWidth - sizeWidth - 16)
+    // Columns at their ideal widths while they fit, the name giving way first, until the user drags
+    // a divider of the header: that column then keeps its width.
+    property var draggedWidths: [-1, -1, -1]
+    readonly property var columns: FilesViews.tableColumns(width, draggedWidths)
+    readonly property real nameWidth: columns[0]
+    readonly property real dateWidth: columns[1]
+    readonly property real sizeWidth: columns[2]
+    readonly property real typeWidth: columns[3]
 
     Row {
         id: header
         x: 8
         height: 24
         Repeater {
-            model: [{
-                    "t": "Nom",
-                    "w": table.nameWidth
-                }, {
-                    "t": "Modifié",
-                    "w": table.dateWidth
-                }, {
-                    "t": "Taille",
-                    "w": table.sizeWidth
-                }, {
-                    "t": "Type",
-                    "w": table.typeWidth
-                }]
+            model: ["Nom", "Modifié", "Taille", "Type"]
             PlainText {
-                required property var modelData
-                width: modelData.w
+                id: heading
+                required property string modelData
+                required property int index
+                width: table.columns[index]
                 height: header.height
                 leftPadding: 6
                 verticalAlignment: Text.AlignVCenter
-                text: modelData.t
+                text: modelData
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
                 color: Tokens.secondary
+
+                // The divider after the column, dragged to widen or narrow it; the kind, last,
+                // takes what is left.
+                MouseArea {
+                    objectName: "divider:" + heading.modelData
+                    visible: heading.index < 3
+                    x: parent.width - width / 2
+                    width: 8
+                    height: parent.height
+                    cursorShape: Qt.SplitHCursor
+                    preventStealing: true
+                    property real startWidth
+                    property real startX
+                    onPressed: mouse => {
+                        startWidth = heading.width;
+                        startX = mapToItem(header, mouse.x, 0).x;
+                    }
+                    onPositionChanged: mouse => {
+                        const widths = table.draggedWidths.slice();
+                        // Never negative, which would mean "left alone".
+                        widths[heading.index] = Math.max(0, startWidth + mapToItem(header, mouse.x, 0).x - startX);
+                        table.draggedWidths = widths;
+                    }
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 5
+                        width: 1
+                        height: parent.height - 10
+                        color: Tokens.withAlpha(Tokens.primary, 0.12)
+                    }
+                }
             }
         }
     }
@@ -97,6 +121,7 @@ Item {
                 x: 8
                 height: parent.height
                 Item {
+                    objectName: "nameCell:" + row.item.name
                     width: table.nameWidth
                     height: parent.height
                     Image {

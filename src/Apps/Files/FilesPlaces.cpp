@@ -11,6 +11,8 @@
 #include <QStorageInfo>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace FilesPlaces {
 
@@ -187,7 +189,64 @@ int gridColumns(double width)
     return std::max(1, int(std::floor((width + 8) / (100 + 8))));
 }
 
+QList<double> crumbWidths(const QList<double> &natural, double room)
+{
+    QList<double> sorted = natural;
+    std::sort(sorted.begin(), sorted.end());
+    // The widest share s such that the names narrower than s, kept whole, and the others at s fill
+    // the room.
+    double left = std::max(0.0, room);
+    double share = left;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        share = left / double(sorted.size() - i);
+        if (sorted.at(i) > share)
+            break;
+        left -= sorted.at(i);
+        share = std::numeric_limits<double>::infinity();
+    }
+    QList<double> out;
+    for (double w : natural)
+        out << std::min(w, share);
+    return out;
+}
+
+QList<double> tableColumns(double width, const QList<double> &dragged)
+{
+    const auto chosen = [&](int i, double minimum) -> std::optional<double> {
+        if (i >= dragged.size() || dragged.at(i) < 0)
+            return std::nullopt;
+        return std::max(minimum, dragged.at(i));
+    };
+    const double date = chosen(1, 110).value_or(150);
+    const double size = chosen(2, 60).value_or(80);
+    const double name = chosen(0, 200).value_or(std::max(200.0, std::min(320.0, width - date - size - 100)));
+    const double kind = std::max(80.0, width - name - date - size - 16);
+    return { name, date, size, kind };
+}
+
 } // namespace FilesPlaces
+
+QVariantList FilesViews::tableColumns(double width, const QVariantList &dragged) const
+{
+    QList<double> widths;
+    for (const QVariant &w : dragged)
+        widths << (w.canConvert<double>() ? w.toDouble() : -1);
+    QVariantList out;
+    for (double w : FilesPlaces::tableColumns(width, widths))
+        out << w;
+    return out;
+}
+
+QVariantList FilesViews::crumbWidths(const QVariantList &natural, double room) const
+{
+    QList<double> widths;
+    for (const QVariant &w : natural)
+        widths << w.toDouble();
+    QVariantList out;
+    for (double w : FilesPlaces::crumbWidths(widths, room))
+        out << w;
+    return out;
+}
 
 FilesSidebarModel::FilesSidebarModel(QObject *parent)
     : QAbstractListModel(parent)

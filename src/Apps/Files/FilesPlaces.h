@@ -85,6 +85,15 @@ constexpr double kHairline = 0.5;
 double paneWidth(double windowWidth, bool shown);
 // The number of grid columns for the width offered: tiles of at least 100 with gaps of 8.
 int gridColumns(double width);
+// The table's column widths, name, date, size and kind, for the width offered. dragged holds the
+// widths the user has dragged the first three to, negative for one left alone: a dragged column
+// keeps its width, never under its minimum (200, 110, 60); the others take their ideal widths
+// (320, 150, 80) while they fit, the name giving way first down to its minimum; the kind takes what
+// is left, at least 80.
+QList<double> tableColumns(double width, const QList<double> &dragged);
+// The widths the crumbs' names get in the room there is: each its own while all fit; else the
+// short names keep theirs and the long ones share the rest equally, their ends elided.
+QList<double> crumbWidths(const QList<double> &natural, double room);
 
 } // namespace FilesPlaces
 
@@ -141,6 +150,9 @@ public:
         return FilesPlaces::paneWidth(windowWidth, shown);
     }
     Q_INVOKABLE int gridColumns(double width) const { return FilesPlaces::gridColumns(width); }
+    // Lists of numbers as QML passes them.
+    Q_INVOKABLE QVariantList tableColumns(double width, const QVariantList &dragged) const;
+    Q_INVOKABLE QVariantList crumbWidths(const QVariantList &natural, double room) const;
 };
 
 // The host-drawn menu of one entry, and what each row does.

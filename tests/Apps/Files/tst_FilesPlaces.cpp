@@ -277,6 +277,52 @@ private Q_SLOTS:
         QCOMPARE(gridColumns(width), columns);
     }
 
+    void tableColumnsFitThenKeepWhatIsDragged_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QList<double>>("dragged");
+        QTest::addColumn<QList<double>>("columns");
+        const QList<double> none { -1, -1, -1 };
+        QTest::newRow("wide: ideal widths") << 900.0 << none << QList<double> { 320, 150, 80, 334 };
+        QTest::newRow("narrower: the name gives way") << 600.0 << none << QList<double> { 270, 150, 80, 84 };
+        QTest::newRow("narrow: the name at its minimum") << 400.0 << none << QList<double> { 200, 150, 80, 80 };
+        QTest::newRow("name dragged wider")
+            << 900.0 << QList<double> { 400, -1, -1 } << QList<double> { 400, 150, 80, 254 };
+        QTest::newRow("date dragged under its minimum")
+            << 900.0 << QList<double> { -1, 50, -1 } << QList<double> { 320, 110, 80, 374 };
+        QTest::newRow("size dragged, the name still fits")
+            << 600.0 << QList<double> { -1, -1, 200 } << QList<double> { 200, 150, 200, 80 };
+        QTest::newRow("no drags given") << 900.0 << QList<double> {} << QList<double> { 320, 150, 80, 334 };
+    }
+    void tableColumnsFitThenKeepWhatIsDragged()
+    {
+        QFETCH(double, width);
+        QFETCH(QList<double>, dragged);
+        QFETCH(QList<double>, columns);
+        QCOMPARE(tableColumns(width, dragged), columns);
+    }
+
+    void crumbsShareTheRoomLongestFirst_data()
+    {
+        QTest::addColumn<QList<double>>("natural");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<QList<double>>("widths");
+        QTest::newRow("all fit") << QList<double> { 50, 80, 30 } << 200.0 << QList<double> { 50, 80, 30 };
+        QTest::newRow("exactly") << QList<double> { 50, 80, 30 } << 160.0 << QList<double> { 50, 80, 30 };
+        QTest::newRow("the long one gives way")
+            << QList<double> { 50, 200, 30 } << 200.0 << QList<double> { 50, 120, 30 };
+        QTest::newRow("two long ones share") << QList<double> { 150, 20, 300 } << 200.0 << QList<double> { 90, 20, 90 };
+        QTest::newRow("no room") << QList<double> { 50, 80 } << -10.0 << QList<double> { 0, 0 };
+        QTest::newRow("no crumbs") << QList<double> {} << 100.0 << QList<double> {};
+    }
+    void crumbsShareTheRoomLongestFirst()
+    {
+        QFETCH(QList<double>, natural);
+        QFETCH(double, room);
+        QFETCH(QList<double>, widths);
+        QCOMPARE(crumbWidths(natural, room), widths);
+    }
+
     void infoRowsOfAnEntry_data()
     {
         QTest::addColumn<QString>("path");

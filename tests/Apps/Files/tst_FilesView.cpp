@@ -385,6 +385,40 @@ private Q_SLOTS:
         QVERIFY(list->property("contentY").toReal() > 1500.0);
     }
 
+    void aDraggedDividerResizesItsColumnAndTheRows()
+    {
+        openWindow(tree);
+        if (QTest::currentTestFailed())
+            return;
+        click(named("presentation"));
+        QQuickItem *divider = nullptr;
+        QTRY_VERIFY((divider = named("divider:Nom")) && divider->isVisible());
+        QTRY_VERIFY(rowOf("notes.txt"));
+        QQuickItem *table = divider->parentItem();
+        while (table && !table->property("draggedWidths").isValid())
+            table = table->parentItem();
+        QVERIFY(table);
+        const double before = table->property("nameWidth").toDouble();
+        const double dateBefore = table->property("dateWidth").toDouble();
+        const QPoint from = centreOf(divider);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+        for (int dx = 10; dx <= 60; dx += 10)
+            QTest::mouseMove(view.get(), from + QPoint(dx, 0));
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, from + QPoint(60, 0));
+        QCOMPARE(table->property("nameWidth").toDouble(), before + 60);
+        QCOMPARE(table->property("dateWidth").toDouble(), dateBefore);
+        QQuickItem *nameCell = named("nameCell:notes.txt");
+        QVERIFY(nameCell);
+        QCOMPARE(nameCell->width(), before + 60);
+        // Dragged far left, the column stops at its minimum.
+        const QPoint now = centreOf(divider);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, now);
+        for (int x = now.x() - 20; x > 2; x -= 20)
+            QTest::mouseMove(view.get(), QPoint(x, now.y()));
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(2, now.y()));
+        QCOMPARE(table->property("nameWidth").toDouble(), 200.0);
+    }
+
     void statusBarCountsWhatTheFilterShows()
     {
         openWindow(tree);

@@ -10,7 +10,8 @@ import Kelo.Apps.Settings
 ColumnLayout {
     id: display
 
-    // The desktop's one set of controls; a test hands in controls made on fixture hosts.
+    // Every window binds the desktop's one set of controls; another can be handed in (the tests
+    // make theirs on fixture hosts).
     property QtObject hw: HardwareControls
 
     spacing: SettingsTokens.contentSpacing

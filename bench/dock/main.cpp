@@ -10,6 +10,7 @@
 
 #include "AppCatalog.h"
 #include "AppIconProvider.h"
+#include "FrameTiming.h"
 #include "KeloSystem.h"
 #include "RenderMode.h"
 #include "WindowManager.h"
@@ -31,27 +32,8 @@
 
 #include <atomic>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-struct Sample
-{
-    double seconds = 0;
-    double cpu = 0;
-    int frames = 0;
-    int requests = 0;
-    double fps() const { return frames / seconds; }
-    double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
-    double corePercent() const { return cpu * 100 / seconds; }
-};
 
 std::atomic<int> g_requests { 0 };
 
@@ -67,34 +49,20 @@ public:
     }
 };
 
+struct Sample : FrameTiming::Sample
+{
+    int requests = 0;
+};
+
 Sample measure(QQuickWindow *window, double seconds, const std::function<void()> &step = {})
 {
-    Sample s;
-    QObject context;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] { ++s.frames; });
-    QTimer stepper;
-    if (step) {
-        QObject::connect(&stepper, &QTimer::timeout, step);
-        stepper.start(16);
-    }
     const int requests0 = g_requests;
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer since;
-    since.start();
-    while (since.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    s.seconds = since.elapsed() / 1000.0;
-    s.cpu = cpuSeconds() - cpu0;
+    FrameTiming::Options options;
+    options.step = step;
+    Sample s;
+    static_cast<FrameTiming::Sample &>(s) = FrameTiming::measure(window, seconds, options);
     s.requests = g_requests - requests0;
     return s;
-}
-
-void settle(double seconds)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 void print(const char *name, const Sample &s)
@@ -190,7 +158,7 @@ int main(int argc, char **argv)
     WindowManager &wm = WindowManager::shared();
     wm.minimize(wm.open(KeloAppKind::Files, {}, true));
     wm.minimize(wm.open(KeloAppKind::Browser, {}, true));
-    settle(2);
+    FrameTiming::settle(2);
     auto *dock = desktop.rootObject()->findChild<QQuickItem *>(QStringLiteral("dockView"));
     auto *model = dock ? dock->property("model").value<QObject *>() : nullptr;
     const int items = model ? model->property("count").toInt() : 0;
@@ -213,7 +181,7 @@ int main(int argc, char **argv)
     for (bool reduced : { false, true }) {
         RenderMode::shared()->setReduced(reduced);
         QTest::mouseMove(&desktop, QPoint(screen.width() / 2, screen.height() / 3));
-        settle(1);
+        FrameTiming::settle(1);
         const Sample idle = measure(&desktop, seconds);
         print(reduced ? "idle, reduced effects" : "idle, full effects", idle);
         const Sample swept = measure(&desktop, seconds, sweep);

@@ -7,6 +7,7 @@
 // two menus (each menu is opened by one click and closed by the next, on the backdrop); and the time
 // from a click to the first frame that shows the new drop-down, against the idle frame interval.
 
+#include "FrameTiming.h"
 #include "KeloSystem.h"
 #include "RenderMode.h"
 
@@ -23,87 +24,45 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
-#include <sys/resource.h>
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using FrameTiming::centreOf;
+using FrameTiming::findNamed;
 
-struct Sample
+struct Sample : FrameTiming::Sample
 {
-    double seconds = 0;
-    double cpu = 0;
-    int frames = 0;
     QList<double> clickToPanelMs;
-
-    double fps() const { return frames / seconds; }
-    double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
-    double frameIntervalMs() const { return frames ? seconds * 1000 / frames : 0; }
 };
-
-QQuickItem *findNamed(QQuickItem *in, const QString &name)
-{
-    if (in->objectName() == name)
-        return in;
-    for (QQuickItem *c : in->childItems()) {
-        if (QQuickItem *f = findNamed(c, name))
-            return f;
-    }
-    return nullptr;
-}
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-void settle(double seconds)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // Runs the event loop for a period, counting frames; with titles, clicks one every 300 ms.
 Sample measure(QQuickView *view, double seconds, const QList<QQuickItem *> &titles = {})
 {
     Sample s;
-    QObject context;
     QQuickItem *dropdowns = findNamed(view->rootObject(), QStringLiteral("dropdownPlace"));
     QElapsedTimer since;
+    since.start();
     qint64 clickedAt = -1;
-    QObject::connect(view, &QQuickWindow::frameSwapped, &context, [&] {
-        ++s.frames;
+    FrameTiming::Options options;
+    options.frame = [&] {
         if (clickedAt >= 0 && dropdowns->property("current").value<QQuickItem *>()) {
             s.clickToPanelMs << double(since.nsecsElapsed() - clickedAt) / 1e6;
             clickedAt = -1;
         }
-    });
-    QTimer clicker;
+    };
     int n = 0;
     if (!titles.isEmpty()) {
-        QObject::connect(&clicker, &QTimer::timeout, &context, [&] {
+        options.stepMs = 300;
+        options.step = [&] {
             // Click 2k opens title k's menu, click 2k + 1 closes it on the backdrop.
             const int k = n++;
             QQuickItem *title = titles.at((k / 2) % titles.size());
             const bool opens = k % 2 == 0;
             QTest::mouseClick(view, Qt::LeftButton, {}, opens ? centreOf(title) : QPoint(700, 600));
             clickedAt = opens ? since.nsecsElapsed() : -1;
-        });
-        clicker.start(300);
+        };
     }
-    const double cpu0 = cpuSeconds();
-    since.start();
-    while (since.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    s.seconds = since.elapsed() / 1000.0;
-    s.cpu = cpuSeconds() - cpu0;
+    static_cast<FrameTiming::Sample &>(s) = FrameTiming::measure(view, seconds, options);
     return s;
 }
 
@@ -146,7 +105,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_menus: no menu titles\n");
         return 1;
     }
-    settle(2);
+    FrameTiming::settle(2);
     std::printf("renderer: %s\n", qPrintable(RenderMode::shared()->renderer()));
 
     const Sample idle = measure(&desktop, seconds);

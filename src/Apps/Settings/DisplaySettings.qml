@@ -8,9 +8,15 @@ import Kelo.Apps.Settings
 // The display's brightness and the output's volume and mute, as the host has them. The controls
 // show only what HardwareControls publishes, so a write the host refuses puts them back.
 ColumnLayout {
+    id: display
+
+    // Every window binds the desktop's one set of controls; another can be handed in (the tests
+    // make theirs on fixture hosts).
+    property QtObject hw: HardwareControls
+
     spacing: SettingsTokens.contentSpacing
     // Made anew each time the section is shown: the host is read again then.
-    Component.onCompleted: HardwareControls.refresh()
+    Component.onCompleted: display.hw.refresh()
 
     SettingsGroup {
         title: "Luminosité"
@@ -18,15 +24,15 @@ ColumnLayout {
             objectName: "brightnessSlider"
             Layout.fillWidth: true
             // A slider that moved while nothing changed would tell the user it worked.
-            enabled: HardwareControls.brightnessAvailable
+            enabled: display.hw.brightnessAvailable
             opacity: enabled ? 1 : 0.5
             symbol: "sun.max.fill"
-            value: HardwareControls.brightness
-            onMoved: v => HardwareControls.setBrightness(v)
+            value: display.hw.brightness
+            onMoved: v => display.hw.setBrightness(v)
         }
         Caption {
             objectName: "brightnessCaption"
-            text: SettingsRules.brightnessCaption(HardwareControls.brightnessAvailable, HardwareControls.brightnessIsHardware)
+            text: SettingsRules.brightnessCaption(display.hw.brightnessAvailable, display.hw.brightnessIsHardware)
         }
     }
     SettingsGroup {
@@ -38,15 +44,15 @@ ColumnLayout {
                 objectName: "volumeSlider"
                 Layout.fillWidth: true
                 symbol: "speaker.wave.2.fill"
-                value: HardwareControls.muted ? 0 : HardwareControls.volume
-                onMoved: v => HardwareControls.setVolume(v)
+                value: display.hw.muted ? 0 : display.hw.volume
+                onMoved: v => display.hw.setVolume(v)
             }
             Switch {
                 id: silence
                 objectName: "muteSwitch"
                 text: "Silence"
-                checked: HardwareControls.muted
-                onToggled: HardwareControls.setMuted(checked)
+                checked: display.hw.muted
+                onToggled: display.hw.setMuted(checked)
                 font.family: Tokens.textFamily
                 font.pixelSize: Tokens.textFontSize
                 contentItem: PlainText {
@@ -59,7 +65,7 @@ ColumnLayout {
         }
         Caption {
             objectName: "volumeCaption"
-            text: HardwareControls.volumeDescription
+            text: display.hw.volumeDescription
         }
     }
 }

@@ -1,0 +1,99 @@
+#include "FrameTiming.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
+#include <sys/resource.h>
+
+namespace FrameTiming {
+
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+Sample measure(QQuickWindow *window, double seconds, const Options &options)
+{
+    Sample s;
+    QElapsedTimer since;
+    since.start();
+    qint64 last = -1;
+    // Frames are reported from the render thread through queued calls; a context that dies with this
+    // function drops any still on their way, which would otherwise land on a finished sample.
+    QObject context;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] {
+        ++s.frames;
+        const qint64 now = since.nsecsElapsed();
+        if (last >= 0)
+            s.frameGapsMs << double(now - last) / 1e6;
+        last = now;
+        if (options.frame)
+            options.frame();
+    });
+    QTimer stepper;
+    if (options.step) {
+        QObject::connect(&stepper, &QTimer::timeout, &context, options.step);
+        stepper.start(options.stepMs);
+    }
+    const double cpu0 = cpuSeconds();
+    since.restart();
+    last = -1;
+    qint64 round = 0;
+    while (since.elapsed() < qint64(seconds * 1000)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // One turn handles what is pending and returns: a long turn is work that held the thread.
+        const qint64 now = since.nsecsElapsed();
+        s.longestStallMs = std::max(s.longestStallMs, double(now - round) / 1e6);
+        round = now;
+    }
+    s.seconds = since.elapsed() / 1000.0;
+    s.cpu = cpuSeconds() - cpu0;
+    return s;
+}
+
+void settle(double seconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < qint64(seconds * 1000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size())))];
+}
+
+QQuickItem *findNamed(QQuickItem *in, const QString &name)
+{
+    if (!in)
+        return nullptr;
+    if (in->objectName() == name)
+        return in;
+    for (QQuickItem *c : in->childItems()) {
+        if (QQuickItem *f = findNamed(c, name))
+            return f;
+    }
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return across(item, 0.5);
+}
+
+QPoint across(QQuickItem *item, double fraction)
+{
+    return item->mapToScene(QPointF(item->width() * fraction, item->height() / 2)).toPoint();
+}
+
+} // namespace FrameTiming

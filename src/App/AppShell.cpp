@@ -4,6 +4,8 @@
 #include "AppIconProvider.h"
 #include "FileIconProvider.h"
 #include "HardwareControls.h"
+#include "HomeFileIndex.h"
+#include "HomeFiles.h"
 #include "KeloSystem.h"
 #include "KeloWindow.h"
 #include "KeyRouter.h"
@@ -66,6 +68,9 @@ void AppShell::start()
     m_window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/App/Main.qml")));
     if (qEnvironmentVariableIsSet("KELO_BENCH_FIRST_FRAME"))
         reportFirstFrameAndQuit();
+    // The home's names are gathered once the desktop is on screen, so the walk never delays it.
+    connect(
+        m_window, &QQuickWindow::frameSwapped, this, [] { HomeFiles::index().start(); }, Qt::SingleShotConnection);
     m_window->showFullScreen();
     m_window->raise();
     m_window->requestActivate();

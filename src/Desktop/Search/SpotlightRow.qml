@@ -102,11 +102,17 @@ Item {
         visible: row.selected
     }
 
+    // The pointer's own scene position: a row that slides under a still pointer reports the same
+    // point again, which the model reads as no move.
+    HoverHandler {
+        id: pointer
+        onPointChanged: {
+            if (hovered)
+                row.hovered(point.scenePosition);
+        }
+    }
     MouseArea {
         anchors.fill: parent
-        hoverEnabled: true
-        onEntered: row.hovered(mapToItem(null, mouseX, mouseY))
-        onPositionChanged: mouse => row.hovered(mapToItem(null, mouse.x, mouse.y))
         onClicked: row.clicked()
     }
 }

@@ -45,6 +45,8 @@ SpotlightSearch::SpotlightSearch(HomeFileIndex &index, QObject *parent)
     , m_index(index)
 {
     connect(&m_index, &HomeFileIndex::changed, this, &SpotlightSearch::indexChanged);
+    // The first showing of the panel starts the index, so that it builds while the user types.
+    m_index.start();
 }
 
 SpotlightSearch::~SpotlightSearch()
@@ -107,10 +109,6 @@ void SpotlightSearch::run()
     if (SpotlightFiles::graphemeCount(text) < kMinGraphemes) {
         setMatches({});
         return;
-    }
-    if (!m_started) {
-        m_started = true;
-        m_index.start();
     }
     m_running = text;
     m_active = true;

@@ -37,7 +37,7 @@ public:
     static constexpr int kReadLimit = 40;
     static constexpr int kKeptLimit = 24;
 
-    // On the home's index that HomeFiles gives.
+    // On the home's index that HomeFiles gives. Starts the index (which does nothing once it runs).
     explicit SpotlightSearch(QObject *parent = nullptr);
     SpotlightSearch(HomeFileIndex &index, QObject *parent = nullptr);
     // Ends everything: no scheduled search runs and no answer reaches a destroyed search.
@@ -78,7 +78,6 @@ private:
     bool m_active = false; // a search runs (gathering or live)
     bool m_inFlight = false; // an answer is awaited
     bool m_changedMeanwhile = false; // the index changed while an answer was awaited
-    bool m_started = false;
     Scheduler::TaskId m_work = 0;
     // Bumped by every stop: an answer to an older search is dropped.
     quint64 m_generation = 0;

@@ -5,6 +5,7 @@
 #include "WindowManager.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -241,6 +242,26 @@ private Q_SLOTS:
         QTest::mouseMove(window(), QPoint(5, 890));
         QVERIFY(framesRendered(2));
         QCOMPARE(selection(), under);
+    }
+
+    void closingThePanelEndsItsSearch()
+    {
+        index->matches = FakeHomeFileIndex::filesNamed({ QStringLiteral("zz.txt") });
+        QVERIFY(open());
+        QVERIFY(type(QStringLiteral("zz"), 1));
+        QPointer<QObject> search = model()->property("search").value<QObject *>();
+        const qsizetype asked = index->asked.size();
+        index->report();
+        QTRY_COMPARE(index->asked.size(), asked + 1);
+
+        // While the panel leaves, the index's changes no longer reach its search.
+        KeloSystem::shared().closeOverlays();
+        QVERIFY(search);
+        QVERIFY(!search->property("searching").toBool());
+        index->report();
+        QCoreApplication::processEvents();
+        QCOMPARE(index->asked.size(), asked + 1);
+        QTRY_VERIFY(!search);
     }
 
     void aNewShowingStartsAfresh()

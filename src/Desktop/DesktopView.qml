@@ -6,6 +6,8 @@ import Kelo.Desktop
 import Kelo.Desktop.Shell
 import Kelo.Desktop.Dock
 import Kelo.Desktop.MenuBar
+import Kelo.Desktop.Search
+import Kelo.Desktop.Launcher
 import Kelo.Apps.Files
 import Kelo.Apps.Terminal
 import Kelo.Apps.Browser
@@ -266,6 +268,10 @@ Item {
             fromScale: 0.94
             origin: Item.Top
             pointFor: () => Qt.point(desktop.width / 2, DesktopLayout.spotlightTop(Qt.size(desktop.width, desktop.height)))
+            surface: Component {
+                SpotlightView {
+                }
+            }
         }
         OverlayHost {
             id: launchpadPlace
@@ -275,6 +281,10 @@ Item {
             fill: true
             fromScale: 1.06
             origin: Item.Center
+            surface: Component {
+                LaunchpadView {
+                }
+            }
         }
         OverlayHost {
             id: aboutPlace

@@ -1,31 +1,19 @@
 #include "TextMatch.h"
 
-#include <QChar>
-#include <QList>
-
 namespace TextMatch {
 
-QString folded(const QString &text)
+QString normalized(const QString &text)
 {
-    const QList<uint> decomposed = text.normalized(QString::NormalizationForm_KD).toUcs4();
-    QList<char32_t> kept;
-    kept.reserve(decomposed.size());
-    for (const uint c : decomposed) {
-        switch (QChar::category(char32_t(c))) {
-        // Accents only: a spacing mark is a letter's own vowel sign in many scripts, not an accent.
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_Enclosing: break;
-        default: kept.append(char32_t(c));
-        }
-    }
-    return QString::fromUcs4(kept.constData(), kept.size()).toCaseFolded();
+    // Folding can decompose (a German ß stays one letter, but some capitals fold to a letter and a
+    // combining mark), so compose again afterwards: both sides then meet in the same form.
+    return text.normalized(QString::NormalizationForm_C).toCaseFolded().normalized(QString::NormalizationForm_C);
 }
 
 bool contains(const QString &text, const QString &query)
 {
     if (query.isEmpty())
         return true;
-    return folded(text).contains(folded(query));
+    return normalized(text).contains(normalized(query));
 }
 
 } // namespace TextMatch

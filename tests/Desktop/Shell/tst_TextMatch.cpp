@@ -6,23 +6,28 @@ class TestTextMatch : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void containsIgnoresCaseAndAccents_data()
+    void containsIgnoresCaseButKeepsAccents_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("found");
         QTest::newRow("accents typed, capital in the text") << "Été"
-                                                            << "eté" << true;
+                                                            << "été" << true;
+        QTest::newRow("capital accented letters typed") << "Paramètres"
+                                                        << "PARAMÈTRES" << true;
         QTest::newRow("no accents typed") << "Été indien"
-                                          << "ete" << true;
+                                          << "ete" << false;
+        QTest::newRow("accent left out of a capital word") << "Paramètres"
+                                                           << "parametres" << false;
         QTest::newRow("capitals typed") << "crème brûlée"
-                                        << "CREME BRULEE" << true;
+                                        << "CRÈME BRÛLÉE" << true;
         QTest::newRow("accents typed, none in the text") << "Cafe"
-                                                         << "café" << true;
+                                                         << "café" << false;
         QTest::newRow("inside a word") << "Kelo Terminal"
                                        << "rmin" << true;
         QTest::newRow("decomposed accent in the text") << QString::fromUtf8("Noe\u0308l") << "noël" << true;
-        QTest::newRow("ligature in the text") << QString::fromUtf8("\uFB01chier") << "fich" << true;
+        QTest::newRow("decomposed accent typed") << "Noël" << QString::fromUtf8("NOE\u0308") << true;
+        QTest::newRow("a ligature is its own letter") << QString::fromUtf8("\uFB01chier") << "fich" << false;
         QTest::newRow("capital ligature letter") << "Œuvres"
                                                  << "œuv" << true;
         QTest::newRow("other letters") << "Été"
@@ -39,9 +44,9 @@ private Q_SLOTS:
                                                  << "" << true;
         QTest::newRow("empty text") << ""
                                     << "e" << false;
-        QTest::newRow("a mark alone matches every base") << "été" << QString::fromUtf8("\u0301") << true;
+        QTest::newRow("a mark alone is not inside a composed letter") << "été" << QString::fromUtf8("\u0301") << false;
     }
-    void containsIgnoresCaseAndAccents()
+    void containsIgnoresCaseButKeepsAccents()
     {
         QFETCH(QString, text);
         QFETCH(QString, query);
@@ -49,25 +54,23 @@ private Q_SLOTS:
         QCOMPARE(TextMatch::contains(text, query), found);
     }
 
-    void foldedDropsMarksAndCase_data()
+    void normalizedComposesAndFoldsCase_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("folded");
+        QTest::addColumn<QString>("normalized");
         QTest::newRow("French") << "Été à Noël"
-                                << "ete a noel";
-        QTest::newRow("German") << "Über"
-                                << "uber";
-        QTest::newRow("ligature") << QString::fromUtf8("\uFB01n") << "fin";
+                                << "été à noël";
+        QTest::newRow("decomposed") << QString::fromUtf8("U\u0308ber") << "über";
+        QTest::newRow("ligature kept") << QString::fromUtf8("\uFB01n") << QString::fromUtf8("\uFB01n");
         QTest::newRow("plain") << "abc 123"
                                << "abc 123";
-        // Outside the basic plane too: a mathematical bold A is an a.
-        QTest::newRow("astral letter") << QString::fromUtf8("\U0001D400x") << "ax";
+        QTest::newRow("astral letter kept") << QString::fromUtf8("\U0001D400x") << QString::fromUtf8("\U0001D400x");
     }
-    void foldedDropsMarksAndCase()
+    void normalizedComposesAndFoldsCase()
     {
         QFETCH(QString, text);
-        QFETCH(QString, folded);
-        QCOMPARE(TextMatch::folded(text), folded);
+        QFETCH(QString, normalized);
+        QCOMPARE(TextMatch::normalized(text), normalized);
     }
 };
 

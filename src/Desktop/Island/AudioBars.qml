@@ -9,7 +9,6 @@ Item {
     objectName: "audioBars"
     property bool active: false
     readonly property alias ticking: clock.running
-    readonly property alias seconds: clock.seconds
 
     implicitWidth: IslandTokens.barsWidth
     implicitHeight: IslandTokens.barsHeight

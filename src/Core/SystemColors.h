@@ -32,6 +32,10 @@ inline QColor cyan()
 {
     return QColor(0x32, 0xAD, 0xE6);
 }
+inline QColor purple()
+{
+    return QColor(0xAF, 0x52, 0xDE);
+}
 inline QColor indigo()
 {
     return QColor(0x58, 0x56, 0xD6);

@@ -8,6 +8,8 @@ import Kelo.Desktop.Dock
 import Kelo.Desktop.MenuBar
 import Kelo.Desktop.Search
 import Kelo.Desktop.Launcher
+import Kelo.Desktop.Island
+import Kelo.Desktop.ControlCenter
 import Kelo.Apps.Files
 import Kelo.Apps.Terminal
 import Kelo.Apps.Browser
@@ -164,6 +166,12 @@ Item {
         z: 3
         y: 12
         width: desktop.width
+        height: island.height
+
+        DynamicIslandView {
+            id: island
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
     }
 
     // The dock stands 4 above the bottom edge, in the desktop's own coordinates.
@@ -259,6 +267,10 @@ Item {
             fromScale: 0.92
             origin: Item.TopRight
             pointFor: () => DesktopLayout.controlCenterTopRight(Qt.size(desktop.width, desktop.height))
+            surface: Component {
+                ControlCenterView {
+                }
+            }
         }
         OverlayHost {
             id: spotlightPlace

@@ -1,0 +1,167 @@
+// The island's and the control center's rendering cost, measured on the real desktop.
+//
+//   xvfb-run -a -s "-screen 0 1440x900x24" build/debug/bench/island/bench_island [seconds]
+//
+// Over each period (5 s unless given): with the wallpaper paused, the frames per second a playing
+// track's level bars draw, against their cap of 30; then on the animated desktop, CPU time per frame
+// with the control center open against closed, and frames per second while it opens against the
+// idle desktop, in the same run.
+
+#include "KeloSystem.h"
+#include "MediaMonitor.h"
+#include "PrivateBus.h"
+#include "TestMprisPlayer.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Sample
+{
+    double seconds = 0;
+    double cpu = 0;
+    int frames = 0;
+    double fps() const { return seconds > 0 ? frames / seconds : 0; }
+    double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
+    Sample &operator+=(const Sample &o)
+    {
+        seconds += o.seconds;
+        cpu += o.cpu;
+        frames += o.frames;
+        return *this;
+    }
+};
+
+Sample measure(QQuickWindow *window, double seconds)
+{
+    Sample s;
+    QObject context;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] { ++s.frames; });
+    QElapsedTimer since;
+    const double cpu0 = cpuSeconds();
+    since.start();
+    while (since.elapsed() < qint64(seconds * 1000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    s.seconds = since.elapsed() / 1000.0;
+    s.cpu = cpuSeconds() - cpu0;
+    return s;
+}
+
+void settle(double seconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < qint64(seconds * 1000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void print(const char *name, const Sample &s)
+{
+    std::printf("%-40s %7.1f fps  %7.2f ms CPU/frame  (%d frames in %.1f s)\n", name, s.fps(), s.cpuPerFrameMs(),
+        s.frames, s.seconds);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    // The players are asked on a bus of the bench's own, where one test player plays.
+    PrivateBus bus;
+    if (!bus.isValid()) {
+        std::fprintf(stderr, "bench_island: no dbus-daemon\n");
+        return 1;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toLocal8Bit());
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 5.0;
+
+    TestPlayer player(bus.connect(), QStringLiteral("org.mpris.MediaPlayer2.kelobench"));
+    player.title = QStringLiteral("Morceau de mesure");
+    player.artists = { QStringLiteral("Banc d'essai") };
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    KeloSystem &sys = KeloSystem::shared();
+    sys.setWallpaperReactsToMouse(false);
+    sys.setWallpaperSpeed(0);
+
+    QQuickView desktop(&engine, nullptr);
+    desktop.setResizeMode(QQuickView::SizeRootObjectToView);
+    desktop.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    desktop.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/DesktopView.qml")));
+    if (desktop.status() != QQuickView::Ready) {
+        std::fprintf(stderr, "bench_island: the desktop did not load\n");
+        return 1;
+    }
+    desktop.showFullScreen();
+    MediaMonitor &media = MediaMonitor::shared();
+    media.poll();
+    QElapsedTimer wait;
+    wait.start();
+    while (!media.hasNowPlaying() && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!media.hasNowPlaying()) {
+        std::fprintf(stderr, "bench_island: the test player's track never showed\n");
+        return 1;
+    }
+    // The track's announcement goes by, and the island settles in its compact music form.
+    for (int i = 0; i < 20 && (sys.hasActiveNotice() || sys.queuedNoticeCount() > 0 || i == 0); ++i)
+        settle(1.5);
+    settle(1.5);
+
+    const Sample bars = measure(&desktop, seconds);
+    print("paused wallpaper, playing track", bars);
+    player.status = QStringLiteral("Paused");
+    media.poll();
+    settle(1.5);
+    const Sample still = measure(&desktop, seconds);
+    print("paused wallpaper, paused track", still);
+
+    sys.setWallpaperSpeed(0.5);
+    settle(1);
+    const Sample closed = measure(&desktop, seconds);
+    print("animated desktop, control center closed", closed);
+    sys.toggleControlCenter();
+    settle(1);
+    const Sample open = measure(&desktop, seconds);
+    print("animated desktop, control center open", open);
+    sys.closeOverlays();
+    settle(1);
+
+    // Opening, over and over: each entry measured until it has had time to end.
+    Sample opening;
+    for (int i = 0; i < 8; ++i) {
+        sys.toggleControlCenter();
+        opening += measure(&desktop, 0.4);
+        sys.closeOverlays();
+        settle(0.6);
+    }
+    print("animated desktop, control center opening", opening);
+
+    std::printf("\nratios:\n");
+    std::printf("  playing bars: %.1f fps against a cap of 30 (%.2f×)\n", bars.fps(), bars.fps() / 30.0);
+    std::printf("  paused track: %d frames (target 0)\n", still.frames);
+    std::printf("  CPU/frame, control center open / closed: %.2f×\n", open.cpuPerFrameMs() / closed.cpuPerFrameMs());
+    std::printf("  fps, control center opening / idle: %.2f×\n", opening.fps() / closed.fps());
+    return 0;
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import Kelo.Glass
+import Kelo.Desktop.Island
+
+// The expanded idle form: the logo, the long date over "nothing going on", and the clock. The texts
+// come from the shell clock and change once a minute.
+Item {
+    id: form
+    property string date: ""
+    property string time: ""
+
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        x: 12
+        spacing: 12
+        KeloLogo {
+            anchors.verticalCenter: parent.verticalCenter
+            size: IslandTokens.logoSize
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 1
+            Text {
+                objectName: "islandDate"
+                text: form.date
+                textFormat: Text.PlainText
+                font.family: Tokens.textFamily
+                font.pixelSize: IslandTokens.dateSize
+                font.weight: Font.DemiBold
+                color: "#ffffff"
+            }
+            Text {
+                text: "Aucune activité en cours"
+                textFormat: Text.PlainText
+                font.family: Tokens.textFamily
+                font.pixelSize: IslandTokens.idleSize
+                color: "#ffffff"
+                opacity: IslandTokens.idleOpacity
+            }
+        }
+    }
+    // The 24-hour clock in the digits font, so the minutes never shift it.
+    Text {
+        objectName: "islandTime"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: form.time
+        textFormat: Text.PlainText
+        font.family: Tokens.monoFamily
+        font.pixelSize: IslandTokens.clockSize
+        font.weight: Font.Medium
+        color: "#ffffff"
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import Kelo.Glass
+import Kelo.Desktop.Island
+
+// The compact music form: the pink note, the title on one line and the level bars.
+Item {
+    id: form
+    property var track
+
+    Glyph {
+        id: note
+        x: 12
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: "music.note"
+        size: IslandTokens.noteSize
+        font.weight: Font.Bold
+        color: IslandRules.pink
+    }
+    PlainText {
+        objectName: "mediaTitle"
+        anchors.left: note.right
+        anchors.leftMargin: 8
+        anchors.right: bars.left
+        anchors.rightMargin: 8 + 4
+        anchors.verticalCenter: parent.verticalCenter
+        text: form.track ? form.track.title : ""
+        font.pixelSize: IslandTokens.noteSize
+        font.weight: Font.DemiBold
+        color: "#ffffff"
+        maximumLineCount: 1
+        elide: Text.ElideRight
+    }
+    AudioBars {
+        id: bars
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: IslandTokens.barsWidth
+        height: IslandTokens.barsHeight
+        active: form.track ? form.track.isPlaying : false
+    }
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The real binary under Xvfb: the control-center button of the menu bar opens the panel at the right
+# edge; its "Ne pas déranger" tile writes "dnd": true and the island announces it in purple; Escape
+# closes the panel.
+set -euo pipefail
+bin="$1"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false, "theme": "dark"}'
+xdotool windowfocus "$win"
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
+wait_for "keyboard focus on the window" focused
+xdotool mousemove --sync 700 600
+
+# The panel's corner: 8 from the right edge, 50 from the top, 350 wide.
+panel() { convert "$1" -crop 350x300+1082+50 +repage -colorspace Gray -format '%[fx:mean]' info:; }
+# The welcome notice has gone and nothing moves.
+idle_island() {
+    at_rest "$work/bare.png" || return 1
+    [ "$(colours "$work/bare.png")" -gt 4 ] || return 1
+    # The idle capsule is 126 wide: 180 left of the centre is wallpaper again, not the notice's black.
+    local px
+    px="$(convert "$work/bare.png" -format '%[fx:int(255*p{540,45}.r+255*p{540,45}.g+255*p{540,45}.b)]' info:)"
+    [ "$px" -gt 40 ]
+}
+wait_for "desktop at rest with the idle island" idle_island
+
+# The control-center button, the rightmost status button before the clock.
+xdotool mousemove --sync 1268 24
+xdotool click 1
+panel_open() {
+    at_rest "$work/open.png" || return 1
+    awk -v a="$(panel "$work/open.png")" -v b="$(panel "$work/bare.png")" 'BEGIN { exit !(a - b > 0.02 || b - a > 0.02) }'
+}
+wait_for "control center drawn at the right edge" panel_open
+echo "control center: opened at the right edge"
+
+# The do-not-disturb tile: left column, second row (12 margin, 56 high tiles, 10 apart).
+xdotool mousemove --sync 1170 155
+xdotool click 1
+stored_dnd() { grep -q '"dnd": *true' "$XDG_CONFIG_HOME/keloos/defaults.json"; }
+wait_for "\"dnd\": true in defaults.json" stored_dnd
+# The notice's disc, left in the 400 wide island: the moon's purple at a quarter over black.
+purple_disc() {
+    shot "$work/notice.png"
+    local r g b
+    read -r r g b <<<"$(convert "$work/notice.png" -format '%[fx:int(255*p{540,45}.r)] %[fx:int(255*p{540,45}.g)] %[fx:int(255*p{540,45}.b)]' info:)"
+    [ "$r" -gt $((g + 10)) ] && [ "$b" -gt $((g + 15)) ]
+}
+wait_for "the island's purple notice disc" purple_disc
+echo "control center: do-not-disturb stored and announced"
+
+xdotool key Escape
+panel_closed() {
+    at_rest "$work/closed.png" || return 1
+    awk -v a="$(panel "$work/closed.png")" -v b="$(panel "$work/bare.png")" 'BEGIN { exit !(a - b < 0.02 && b - a < 0.02) }'
+}
+wait_for "control center closed by Escape" panel_closed
+echo "control center: Escape closed it"

@@ -7,12 +7,21 @@
 #include <QScreen>
 #include <QSysInfo>
 
+#include "RegularFile.h"
+
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // Tests swap the facts while nothing else reads them; the program never does.
 std::shared_ptr<const HostFactsSource> g_facts;
 std::function<std::optional<HostFacts::ScreenFacts>()> g_screenReader;
 std::function<HardwareInfo::Account()> g_accountReader;
+QString g_machineInfoPath;
+
+// machine-info holds a few short lines; anything longer is not one.
+constexpr qint64 kMachineInfoMaxBytes = 64 * 1024;
 
 const HostFactsSource &facts()
 {
@@ -105,6 +114,33 @@ QString byteCount(qint64 bytes)
     return QLocale(QLocale::French, QLocale::France).formattedDataSize(bytes, 2, QLocale::DataSizeSIFormat);
 }
 
+QString binaryByteCount(qint64 bytes)
+{
+    static const std::array<const char *, 5> units { "octets", "Ko", "Mo", "Go", "To" };
+    double value = double(std::max<qint64>(bytes, 0));
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < units.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    QLocale french(QLocale::French, QLocale::France);
+    french.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString number = french.toString(value, 'f', unit == 0 ? 0 : 2);
+    // "16,00 Go" and "15,60 Go" read as "16 Go" and "15,6 Go".
+    if (number.contains(u',')) {
+        while (number.endsWith(u'0'))
+            number.chop(1);
+        if (number.endsWith(u','))
+            number.chop(1);
+    }
+    return number + u' ' + QLatin1String(units[unit]);
+}
+
+QString prettyHostName(const std::optional<QByteArray> &machineInfo)
+{
+    return machineInfo ? osReleaseValue(*machineInfo, QStringLiteral("PRETTY_HOSTNAME")) : QString();
+}
+
 QString memoryText(std::optional<qint64> bytes)
 {
     return bytes ? byteCount(*bytes) : QStringLiteral("—");
@@ -138,6 +174,11 @@ void HardwareInfo::setFacts(std::shared_ptr<const HostFactsSource> f)
 void HardwareInfo::setScreenReader(std::function<std::optional<HostFacts::ScreenFacts>()> reader)
 {
     g_screenReader = std::move(reader);
+}
+
+void HardwareInfo::setMachineInfoPath(const QString &path)
+{
+    g_machineInfoPath = path;
 }
 
 void HardwareInfo::setAccountReader(std::function<Account()> reader)
@@ -210,6 +251,10 @@ QString HardwareInfo::login()
 
 QString HardwareInfo::computerName()
 {
+    const QString path = g_machineInfoPath.isEmpty() ? QStringLiteral("/etc/machine-info") : g_machineInfoPath;
+    const QString pretty = HostFacts::prettyHostName(RegularFile::readPrefix(path, kMachineInfoMaxBytes));
+    if (!pretty.isEmpty())
+        return pretty;
     if (auto name = facts().kernelParameter(QStringLiteral("kernel.hostname")))
         return *name;
     return QSysInfo::machineHostName();

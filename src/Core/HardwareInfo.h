@@ -36,6 +36,11 @@ QString screenText(const std::optional<ScreenFacts> &screen);
 QString diskText(std::optional<qint64> available, std::optional<qint64> total);
 // Byte counts as the file manager writes them: decimal units, French ("245,11 Go").
 QString byteCount(qint64 bytes);
+// Memory sizes in 1024-based units, as memory is sold and counted: at most two decimals with a
+// decimal comma, trailing zeros dropped ("8 Go", "15,6 Go", "512 Mo").
+QString binaryByteCount(qint64 bytes);
+// PRETTY_HOSTNAME of a machine-info file (the name the owner gave the computer); empty when unset.
+QString prettyHostName(const std::optional<QByteArray> &machineInfo);
 } // namespace HostFacts
 
 // Read-only facts about the host, formatted for display and read afresh on every call. The facts and
@@ -68,6 +73,8 @@ public:
     // Empty functions put the host's own readers back.
     static void setScreenReader(std::function<std::optional<HostFacts::ScreenFacts>()> reader);
     static void setAccountReader(std::function<Account()> reader);
+    // Where the computer's given name is read; empty puts /etc/machine-info back.
+    static void setMachineInfoPath(const QString &path);
 
     static HardwareInfo &shared();
     static HardwareInfo *create(QQmlEngine *, QJSEngine *);
@@ -82,7 +89,8 @@ public:
     static QString screen();
     static QString disk();
     static QString login();
-    // The kernel's host name, else Qt's.
+    // The name the owner gave the computer (PRETTY_HOSTNAME of machine-info), else the kernel's
+    // host name, else Qt's.
     static QString computerName();
     // Empty when the machine does not name its model.
     static QString modelIdentifier();

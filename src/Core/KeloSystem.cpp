@@ -292,9 +292,12 @@ void KeloSystem::lock()
 void KeloSystem::requestUnlock()
 {
     // One request at a time: a held Return would otherwise stack password dialogs, and replies
-    // arriving out of order could unlock a later lock.
-    if (m_unlockPending)
+    // arriving out of order could unlock a later lock. Asking again shows the prompt already open.
+    if (m_unlockPending) {
+        if (m_authenticator)
+            m_authenticator->raisePrompt();
         return;
+    }
     QString reason;
     if (!m_authenticator || !m_authenticator->canEvaluate(&reason)) {
         setUnlockError(reason.isEmpty() ? kDefaultUnlockError : reason);

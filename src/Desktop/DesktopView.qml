@@ -10,6 +10,8 @@ import Kelo.Desktop.Search
 import Kelo.Desktop.Launcher
 import Kelo.Desktop.Island
 import Kelo.Desktop.ControlCenter
+import Kelo.Desktop.Lock
+import Kelo.Desktop.About
 import Kelo.Apps.Files
 import Kelo.Apps.Terminal
 import Kelo.Apps.Browser
@@ -41,6 +43,14 @@ Item {
     readonly property alias launchpadPlace: launchpadPlace
     readonly property alias aboutPlace: aboutPlace
     readonly property alias lockPlace: lockPlace
+
+    // Once the lock screen has fully come in, nothing beneath it is drawn (one wallpaper runs, the
+    // lock's own); the layers come back the moment the lock starts to leave. While locked nothing
+    // beneath takes input either: disabling the layers ends every drag they hold.
+    readonly property Item lockScreen: lockPlace.current ? lockPlace.current.surfaceItem : null
+    readonly property bool lockCovers: KeloSystem.isLocked && lockPlace.current !== null && lockPlace.current.opacity >= 1 && lockPlace.current.scale === 1
+    readonly property bool beneathShown: !lockCovers
+    readonly property bool beneathLive: !KeloSystem.isLocked
 
     // The accent of everything inside follows the palette at once (Qt 6.4 palettes carry it as the
     // highlight).
@@ -74,13 +84,15 @@ Item {
     Binding {
         target: GlassBackdrop
         property: "source"
-        value: wallpaper.layerSource
+        value: desktop.lockCovers && desktop.lockScreen && desktop.lockScreen.wallpaperItem ? desktop.lockScreen.wallpaperItem.layerSource : wallpaper.layerSource
     }
 
     LiveWallpaper {
         id: wallpaper
         anchors.fill: parent
         z: 0
+        visible: desktop.beneathShown
+        enabled: desktop.beneathLive
         reduced: desktop.reducedEffects
         onContextMenuRequested: scenePosition => menu.popup(wallpaper, scenePosition)
     }
@@ -93,6 +105,8 @@ Item {
         id: windowLayer
         anchors.fill: parent
         z: 1
+        visible: desktop.beneathShown
+        enabled: desktop.beneathLive
         contentFor: ({
                 [KeloAppKind.Files]: filesContent,
                 [KeloAppKind.Terminal]: terminalContent,
@@ -147,6 +161,8 @@ Item {
         id: menuBarPlace
         objectName: "menuBarPlace"
         z: 2
+        visible: desktop.beneathShown
+        enabled: desktop.beneathLive
         x: 8
         y: 8
         width: desktop.width - 16
@@ -164,6 +180,8 @@ Item {
         id: islandPlace
         objectName: "islandPlace"
         z: 3
+        visible: desktop.beneathShown
+        enabled: desktop.beneathLive
         y: 12
         width: desktop.width
         height: island.height
@@ -179,6 +197,8 @@ Item {
         id: dockPlace
         objectName: "dockPlace"
         z: 4
+        visible: desktop.beneathShown
+        enabled: desktop.beneathLive
         width: desktop.width
         height: desktop.height
         y: -4
@@ -194,6 +214,8 @@ Item {
         objectName: "overlayGroup"
         anchors.fill: parent
         z: 5
+        visible: desktop.beneathShown
+        enabled: desktop.beneathLive
 
         readonly property bool backdropShown: KeloSystem.anyOverlay && !KeloSystem.showLaunchpad
         readonly property bool dropdownPlaced: KeloSystem.openMenu !== "" && desktop.menuAnchors[KeloSystem.openMenu] !== undefined
@@ -304,15 +326,34 @@ Item {
             anchors.fill: parent
             shown: KeloSystem.showAbout
             fill: true
-            fromScale: 0.92
+            fromScale: Tokens.aboutEntryScale
             origin: Item.Center
+            surface: Component {
+                AboutPanel {
+                }
+            }
         }
     }
 
-    Item {
+    // In front of everything while locked; part of this view, so that locking can never fail to
+    // cover the desktop.
+    OverlayHost {
         id: lockPlace
         objectName: "lockPlace"
         anchors.fill: parent
         z: 100
+        shown: KeloSystem.isLocked
+        fill: true
+        fromScale: Tokens.lockEntryScale
+        origin: Item.Center
+        surface: Component {
+            LockScreenView {
+                wallpaper: Component {
+                    LiveWallpaper {
+                        reduced: desktop.reducedEffects
+                    }
+                }
+            }
+        }
     }
 }

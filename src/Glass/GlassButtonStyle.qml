@@ -8,7 +8,10 @@ T.Button {
     id: control
     property bool prominent: false
     property string symbol: ""
-    readonly property color foreground: prominent ? "#ffffff" : Tokens.primary
+    // Drawn as on a dark appearance whatever the theme (the lock screen).
+    property bool forceDark: false
+    readonly property color ink: forceDark ? "#ffffff" : Tokens.primary
+    readonly property color foreground: prominent ? "#ffffff" : ink
     readonly property real targetScale: down ? Tokens.pressedScale : 1
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
@@ -44,7 +47,7 @@ T.Button {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: control.prominent ? Tokens.accent : Tokens.withAlpha(Tokens.primary, Tokens.buttonFillOpacity)
+            color: control.prominent ? Tokens.accent : Tokens.withAlpha(control.ink, Tokens.buttonFillOpacity)
         }
         GlassRim {
             anchors.fill: parent

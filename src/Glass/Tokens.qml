@@ -124,6 +124,56 @@ QtObject {
     // A drop-down taller than the desktop stops this far above its bottom edge and scrolls.
     readonly property real dropdownBottomMargin: 8
 
+    // Lock screen: drawn dark whatever the appearance.
+    readonly property color lockInk: "#ffffff"
+    // The kit has no full-screen material of its own; the HUD one is dark under every theme, as the
+    // lock's full-screen blur must be.
+    readonly property int lockBlurMaterial: 13
+    readonly property real lockBlurOpacity: 0.55
+    readonly property real lockDimOpacity: 0.2
+    readonly property real lockEdgeInset: 90
+    readonly property real lockClockSpacing: 4
+    readonly property real lockDateFontSize: 22
+    readonly property real lockDateOpacity: 0.85
+    readonly property real lockTimeFontSize: 120
+    readonly property real lockUserSpacing: 14
+    readonly property real lockAvatarSize: 84
+    readonly property color lockAvatarEnd: "#3B3FD0"
+    readonly property real lockInitialsFontSize: 32
+    readonly property real lockAvatarRimOpacity: 0.4
+    readonly property real lockAvatarShadowOpacity: 0.35
+    readonly property real lockAvatarShadowRadius: 16
+    readonly property real lockAvatarShadowY: 8
+    readonly property real lockNameFontSize: 17
+    readonly property real lockErrorFontSize: 12
+    readonly property real lockErrorOpacity: 0.75
+    readonly property real lockHintFontSize: 11
+    readonly property real lockHintOpacity: 0.55
+    readonly property real lockEntryScale: 1.04
+
+    // About panel.
+    readonly property real aboutWidth: 440
+    readonly property real aboutPadding: 26
+    readonly property real aboutSpacing: 16
+    readonly property real aboutRadius: 30
+    readonly property real aboutTilt: 3
+    readonly property real aboutLogoSize: 96
+    readonly property real aboutGlowOpacity: 0.5
+    readonly property real aboutGlowRadius: 24
+    readonly property real aboutTitleSpacing: 4
+    readonly property real aboutTitleFontSize: 28
+    readonly property real aboutVersionFontSize: 13
+    readonly property real aboutBoxPadding: 12
+    readonly property real aboutBoxRadius: 14
+    readonly property real aboutInfoSpacing: 6
+    readonly property real aboutInfoFontSize: 12
+    readonly property real aboutRowSpacing: 8
+    readonly property real aboutShortcutSpacing: 5
+    readonly property real aboutHeadingFontSize: 12
+    readonly property real aboutShortcutFontSize: 11.5
+    readonly property real aboutKeyWidth: 170
+    readonly property real aboutEntryScale: 0.92
+
     // Parallax tilt.
     readonly property real tiltScale: 1.015
     readonly property real tiltPerspective: 0.6

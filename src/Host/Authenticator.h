@@ -21,4 +21,7 @@ public:
     // Whether the policy can be evaluated at all; when not, why (empty when the host says nothing).
     virtual bool canEvaluate(QString *reason) = 0;
     virtual void evaluate(const QString &reason, const QString &cancelTitle, QObject *context, Callback done) = 0;
+    // Brings the prompt of the evaluation in flight to the front and gives it the keyboard, so that a
+    // second request shows the one prompt instead of stacking another. Nothing when none is shown.
+    virtual void raisePrompt() { }
 };

@@ -305,14 +305,25 @@ void PamAuthenticator::Core::shutdown()
     }
 }
 
-PamAuthenticator::PamAuthenticator(QString service, QString user, PasswordPrompt prompt)
+PamAuthenticator::PamAuthenticator(QString service, QString user, PasswordPrompt prompt, PromptRaiser raiser)
     : m_service(std::move(service))
     , m_user(user.isEmpty() ? currentUserName() : std::move(user))
     , m_core(std::make_shared<Core>())
 {
     if (prompt) {
         m_prompt = std::move(prompt);
+        m_raiser = std::move(raiser);
     } else {
+        // The core's guarded pointer names the open dialog, if any; a closed one reads as null.
+        m_raiser = [core = std::weak_ptr<Core>(m_core)] {
+            const std::shared_ptr<Core> alive = core.lock();
+            if (!alive || !alive->dialog)
+                return;
+            QDialog *dialog = alive->dialog;
+            dialog->setWindowState((dialog->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            dialog->raise();
+            dialog->activateWindow();
+        };
         m_prompt = [core = std::weak_ptr<Core>(m_core)](const QString &reason, const QString &cancelTitle,
                        const QString &pamPrompt) -> std::optional<QString> {
             const std::shared_ptr<Core> alive = core.lock();
@@ -397,6 +408,12 @@ void PamAuthenticator::evaluate(const QString &reason, const QString &cancelTitl
     m_core->running.push_back(conversation);
     conversation->worker
         = std::thread(&runConversation, Link { m_core, conversation }, m_service.toUtf8(), m_user.toUtf8());
+}
+
+void PamAuthenticator::raisePrompt()
+{
+    if (m_raiser)
+        m_raiser();
 }
 
 std::optional<QString> PamAuthenticator::askWithDialog(

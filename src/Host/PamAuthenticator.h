@@ -22,16 +22,21 @@ public:
     // Asks for a secret on the GUI thread; nullopt when the user cancels.
     using PasswordPrompt = std::function<std::optional<QString>(
         const QString &reason, const QString &cancelTitle, const QString &pamPrompt)>;
+    // Brings a prompt that PasswordPrompt shows to the front.
+    using PromptRaiser = std::function<void()>;
 
     // The service file is looked up under /etc/pam.d; without one PAM uses the system's "other".
     // An empty user means the login name of the current user.
-    explicit PamAuthenticator(QString service, QString user = {}, PasswordPrompt prompt = {});
+    // A custom prompt comes with its own raiser (none: raising does nothing); the host dialog is
+    // raised by the authenticator itself.
+    explicit PamAuthenticator(QString service, QString user = {}, PasswordPrompt prompt = {}, PromptRaiser raiser = {});
     ~PamAuthenticator() override;
     PamAuthenticator(const PamAuthenticator &) = delete;
     PamAuthenticator &operator=(const PamAuthenticator &) = delete;
 
     bool canEvaluate(QString *reason) override;
     void evaluate(const QString &reason, const QString &cancelTitle, QObject *context, Callback done) override;
+    void raisePrompt() override;
 
     // The host-drawn modal password dialog.
     static std::optional<QString> askWithDialog(
@@ -50,4 +55,5 @@ private:
     QString m_user;
     std::shared_ptr<Core> m_core;
     PasswordPrompt m_prompt;
+    PromptRaiser m_raiser;
 };

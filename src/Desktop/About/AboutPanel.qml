@@ -1,0 +1,214 @@
+import QtQuick
+import QtQuick.Layouts
+import Kelo.Core
+import Kelo.Glass
+import Kelo.Desktop.About
+
+// The about panel: the logo, the system's name, four facts about the host and the main shortcuts,
+// on a glass card that tilts under the pointer. The facts are read when the panel is made and again
+// when the palette changes while it is open.
+// It fills its place and keeps the card in the middle; a click beside the card falls through to
+// the backdrop beneath.
+Item {
+    id: panel
+    objectName: "aboutPanel"
+
+    readonly property alias card: card
+    readonly property alias facts: facts
+    readonly property alias glow: glow
+
+    AboutFacts {
+        id: facts
+    }
+    Connections {
+        target: KeloSystem
+        function onPaletteChanged() {
+            facts.refresh();
+        }
+    }
+
+    ParallaxTilt {
+        id: card
+        objectName: "aboutCard"
+        anchors.centerIn: parent
+        amount: Tokens.aboutTilt
+        width: Tokens.aboutWidth
+        height: column.implicitHeight + 2 * Tokens.aboutPadding
+
+        LiquidGlassSurface {
+            anchors.fill: parent
+            radius: Tokens.aboutRadius
+            role: GlassRole.Panel
+            interactive: true
+            shadow: 1
+
+            ColumnLayout {
+                id: column
+                objectName: "aboutColumn"
+                x: Tokens.aboutPadding
+                y: Tokens.aboutPadding
+                width: parent.width - 2 * Tokens.aboutPadding
+                spacing: Tokens.aboutSpacing
+
+                Item {
+                    Layout.alignment: Qt.AlignHCenter
+                    implicitWidth: Tokens.aboutLogoSize
+                    implicitHeight: Tokens.aboutLogoSize
+
+                    AboutGlow {
+                        id: glow
+                        objectName: "aboutGlow"
+                        x: -Tokens.aboutGlowRadius
+                        y: -Tokens.aboutGlowRadius
+                        width: Tokens.aboutLogoSize + 2 * Tokens.aboutGlowRadius
+                        height: width
+                        squareSize: Tokens.aboutLogoSize
+                        blurRadius: Tokens.aboutGlowRadius
+                        color: KeloSystem.accentColor
+                        opacity: Tokens.aboutGlowOpacity
+                    }
+                    KeloLogo {
+                        size: Tokens.aboutLogoSize
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: Tokens.aboutTitleSpacing
+                    PlainText {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Kelo OS"
+                        color: Tokens.primary
+                        font.family: Tokens.textFamily
+                        font.pixelSize: Tokens.aboutTitleFontSize
+                        font.weight: Font.Bold
+                    }
+                    PlainText {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Version 1.0 · Liquid Glass"
+                        color: Tokens.secondary
+                        font.family: Tokens.textFamily
+                        font.pixelSize: Tokens.aboutVersionFontSize
+                    }
+                }
+
+                Item {
+                    objectName: "aboutInfoBox"
+                    Layout.fillWidth: true
+                    implicitHeight: infoColumn.implicitHeight + 2 * Tokens.aboutBoxPadding
+
+                    GlassTile {
+                        anchors.fill: parent
+                        radius: Tokens.aboutBoxRadius
+                    }
+                    ColumnLayout {
+                        id: infoColumn
+                        x: Tokens.aboutBoxPadding
+                        y: Tokens.aboutBoxPadding
+                        width: parent.width - 2 * Tokens.aboutBoxPadding
+                        spacing: Tokens.aboutInfoSpacing
+
+                        Repeater {
+                            model: [{
+                                    "label": "Ordinateur",
+                                    "value": facts.computer
+                                }, {
+                                    "label": "Puce",
+                                    "value": facts.chip
+                                }, {
+                                    "label": "Mémoire",
+                                    "value": facts.memory
+                                }, {
+                                    "label": "Système hôte",
+                                    "value": facts.system
+                                }]
+                            delegate: RowLayout {
+                                objectName: "aboutInfoRow"
+                                required property var modelData
+                                Layout.fillWidth: true
+                                spacing: Tokens.aboutRowSpacing
+                                PlainText {
+                                    objectName: "aboutInfoLabel"
+                                    text: modelData.label
+                                    color: Tokens.secondary
+                                    font.family: Tokens.textFamily
+                                    font.pixelSize: Tokens.aboutInfoFontSize
+                                }
+                                PlainText {
+                                    objectName: "aboutInfoValue"
+                                    Layout.fillWidth: true
+                                    text: modelData.value
+                                    color: Tokens.primary
+                                    horizontalAlignment: Text.AlignRight
+                                    elide: Text.ElideMiddle
+                                    maximumLineCount: 1
+                                    font.family: Tokens.textFamily
+                                    font.pixelSize: Tokens.aboutInfoFontSize
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    objectName: "aboutShortcutBox"
+                    Layout.fillWidth: true
+                    implicitHeight: shortcutColumn.implicitHeight + 2 * Tokens.aboutBoxPadding
+
+                    GlassTile {
+                        anchors.fill: parent
+                        radius: Tokens.aboutBoxRadius
+                    }
+                    ColumnLayout {
+                        id: shortcutColumn
+                        x: Tokens.aboutBoxPadding
+                        y: Tokens.aboutBoxPadding
+                        width: parent.width - 2 * Tokens.aboutBoxPadding
+                        spacing: Tokens.aboutShortcutSpacing
+
+                        PlainText {
+                            text: "Raccourcis"
+                            color: Tokens.secondary
+                            font.family: Tokens.textFamily
+                            font.pixelSize: Tokens.aboutHeadingFontSize
+                            font.weight: Font.DemiBold
+                        }
+                        Repeater {
+                            model: facts.shortcuts
+                            delegate: RowLayout {
+                                objectName: "aboutShortcutRow"
+                                required property var modelData
+                                spacing: Tokens.aboutRowSpacing
+                                PlainText {
+                                    objectName: "aboutShortcutKeys"
+                                    Layout.preferredWidth: Tokens.aboutKeyWidth
+                                    text: modelData.keys
+                                    color: Tokens.primary
+                                    elide: Text.ElideRight
+                                    font.family: Tokens.textFamily
+                                    font.pixelSize: Tokens.aboutShortcutFontSize
+                                    font.weight: Font.Medium
+                                }
+                                PlainText {
+                                    objectName: "aboutShortcutDescription"
+                                    text: modelData.description
+                                    color: Tokens.secondary
+                                    font.family: Tokens.textFamily
+                                    font.pixelSize: Tokens.aboutShortcutFontSize
+                                }
+                            }
+                        }
+                    }
+                }
+
+                GlassButtonStyle {
+                    objectName: "aboutClose"
+                    Layout.alignment: Qt.AlignHCenter
+                    prominent: true
+                    text: "Fermer"
+                    onClicked: KeloSystem.closeOverlays()
+                }
+            }
+        }
+    }
+}

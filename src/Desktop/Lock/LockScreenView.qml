@@ -1,0 +1,205 @@
+import QtQuick
+import Kelo.Core
+import Kelo.Glass
+import Kelo.Desktop.Shell
+import Kelo.Desktop.Lock
+
+// The lock screen: its own wallpaper under a blur, the clock at the top and the user at the bottom,
+// drawn dark whatever the theme. While it is up it holds the keyboard focus, so that neither keys
+// nor input-method text reach a field beneath, and gives the focus back to that field on unlock.
+FocusScope {
+    id: lock
+    objectName: "lockScreen"
+
+    // The wallpaper to draw beneath the blur; the root hands in its own kind.
+    property Component wallpaper: null
+    readonly property Item wallpaperItem: wallpaperLoader.item
+    readonly property string initials: LockTexts.initials(HardwareInfo.userName)
+    readonly property alias unlockButton: unlockButton
+    readonly property alias pointerShield: shield
+
+    // The item that had the keyboard when the lock came up.
+    property Item focusBeneath: null
+
+    function giveFocusBack() {
+        if (focusBeneath)
+            focusBeneath.forceActiveFocus();
+        focusBeneath = null;
+    }
+
+    Component.onCompleted: {
+        focusBeneath = Window.activeFocusItem;
+        lock.forceActiveFocus();
+    }
+    Connections {
+        target: KeloSystem
+        function onIsLockedChanged() {
+            // After the layers beneath are back on screen, so the field can take the focus.
+            if (!KeloSystem.isLocked)
+                Qt.callLater(lock.giveFocusBack);
+        }
+    }
+
+    Loader {
+        id: wallpaperLoader
+        anchors.fill: parent
+        sourceComponent: lock.wallpaper
+    }
+
+    VisualEffectBlur {
+        anchors.fill: parent
+        material: Tokens.lockBlurMaterial
+        opacity: Tokens.lockBlurOpacity
+    }
+
+    // Takes every press of every button, the hover and the wheel: nothing beneath can be reached.
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: Tokens.lockDimOpacity
+    }
+    MouseArea {
+        id: shield
+        objectName: "lockShield"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Item {
+        id: clockBlock
+        anchors.top: parent.top
+        anchors.topMargin: Tokens.lockEdgeInset
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: clockColumn.width
+        height: clockColumn.height
+
+        Column {
+            id: clockColumn
+            spacing: Tokens.lockClockSpacing
+
+            PlainText {
+                objectName: "lockDate"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: ShellClock.longDate
+                color: Tokens.lockInk
+                opacity: Tokens.lockDateOpacity
+                font.family: Tokens.textFamily
+                font.pixelSize: Tokens.lockDateFontSize
+                font.weight: Font.Medium
+            }
+            // The digits face keeps every digit the same width, so the line never shifts.
+            PlainText {
+                objectName: "lockTime"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: ShellClock.time
+                color: Tokens.lockInk
+                font.family: Tokens.monoFamily
+                font.pixelSize: Tokens.lockTimeFontSize
+                font.weight: Font.Thin
+            }
+        }
+    }
+
+    Column {
+        id: userBlock
+        objectName: "lockUser"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Tokens.lockEdgeInset
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: Tokens.lockUserSpacing
+
+        Item {
+            id: avatar
+            objectName: "lockAvatar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Tokens.lockAvatarSize
+            height: Tokens.lockAvatarSize
+            readonly property color startColor: KeloSystem.accentColor
+
+            GlassShadow {
+                anchors.fill: parent
+                anchors.topMargin: Tokens.lockAvatarShadowY
+                anchors.bottomMargin: -Tokens.lockAvatarShadowY
+                radius: width / 2
+                opacity: Tokens.lockAvatarShadowOpacity
+            }
+            // A circle turned by -45°: its vertical gradient runs from the top-leading to the
+            // bottom-trailing corner.
+            Rectangle {
+                objectName: "lockAvatarFill"
+                anchors.fill: parent
+                radius: width / 2
+                rotation: -45
+                gradient: Gradient {
+                    GradientStop {
+                        position: 0
+                        color: avatar.startColor
+                    }
+                    GradientStop {
+                        position: 1
+                        color: Tokens.lockAvatarEnd
+                    }
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: "transparent"
+                border.width: 1
+                border.color: Tokens.withAlpha(Tokens.lockInk, Tokens.lockAvatarRimOpacity)
+            }
+            PlainText {
+                objectName: "lockInitials"
+                anchors.centerIn: parent
+                visible: text !== ""
+                text: lock.initials
+                color: Tokens.lockInk
+                font.family: Tokens.textFamily
+                font.pixelSize: Tokens.lockInitialsFontSize
+                font.weight: Font.DemiBold
+            }
+        }
+
+        PlainText {
+            objectName: "lockName"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: HardwareInfo.userName
+            color: Tokens.lockInk
+            font.family: Tokens.textFamily
+            font.pixelSize: Tokens.lockNameFontSize
+            font.weight: Font.DemiBold
+        }
+
+        GlassButtonStyle {
+            id: unlockButton
+            objectName: "unlockButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            forceDark: true
+            prominent: false
+            symbol: "touchid"
+            text: "Déverrouiller"
+            onClicked: KeloSystem.requestUnlock()
+        }
+
+        PlainText {
+            objectName: "lockError"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: KeloSystem.unlockError !== ""
+            text: KeloSystem.unlockError
+            color: Tokens.withAlpha(Tokens.lockInk, Tokens.lockErrorOpacity)
+            font.family: Tokens.textFamily
+            font.pixelSize: Tokens.lockErrorFontSize
+        }
+
+        PlainText {
+            objectName: "lockHint"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Appuyez sur Entrée puis saisissez votre mot de passe"
+            color: Tokens.withAlpha(Tokens.lockInk, Tokens.lockHintOpacity)
+            font.family: Tokens.textFamily
+            font.pixelSize: Tokens.lockHintFontSize
+        }
+    }
+}

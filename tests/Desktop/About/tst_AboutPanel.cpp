@@ -1,0 +1,138 @@
+#include "../DesktopHarness.h"
+#include "HardwareInfo.h"
+#include "Theme.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+// The about panel in the real desktop root, with real clicks.
+class TestAboutPanel : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DesktopHarness> h;
+    QQuickView *view = nullptr;
+    QTemporaryDir dir;
+
+    QString machineInfo() const { return dir.path() + QStringLiteral("/machine-info"); }
+    bool nameComputer(const QByteArray &name)
+    {
+        QFile f(machineInfo());
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("PRETTY_HOSTNAME=\"" + name + "\"\n") > 0;
+    }
+    QQuickItem *openPanel()
+    {
+        KeloSystem::shared().showAboutPanel();
+        QQuickItem *place = h->root->property("aboutPlace").value<QQuickItem *>();
+        QQuickItem *instance = nullptr;
+        if (!QTest::qWaitFor([&] {
+                instance = place->property("current").value<QQuickItem *>();
+                return instance && instance->opacity() == 1.0;
+            }))
+            return nullptr;
+        return instance->property("surfaceItem").value<QQuickItem *>();
+    }
+    static QList<QQuickItem *> allNamed(QQuickItem *in, const QString &name)
+    {
+        QList<QQuickItem *> out;
+        if (in->objectName() == name)
+            out << in;
+        for (QQuickItem *c : in->childItems())
+            out << allNamed(c, name);
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(nameComputer("Bureau"));
+        HardwareInfo::setMachineInfoPath(machineInfo());
+        h = std::make_unique<DesktopHarness>();
+        QVERIFY2(h->ready(), qPrintable(h->errors()));
+        view = h->view.get();
+    }
+    void cleanup() { QVERIFY(h->closeEverything()); }
+    void cleanupTestCase()
+    {
+        h.reset();
+        HardwareInfo::setMachineInfoPath(QString());
+    }
+
+    // 440 wide whatever the content: boxes of 388, rows of 364; the card in the middle.
+    void keepsItsWidthWhateverTheContent_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("short name") << QByteArray("Bureau");
+        QTest::newRow("long name") << QByteArray(200, 'x');
+    }
+    void keepsItsWidthWhateverTheContent()
+    {
+        QFETCH(QByteArray, name);
+        QVERIFY(nameComputer(name));
+        QQuickItem *panel = openPanel();
+        QVERIFY(panel);
+        QQuickItem *card = panel->property("card").value<QQuickItem *>();
+        QCOMPARE(card->width(), 440.0);
+        // Centred to the pixel: half a point off when the card's height is odd.
+        const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+        QVERIFY2(qAbs(centre.x() - 720) <= 0.5 && qAbs(centre.y() - 450) <= 0.5,
+            qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+        for (const char *box : { "aboutInfoBox", "aboutShortcutBox" })
+            QCOMPARE(DesktopHarness::findNamed(panel, box)->width(), 388.0);
+        const QList<QQuickItem *> rows = allNamed(panel, QStringLiteral("aboutInfoRow"));
+        QCOMPARE(rows.size(), 4);
+        for (QQuickItem *row : rows)
+            QCOMPARE(row->width(), 364.0);
+        // The value stays on one line, inside its row; its label keeps its place.
+        QQuickItem *value = allNamed(rows.first(), QStringLiteral("aboutInfoValue")).first();
+        QQuickItem *label = allNamed(rows.first(), QStringLiteral("aboutInfoLabel")).first();
+        QCOMPARE(label->x(), 0.0);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Ordinateur"));
+        QCOMPARE(value->property("lineCount").toInt(), 1);
+        QVERIFY(value->x() + value->width() <= 364.0);
+    }
+
+    void closeClearsTheOverlaysAndTheBackdrop()
+    {
+        QQuickItem *panel = openPanel();
+        QVERIFY(panel);
+        QQuickItem *close = DesktopHarness::findNamed(panel, QStringLiteral("aboutClose"));
+        QTest::mouseClick(
+            view, Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+        QVERIFY(!KeloSystem::shared().showAbout());
+        QVERIFY(!KeloSystem::shared().anyOverlay());
+        QCOMPARE(h->named(QStringLiteral("overlayGroup"))->property("backdropShown").toBool(), false);
+    }
+
+    // The glow takes the new accent at once, and the facts are read again.
+    void aPaletteChangeRecoloursTheGlowAndRereadsTheFacts()
+    {
+        KeloSystem::shared().setPalette(WallpaperPalette::Abyss);
+        QVERIFY(nameComputer("Avant"));
+        QQuickItem *panel = openPanel();
+        QVERIFY(panel);
+        QObject *facts = panel->property("facts").value<QObject *>();
+        QQuickItem *glow = panel->property("glow").value<QQuickItem *>();
+        QVERIFY(facts->property("computer").toString().startsWith(QStringLiteral("Avant (")));
+        QCOMPARE(glow->property("color").value<QColor>(), WallpaperPalette::accent(WallpaperPalette::Abyss));
+        QVERIFY(nameComputer("Après"));
+        KeloSystem::shared().setPalette(WallpaperPalette::Aurora);
+        QCOMPARE(glow->property("color").value<QColor>(), WallpaperPalette::accent(WallpaperPalette::Aurora));
+        QVERIFY(facts->property("computer").toString().startsWith(QStringLiteral("Après (")));
+    }
+
+    void showsTheSixShortcutRows()
+    {
+        QQuickItem *panel = openPanel();
+        QVERIFY(panel);
+        const QList<QQuickItem *> keys = allNamed(panel, QStringLiteral("aboutShortcutKeys"));
+        QCOMPARE(keys.size(), 6);
+        QCOMPARE(keys.first()->property("text").toString(), QStringLiteral("Alt+Espace  /  Ctrl+Espace"));
+        for (QQuickItem *k : keys)
+            QCOMPARE(k->width(), 170.0);
+    }
+};
+
+QTEST_MAIN(TestAboutPanel)
+#include "tst_AboutPanel.moc"

@@ -203,8 +203,22 @@ int main(int argc, char **argv)
     const QVariant lowResolution = argc > 2 ? QVariant(QString::fromLocal8Bit(argv[2]).toDouble())
         : declared.isValid()                ? declared
                                             : QVariant(1.0);
+    // Shadows drawn only around their surfaces, or as whole pictures.
+    std::function<void(QQuickItem *, bool)> shadowsInPieces = [&](QQuickItem *item, bool on) {
+        if (QByteArray(item->metaObject()->className()).startsWith("GlassShadow"))
+            item->setProperty("inPieces", on);
+        for (QQuickItem *child : item->childItems())
+            shadowsInPieces(child, on);
+    };
     auto routes = [&](bool on) {
         wallpaper->setProperty("resolution", on ? lowResolution : QVariant(1.0));
+        shadowsInPieces(desktop.rootObject(), on);
+        settle(1);
+    };
+    // One route alone on top of the others, to see what it brings.
+    auto shadowsOnly = [&](bool on) {
+        routes(true);
+        shadowsInPieces(desktop.rootObject(), on);
         settle(1);
     };
 
@@ -233,6 +247,10 @@ int main(int argc, char **argv)
     routes(true);
     const Sample reduced = measure(&desktop, seconds, clock);
     print("desktop, reduced effects", reduced);
+    shadowsOnly(false);
+    const Sample reducedWholeShadows = measure(&desktop, seconds, clock);
+    print("desktop, reduced, whole shadows", reducedWholeShadows);
+    routes(true);
 
     // The paused desktop: nothing moves, so nothing should be drawn.
     sys.setWallpaperSpeed(0);

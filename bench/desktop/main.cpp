@@ -1,11 +1,14 @@
 // The desktop's rendering budget, measured on the real views.
 //
-//   xvfb-run -a -s "-screen 0 1440x900x24" build/debug/bench/desktop/bench_desktop [seconds]
+//   xvfb-run -a -s "-screen 0 1440x900x24" build/debug/bench/desktop/bench_desktop [seconds [resolution]]
 //
 // Over each period (10 s unless given): CPU time per frame (all threads), frames per second and
 // frames per wallpaper tick of the idle desktop with two windows open, in full and reduced effects,
-// each against a bare full-screen window that runs one animated shader at the same rate; the frames
-// a paused desktop renders; frame times while a window is dragged.
+// with the cheaper drawing routes on and off; the frames a paused desktop renders; frame times while
+// a window is dragged. Then the floors on this renderer, at the desktop's two rates: a bare
+// full-screen window running one animated shader, and one whose only content is a full-screen solid
+// colour animated by a timer. Every figure is taken in the same run, so the ratios hold under
+// whatever load the machine carries; the printed goals are those the desktop is held to.
 
 #include "KeloSystem.h"
 #include "RenderMode.h"
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <sys/resource.h>
 
@@ -45,6 +49,7 @@ struct Sample
     QList<double> frameGapsMs;
 
     double fps() const { return frames / seconds; }
+    double cores() const { return seconds > 0 ? cpu / seconds : 0; }
     double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
     double framesPerTick() const { return ticks ? double(frames) / double(ticks) : 0; }
 };
@@ -93,8 +98,8 @@ void settle(double seconds)
 
 void print(const char *name, const Sample &s)
 {
-    std::printf("%-34s %7.1f fps  %7.2f ms CPU/frame  %5.2f frames/tick  (%d frames, %llu ticks)\n", name, s.fps(),
-        s.cpuPerFrameMs(), s.framesPerTick(), s.frames, (unsigned long long)s.ticks);
+    std::printf("%-40s %7.1f fps  %7.2f ms CPU/frame  %5.2f cores  %5.2f frames/tick  (%d frames, %llu ticks)\n", name,
+        s.fps(), s.cpuPerFrameMs(), s.cores(), s.framesPerTick(), s.frames, (unsigned long long)s.ticks);
 }
 
 double percentile(QList<double> v, double p)
@@ -120,6 +125,48 @@ CanvasBlobs {
     Timer { interval: parent.interval; repeat: true; running: true; onTriggered: parent.phase += 0.01 }
 }
 )";
+
+// One full-screen solid colour, changed by the same timer: what a frame costs on this renderer and
+// display when nothing is drawn but one flat quad.
+const char *kSolid = R"(
+import QtQuick
+Rectangle {
+    property int interval: 9
+    property real phase: 0
+    color: Qt.hsla(phase % 1, 0.5, 0.4, 1)
+    Timer { interval: parent.interval; repeat: true; running: true; onTriggered: parent.phase += 0.003 }
+}
+)";
+
+double ratio(double a, double b)
+{
+    return b > 0 ? a / b : 0;
+}
+
+// Shows a floor window made from QML text and measures it at each timer interval.
+QList<Sample> floorWindow(QQmlEngine &engine, const char *qml, const QList<int> &intervals, double seconds)
+{
+    QQuickView view(&engine, nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/bench/Floor.qml")));
+    auto *item = qobject_cast<QQuickItem *>(component.create());
+    if (!item) {
+        std::fprintf(stderr, "bench_desktop: %s\n", qPrintable(component.errorString()));
+        std::exit(1);
+    }
+    view.setContent(QUrl(), &component, item);
+    view.showFullScreen();
+    QList<Sample> out;
+    for (int interval : intervals) {
+        item->setProperty("interval", interval);
+        settle(1);
+        out << measure(&view, seconds, nullptr);
+    }
+    view.hide();
+    return out;
+}
 
 } // namespace
 
@@ -148,8 +195,32 @@ int main(int argc, char **argv)
     }
     RenderMode::shared()->watch(&desktop);
     desktop.showFullScreen();
-    QObject *clock
-        = desktop.rootObject()->property("wallpaper").value<QObject *>()->property("clock").value<QObject *>();
+    QObject *wallpaper = desktop.rootObject()->property("wallpaper").value<QObject *>();
+    QObject *clock = wallpaper->property("clock").value<QObject *>();
+    // The drawing routes the desktop takes by default, and the plain drawing they replace.
+    const QVariant declared = wallpaper->property("resolution");
+    // A second argument tries another wallpaper resolution in place of the desktop's own.
+    const QVariant lowResolution = argc > 2 ? QVariant(QString::fromLocal8Bit(argv[2]).toDouble())
+        : declared.isValid()                ? declared
+                                            : QVariant(1.0);
+    // Shadows drawn only around their surfaces, or as whole pictures.
+    std::function<void(QQuickItem *, bool)> shadowsInPieces = [&](QQuickItem *item, bool on) {
+        if (QByteArray(item->metaObject()->className()).startsWith("GlassShadow"))
+            item->setProperty("inPieces", on);
+        for (QQuickItem *child : item->childItems())
+            shadowsInPieces(child, on);
+    };
+    auto routes = [&](bool on) {
+        wallpaper->setProperty("resolution", on ? lowResolution : QVariant(1.0));
+        shadowsInPieces(desktop.rootObject(), on);
+        settle(1);
+    };
+    // One route alone on top of the others, to see what it brings.
+    auto shadowsOnly = [&](bool on) {
+        routes(true);
+        shadowsInPieces(desktop.rootObject(), on);
+        settle(1);
+    };
 
     WindowManager &wm = WindowManager::shared();
     const QUuid a = wm.open(KeloAppKind::Files, {}, true);
@@ -160,14 +231,26 @@ int main(int argc, char **argv)
     settle(2);
     std::printf("renderer: %s\n", qPrintable(RenderMode::shared()->renderer()));
 
+    std::printf("wallpaper resolution: %.3g of the screen's width and height\n", lowResolution.toDouble());
+
     RenderMode::shared()->setReduced(false);
-    settle(1);
+    routes(false);
+    const Sample fullPlain = measure(&desktop, seconds, clock);
+    print("desktop, full effects, plain drawing", fullPlain);
+    routes(true);
     const Sample full = measure(&desktop, seconds, clock);
     print("desktop, full effects", full);
     RenderMode::shared()->setReduced(true);
-    settle(1);
+    routes(false);
+    const Sample reducedPlain = measure(&desktop, seconds, clock);
+    print("desktop, reduced effects, plain drawing", reducedPlain);
+    routes(true);
     const Sample reduced = measure(&desktop, seconds, clock);
     print("desktop, reduced effects", reduced);
+    shadowsOnly(false);
+    const Sample reducedWholeShadows = measure(&desktop, seconds, clock);
+    print("desktop, reduced, whole shadows", reducedWholeShadows);
+    routes(true);
 
     // The paused desktop: nothing moves, so nothing should be drawn.
     sys.setWallpaperSpeed(0);
@@ -197,35 +280,28 @@ int main(int argc, char **argv)
         percentile(drag.frameGapsMs, 0.5), percentile(drag.frameGapsMs, 0.95), percentile(drag.frameGapsMs, 1.0));
     desktop.hide();
 
-    // The bare window at each mode's rate.
-    QQuickView bare(&engine, nullptr);
-    bare.setResizeMode(QQuickView::SizeRootObjectToView);
-    bare.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    QQmlComponent component(&engine);
-    component.setData(kBare, QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
-    auto *shader = qobject_cast<QQuickItem *>(component.create());
-    if (!shader) {
-        std::fprintf(stderr, "bench_desktop: %s\n", qPrintable(component.errorString()));
-        return 1;
-    }
-    bare.setContent(QUrl(), &component, shader);
-    bare.showFullScreen();
-    shader->setProperty("interval", 9);
-    settle(1);
-    const Sample bareFull = measure(&bare, seconds, nullptr);
-    print("bare shader window, 120 fps timer", bareFull);
-    shader->setProperty("interval", 34);
-    settle(1);
-    const Sample bareReduced = measure(&bare, seconds, nullptr);
-    print("bare shader window, 30 fps timer", bareReduced);
+    // The floors, at each mode's rate.
+    const QList<Sample> bare = floorWindow(engine, kBare, { 9, 34 }, seconds);
+    print("bare shader window, 120 fps timer", bare[0]);
+    print("bare shader window, 30 fps timer", bare[1]);
+    const QList<Sample> solid = floorWindow(engine, kSolid, { 9, 34 }, seconds);
+    print("solid colour window, 120 fps timer", solid[0]);
+    print("solid colour window, 30 fps timer", solid[1]);
 
-    std::printf("\nratios (desktop / bare):\n");
-    std::printf("  full:    CPU/frame %.2f×, fps %.2f×\n", full.cpuPerFrameMs() / bareFull.cpuPerFrameMs(),
-        full.fps() / bareFull.fps());
-    std::printf("  reduced: CPU/frame %.2f×, fps %.2f×\n", reduced.cpuPerFrameMs() / bareReduced.cpuPerFrameMs(),
-        reduced.fps() / bareReduced.fps());
-    std::printf("  frames per wallpaper tick: full %.2f, reduced %.2f (target 1 or less)\n", full.framesPerTick(),
+    std::printf("\nratios (same run; goals in brackets):\n");
+    std::printf("  reduced: %.2f cores at %.1f fps (at most 1 at 30 fps)\n", reduced.cores(), reduced.fps());
+    std::printf("  reduced: CPU/frame %.2f× the solid colour at 30 fps (at most 4×)\n",
+        ratio(reduced.cpuPerFrameMs(), solid[1].cpuPerFrameMs()));
+    std::printf("  reduced: CPU/frame %.2f× the bare shader at 30 fps (at most 0.5×)\n",
+        ratio(reduced.cpuPerFrameMs(), bare[1].cpuPerFrameMs()));
+    std::printf(
+        "  reduced: CPU/frame %.2f× the plain drawing\n", ratio(reduced.cpuPerFrameMs(), reducedPlain.cpuPerFrameMs()));
+    std::printf("  full:    %.1f fps (at least 60), CPU/frame %.2f× the plain drawing (at most 0.5×)\n", full.fps(),
+        ratio(full.cpuPerFrameMs(), fullPlain.cpuPerFrameMs()));
+    std::printf("  full:    CPU/frame %.2f× the solid colour at 120 fps, %.2f× the bare shader at 120 fps\n",
+        ratio(full.cpuPerFrameMs(), solid[0].cpuPerFrameMs()), ratio(full.cpuPerFrameMs(), bare[0].cpuPerFrameMs()));
+    std::printf("  frames per wallpaper tick: full %.2f, reduced %.2f (exactly 1)\n", full.framesPerTick(),
         reduced.framesPerTick());
-    std::printf("  frames rendered while paused: %d (target 0)\n", paused.frames);
+    std::printf("  frames rendered while paused: %d (none)\n", paused.frames);
     return 0;
 }

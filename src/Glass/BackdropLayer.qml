@@ -45,6 +45,11 @@ Item {
         live: true
         smooth: true
     }
+    // The surfaces that sample the copy bring it up to date in the frame each change causes.
+    SingleFrameTexture {
+        objectName: "copyFrames"
+        target: copy
+    }
 
     Component.onCompleted: {
         GlassBackdrop.area = layer;

@@ -2,8 +2,6 @@
 
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QSGTexture>
-#include <QSGTextureProvider>
 
 GlassBackdrop *GlassBackdrop::shared()
 {
@@ -29,37 +27,8 @@ void GlassBackdrop::setTexture(QQuickItem *item)
 {
     if (m_texture == item)
         return;
-    disconnect(m_windowChange);
     m_texture = item;
-    if (m_texture)
-        m_windowChange = connect(m_texture, &QQuickItem::windowChanged, this, &GlassBackdrop::watchTextureWindow);
-    watchTextureWindow();
     emit textureChanged();
-}
-
-// A live texture asks for a frame of its own whenever its source changes, although it is already
-// re-rendered in the frame that the change causes (the surfaces that sample it update it before
-// they draw). That request doubles every backdrop tick into two frames; it is cut here, on the
-// render thread where the texture lives. The source is on screen, so its changes still cause the
-// frame that refreshes the copy.
-void GlassBackdrop::watchTextureWindow()
-{
-    disconnect(m_rendering);
-    QQuickItem *item = m_texture;
-    if (!item || !item->window())
-        return;
-    QPointer<QQuickItem> guard(item);
-    m_rendering = connect(
-        item->window(), &QQuickWindow::beforeRendering, item,
-        [guard] {
-            if (!guard)
-                return;
-            QSGTextureProvider *provider = guard->textureProvider();
-            QSGTexture *texture = provider ? provider->texture() : nullptr;
-            if (texture)
-                QObject::disconnect(texture, SIGNAL(updateRequested()), guard, SLOT(update()));
-        },
-        Qt::DirectConnection);
 }
 
 void GlassBackdrop::setArea(QQuickItem *item)

@@ -47,10 +47,7 @@ private:
     explicit GlassBackdrop(QObject *parent = nullptr)
         : QObject(parent)
     { }
-    void watchTextureWindow();
-
     QPointer<QQuickItem> m_source, m_texture, m_area;
-    QMetaObject::Connection m_rendering, m_windowChange;
     QSizeF m_texel { 1.0 / 180, 1.0 / 112 };
 };
 

@@ -2,28 +2,46 @@ import QtQuick
 import Kelo.Glass
 
 // The soft two-layer shadow around a glass surface: one pre-rendered nine-patch per radius and
-// strength, stretched to the surface. Nothing is drawn under the surface itself.
+// strength, stretched to the surface. It is drawn only in the pieces around the surface (the
+// bands beyond its edges and its rounded-off corners), each a rectangular clip of the one
+// nine-patch, so the surface's inside, which the picture leaves empty, costs no fragments.
 Item {
     id: shadow
     property real radius: 0
     property real strength: 1
+    // Off draws the whole nine-patch, inside included (the bench compares both).
+    property bool inPieces: true
 
     readonly property int margin: GlassStyle.shadowMargin(strength)
     readonly property int borderX: GlassStyle.shadowBorderX(radius, strength, width, height)
     readonly property int borderY: GlassStyle.shadowBorderY(radius, strength, width, height)
+    readonly property string source: strength > 0 ? GlassStyle.shadowSource(radius, strength, width, height) : ""
+    readonly property var pieces: inPieces ? GlassStyle.shadowClips(width, height, radius, margin) : [Qt.rect(-margin, -margin, width + 2 * margin, height + 2 * margin)]
 
-    BorderImage {
-        visible: shadow.strength > 0
-        x: -shadow.margin
-        y: -shadow.margin
-        width: shadow.width + 2 * shadow.margin
-        height: shadow.height + 2 * shadow.margin
-        source: shadow.strength > 0 ? GlassStyle.shadowSource(shadow.radius, shadow.strength, shadow.width, shadow.height) : ""
-        border.left: shadow.borderX
-        border.right: shadow.borderX
-        border.top: shadow.borderY
-        border.bottom: shadow.borderY
-        smooth: true
-        cache: true
+    Repeater {
+        model: shadow.strength > 0 ? shadow.pieces.length : 0
+        Item {
+            required property int index
+            readonly property rect piece: shadow.pieces[index]
+            x: piece.x
+            y: piece.y
+            width: piece.width
+            height: piece.height
+            clip: true
+
+            BorderImage {
+                x: -shadow.margin - parent.x
+                y: -shadow.margin - parent.y
+                width: shadow.width + 2 * shadow.margin
+                height: shadow.height + 2 * shadow.margin
+                source: shadow.source
+                border.left: shadow.borderX
+                border.right: shadow.borderX
+                border.top: shadow.borderY
+                border.bottom: shadow.borderY
+                smooth: true
+                cache: true
+            }
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QUrl>
 #include <QtMath>
+#include <algorithm>
 
 namespace GlassStyle {
 
@@ -251,6 +252,26 @@ double GlassStyleHelpers::glowOpacity(int theme) const
 {
     return GlassStyle::glowOpacity(themeOf(theme));
 }
+
+namespace GlassStyle {
+QList<QRectF> shadowClips(double w, double h, double radius, double margin)
+{
+    if (!(w > 0) || !(h > 0))
+        return QList<QRectF>(8);
+    const double m = std::max(0.0, margin);
+    // A corner's rounding reaches no further in than the radius, nor past the middle.
+    const double r = std::clamp(radius, 0.0, 0.5 * std::min(w, h));
+    QList<QRectF> out {
+        { -m, -m, w + 2 * m, m }, // above
+        { -m, h, w + 2 * m, m }, // below
+        { -m, 0, m, h }, // left
+        { w, 0, m, h }, // right
+    };
+    // Always eight, so that a view can keep one piece per entry while the surface changes size.
+    out << QRectF(0, 0, r, r) << QRectF(w - r, 0, r, r) << QRectF(0, h - r, r, r) << QRectF(w - r, h - r, r, r);
+    return out;
+}
+} // namespace GlassStyle
 
 int GlassStyleHelpers::shadowBorderX(double radius, double strength, double w, double h) const
 {

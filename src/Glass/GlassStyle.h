@@ -3,11 +3,13 @@
 #include "Theme.h"
 
 #include <QColor>
+#include <QList>
 #include <QMatrix4x4>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRectF>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
@@ -57,6 +59,13 @@ struct ShadowMetrics
     int margin; // nine-patch padding around the surface
 };
 ShadowMetrics shadowMetrics(double strength);
+
+// Where a shadow is drawn around a w × h surface of corner radius r with the given margin: the four
+// bands beyond its edges and the four corner squares that the rounding leaves open, in the
+// surface's coordinates, always eight (corners of zero size when r is 0). Together they cover everything of the shadow
+// that can show and leave out the surface's inside, which the glass covers and the shadow's own picture leaves empty,
+// so that no fragment is spent on it.
+QList<QRectF> shadowClips(double w, double h, double radius, double margin);
 
 // Whether a point lies in the capsule (a circle when w == h) that fills a w × h box.
 bool capsuleContains(double x, double y, double w, double h);
@@ -108,6 +117,10 @@ public:
     Q_INVOKABLE int shadowMargin(double strength) const { return GlassStyle::shadowMetrics(strength).margin; }
     Q_INVOKABLE int shadowBorderX(double radius, double strength, double w, double h) const;
     Q_INVOKABLE int shadowBorderY(double radius, double strength, double w, double h) const;
+    Q_INVOKABLE QList<QRectF> shadowClips(double w, double h, double radius, double margin) const
+    {
+        return GlassStyle::shadowClips(w, h, radius, margin);
+    }
     Q_INVOKABLE QString shadowSource(double radius, double strength, double w, double h) const;
     Q_INVOKABLE bool capsuleContains(double x, double y, double w, double h) const
     {

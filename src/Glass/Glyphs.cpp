@@ -23,7 +23,7 @@ const QHash<QString, QString> &table()
         { QStringLiteral("minus"), QStringLiteral("remove") },
         { QStringLiteral("plus"), QStringLiteral("add") },
         { QStringLiteral("plus.rectangle"), QStringLiteral("add_box") },
-        { QStringLiteral("rectangle.lefthalf.filled"), QStringLiteral("vertical_split") },
+        { QStringLiteral("rectangle.lefthalf.filled"), QStringLiteral("view_sidebar") },
         { QStringLiteral("rectangle.righthalf.filled"), QStringLiteral("vertical_split") },
         { QStringLiteral("sidebar.right"), QStringLiteral("view_sidebar") },
         { QStringLiteral("square.grid.2x2"), QStringLiteral("grid_view") },

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace ChromeGeometry {
 
@@ -30,6 +31,15 @@ QList<Handle> handleRects(double w, double h)
 QPointF minimizedOrigin(const QSizeF &frame, const QSizeF &desktop)
 {
     return { desktop.width() * 0.5 - frame.width() * 0.5, desktop.height() - frame.height() };
+}
+
+Hairline hairline(double points, double opacity, double devicePixelRatio)
+{
+    const double pixel = 1.0 / std::max(1.0, devicePixelRatio);
+    if (!(points > 0))
+        return { 0, 0 };
+    const double thickness = std::max(points, pixel);
+    return { thickness, opacity * points / thickness };
 }
 
 } // namespace ChromeGeometry

@@ -30,6 +30,16 @@ QList<Handle> handleRects(double w, double h);
 // Where a minimised window stands: centred on the desktop's bottom edge.
 QPointF minimizedOrigin(const QSizeF &frame, const QSizeF &desktop);
 
+// A line thinner than a device pixel covers no pixel centre, and the rasteriser then drops it
+// altogether. It is drawn one device pixel thick instead, fainter by the same factor, so that it
+// shows the same amount of light as the thin line would.
+struct Hairline
+{
+    double thickness; // item units
+    double opacity;
+};
+Hairline hairline(double points, double opacity, double devicePixelRatio);
+
 } // namespace ChromeGeometry
 
 class ChromeRules : public QObject
@@ -46,6 +56,14 @@ public:
     Q_INVOKABLE QPointF minimizedOrigin(const QSizeF &frame, const QSizeF &desktop) const
     {
         return ChromeGeometry::minimizedOrigin(frame, desktop);
+    }
+    Q_INVOKABLE double hairlineThickness(double points, double devicePixelRatio) const
+    {
+        return ChromeGeometry::hairline(points, 1, devicePixelRatio).thickness;
+    }
+    Q_INVOKABLE double hairlineOpacity(double points, double opacity, double devicePixelRatio) const
+    {
+        return ChromeGeometry::hairline(points, opacity, devicePixelRatio).opacity;
     }
     // The folders the placeholder app views start in when a window has no payload.
     Q_INVOKABLE QUrl desktopFolder() const;

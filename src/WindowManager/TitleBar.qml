@@ -127,11 +127,14 @@ Item {
         }
     }
 
+    // Half a point at 0.08, which at one device pixel per point is one pixel at 0.04.
     Rectangle {
+        objectName: "hairline"
+        readonly property real dpr: Screen.devicePixelRatio
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 0.5
-        color: Qt.rgba(bar.primary.r, bar.primary.g, bar.primary.b, 0.08)
+        height: ChromeGeometry.hairlineThickness(0.5, dpr)
+        color: Qt.rgba(bar.primary.r, bar.primary.g, bar.primary.b, ChromeGeometry.hairlineOpacity(0.5, 0.08, dpr))
     }
 }

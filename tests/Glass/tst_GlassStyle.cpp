@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QVector3D>
+#include <algorithm>
 
 using GlassStyle::Material;
 
@@ -260,6 +261,50 @@ private Q_SLOTS:
         // Nothing reaches the patch's outer edge.
         QVERIFY(img.pixelColor(img.width() / 2, img.height() - 1).alpha() <= 2);
         QVERIFY(img.pixelColor(0, img.height() / 2).alpha() <= 2);
+    }
+
+    // The pieces a shadow is drawn in hold every pixel of its picture that shows, overlap nowhere,
+    // and leave out the surface's inside.
+    void shadowPiecesHoldAllOfTheShadow_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("strength");
+        QTest::newRow("window") << 18.0 << 1.0;
+        QTest::newRow("maximised, inactive") << 14.0 << 0.55;
+        QTest::newRow("square corners") << 0.0 << 1.0;
+    }
+    void shadowPiecesHoldAllOfTheShadow()
+    {
+        QFETCH(double, radius);
+        QFETCH(double, strength);
+        // A surface of the patch's own inner size, so that the picture is drawn unstretched.
+        const auto g0 = GlassImages::shadowGeometry(radius, strength, 900, 600);
+        const double w = g0.innerW, h = g0.innerH;
+        const auto patch = GlassImages::paintShadow(radius, strength, w, h);
+        const auto &g = patch.geometry;
+        QCOMPARE(g.innerW, int(w));
+        const QList<QRectF> pieces = GlassStyle::shadowClips(w, h, radius, g.margin);
+        QCOMPARE(pieces.size(), 8);
+        for (int i = 0; i < pieces.size(); ++i)
+            for (int j = i + 1; j < pieces.size(); ++j)
+                QVERIFY2(
+                    !pieces[i].intersects(pieces[j]), qPrintable(QStringLiteral("pieces %1 and %2").arg(i).arg(j)));
+        const QRectF inside(radius, radius, w - 2 * radius, h - 2 * radius);
+        int shown = 0;
+        for (int y = 0; y < patch.image.height(); ++y) {
+            for (int x = 0; x < patch.image.width(); ++x) {
+                const QPointF at(x - g.margin + 0.5, y - g.margin + 0.5);
+                const bool held
+                    = std::any_of(pieces.begin(), pieces.end(), [&](const QRectF &p) { return p.contains(at); });
+                if (patch.image.pixelColor(x, y).alpha() > 0) {
+                    ++shown;
+                    QVERIFY2(held, qPrintable(QStringLiteral("pixel %1,%2 left out").arg(x).arg(y)));
+                }
+                if (inside.contains(at))
+                    QVERIFY2(!held, qPrintable(QStringLiteral("pixel %1,%2 inside drawn").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(shown > 0);
     }
 
     void emblemMetrics_data()

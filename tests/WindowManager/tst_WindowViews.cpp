@@ -274,6 +274,34 @@ private Q_SLOTS:
         QCOMPARE(h[7].cursor, Qt::CrossCursor);
     }
 
+    // A line thinner than a device pixel is drawn one device pixel thick and fainter, showing the
+    // same light; one at least a pixel thick is drawn as given.
+    void hairlineKeepsItsLight_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<double>("thickness");
+        QTest::addColumn<double>("drawnOpacity");
+        QTest::newRow("half a point at 1x") << 0.5 << 0.08 << 1.0 << 1.0 << 0.04;
+        QTest::newRow("half a point at 2x") << 0.5 << 0.08 << 2.0 << 0.5 << 0.08;
+        QTest::newRow("a quarter point at 2x") << 0.25 << 0.08 << 2.0 << 0.5 << 0.04;
+        QTest::newRow("two points at 1x") << 2.0 << 0.3 << 1.0 << 2.0 << 0.3;
+        QTest::newRow("a ratio below 1 counts as 1") << 0.5 << 0.08 << 0.5 << 1.0 << 0.04;
+        QTest::newRow("no line") << 0.0 << 0.08 << 1.0 << 0.0 << 0.0;
+    }
+    void hairlineKeepsItsLight()
+    {
+        QFETCH(double, points);
+        QFETCH(double, opacity);
+        QFETCH(double, dpr);
+        QFETCH(double, thickness);
+        QFETCH(double, drawnOpacity);
+        const ChromeGeometry::Hairline line = ChromeGeometry::hairline(points, opacity, dpr);
+        QCOMPARE(line.thickness, thickness);
+        QVERIFY(qAbs(line.opacity - drawnOpacity) < 1e-12);
+    }
+
     void trafficLights_data()
     {
         QTest::addColumn<QString>("light");

@@ -1,0 +1,84 @@
+#include "SingleFrameTexture.h"
+
+#include <QQuickWindow>
+#include <QSGTexture>
+#include <QSGTextureProvider>
+
+namespace {
+enum Result { Unknown, Cut, Missed };
+}
+
+struct SingleFrameTexture::RenderState
+{
+    // Render thread only: the texture whose request has been dealt with (compared, never used).
+    const QSGTexture *handled = nullptr;
+    std::atomic<int> result { Unknown };
+};
+
+SingleFrameTexture::SingleFrameTexture(QObject *parent)
+    : QObject(parent)
+{ }
+
+SingleFrameTexture::~SingleFrameTexture()
+{
+    disconnect(m_rendering);
+    disconnect(m_frame);
+    disconnect(m_windowChange);
+}
+
+void SingleFrameTexture::setTarget(QQuickItem *item)
+{
+    if (m_target == item)
+        return;
+    disconnect(m_windowChange);
+    m_target = item;
+    if (m_target)
+        m_windowChange = connect(m_target, &QQuickItem::windowChanged, this, &SingleFrameTexture::watchWindow);
+    watchWindow();
+    setCut(false);
+    emit targetChanged();
+}
+
+void SingleFrameTexture::setCut(bool cut)
+{
+    if (m_cut == cut)
+        return;
+    m_cut = cut;
+    emit cutChanged();
+}
+
+void SingleFrameTexture::watchWindow()
+{
+    disconnect(m_rendering);
+    disconnect(m_frame);
+    QQuickItem *item = m_target;
+    if (!item || !item->window())
+        return;
+    // A fresh state per window: a render thread still holding the old one writes where nobody reads.
+    m_state = std::make_shared<RenderState>();
+    std::shared_ptr<RenderState> state = m_state;
+    QPointer<QQuickItem> guard(item);
+    // Direct: the texture is made and used on the render thread, before each frame is drawn.
+    m_rendering = connect(
+        item->window(), &QQuickWindow::beforeRendering, item,
+        [state, guard] {
+            if (!guard)
+                return;
+            QSGTextureProvider *provider = guard->textureProvider();
+            QSGTexture *texture = provider ? provider->texture() : nullptr;
+            if (!texture || texture == state->handled)
+                return;
+            state->handled = texture;
+            // Whoever made the texture listens (the provider itself, or the effect source inside an
+            // item's layer); the items that sample it never do.
+            const bool cut = QObject::disconnect(texture, SIGNAL(updateRequested()), nullptr, nullptr);
+            state->result.store(cut ? Cut : Missed);
+        },
+        Qt::DirectConnection);
+    // Read back on the GUI thread at the start of each later frame.
+    m_frame = connect(item->window(), &QQuickWindow::afterAnimating, this, [this, state] {
+        const int result = state->result.load();
+        if (result != Unknown)
+            setCut(result == Cut);
+    });
+}

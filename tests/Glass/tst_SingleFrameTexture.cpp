@@ -1,0 +1,86 @@
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// The cut of a live texture's own frame request, on the real scene graph: it must find the request
+// to cut for every kind of provider the desktop uses, and the texture must still follow its source.
+// A Qt that makes that request differently fails here, rather than doubling the desktop's frames.
+class TestSingleFrameTexture : public QObject
+{
+    Q_OBJECT
+    QQmlEngine engine;
+
+    static constexpr const char *kScene = R"(
+import QtQuick
+import Kelo.Glass
+Item {
+    id: root
+    width: 200; height: 100
+    property string provider
+    property color shade: "red"
+    property alias frames: frames
+    Rectangle {
+        id: picture
+        width: 100; height: 100
+        color: root.shade
+        layer.enabled: root.provider === "layer"
+    }
+    ShaderEffectSource {
+        id: copy
+        x: 100
+        width: 100; height: 100
+        sourceItem: root.provider === "source" ? picture : null
+        live: true
+    }
+    ShaderEffect {
+        x: 100
+        width: 100; height: 100
+        visible: root.provider === "layer"
+        property var source: picture
+    }
+    SingleFrameTexture {
+        id: frames
+        target: root.provider === "source" ? copy : picture
+    }
+}
+)";
+
+private Q_SLOTS:
+    void initTestCase() { engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+    void cutsTheRequestAndKeepsTheTextureLive_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::newRow("shader effect source") << "source";
+        QTest::newRow("item layer") << "layer";
+    }
+    void cutsTheRequestAndKeepsTheTextureLive()
+    {
+        QFETCH(QString, provider);
+        QQmlComponent component(&engine);
+        component.setData(kScene, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({ { "provider", provider } }));
+        auto *root = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(200, 100);
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QObject *frames = root->property("frames").value<QObject *>();
+        QVERIFY(frames);
+        QTRY_VERIFY2(frames->property("cut").toBool(), "the texture's own frame request was not found");
+
+        // The copy still follows its source in the frames the source's changes cause.
+        for (const QColor shade : { QColor(Qt::green), QColor(Qt::blue) }) {
+            root->setProperty("shade", shade);
+            QTRY_COMPARE(window.grabWindow().pixelColor(150, 50), shade);
+        }
+    }
+};
+
+QTEST_MAIN(TestSingleFrameTexture)
+#include "tst_SingleFrameTexture.moc"

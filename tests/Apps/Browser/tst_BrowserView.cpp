@@ -2,6 +2,7 @@
 #include "BrowserModel.h"
 #include "BrowserTab.h"
 #include "FakeMenuPresenter.h"
+#include "MenuActions.h"
 #include "PageServer.h"
 #include "SettingsStore.h"
 #include "TestHome.h"
@@ -289,6 +290,35 @@ private Q_SLOTS:
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("OK"));
         QTest::mouseClick(cancel, Qt::LeftButton);
         QTRY_COMPARE(tab()->title(), QStringLiteral("no"));
+    }
+
+    void theMenuBarsEditCommandsReachThePage()
+    {
+        PageServer server;
+        server.page("/edit",
+            "<html><head><title>edit</title></head><body style='margin:0'>"
+            "<textarea id=t autofocus style='position:fixed;inset:0;width:100%;height:100%'"
+            " oninput=\"document.title = 'v:' + this.value\">hello</textarea></body></html>");
+        QVERIFY(open());
+        typeAddress(server.url("/edit"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("edit"));
+        const QPoint inPage = centre(item("pageArea"));
+        // The text area has the page's focus; the view takes the keyboard from the click.
+        auto *web = static_cast<QQuickItem *>(tab()->view());
+        for (int i = 0; i < 40 && !web->hasActiveFocus(); ++i) {
+            QTest::mouseClick(win(), Qt::LeftButton, Qt::KeyboardModifiers(), inPage);
+            (void)QTest::qWaitFor([&] { return web->hasActiveFocus(); }, 250);
+        }
+        QVERIFY(web->hasActiveFocus());
+        QTest::keyClick(win(), 'x');
+        QTRY_VERIFY(tab()->title().startsWith(QStringLiteral("v:")));
+        QVERIFY(tab()->title().contains('x'));
+        // The menu's commands go to the page's own editing.
+        QVERIFY(EditCommands::send(win(), "undo"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("v:hello"));
+        QVERIFY(EditCommands::send(win(), "selectAll"));
+        QTest::keyClick(win(), 'y');
+        QTRY_COMPARE(tab()->title(), QStringLiteral("v:y"));
     }
 
     void windowsShareCookiesAndBookmarks()

@@ -4,10 +4,48 @@
 #include "WindowManager.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QQuickItem>
 
 namespace EditCommands {
+
+namespace {
+
+// A web page takes the edit commands through its view's own actions: the keyboard is held by an
+// item inside the view, which has no such methods.
+bool sendToWebView(QQuickItem *focused, const QByteArray &command)
+{
+    static const QHash<QByteArray, QByteArray> actions {
+        { "undo", "Undo" },
+        { "redo", "Redo" },
+        { "cut", "Cut" },
+        { "copy", "Copy" },
+        { "paste", "Paste" },
+        { "selectAll", "SelectAll" },
+    };
+    const auto action = actions.constFind(command);
+    if (action == actions.constEnd())
+        return false;
+    for (QQuickItem *item = focused; item; item = item->parentItem()) {
+        const QMetaObject *meta = item->metaObject();
+        const int enumerator = meta->indexOfEnumerator("WebAction");
+        if (enumerator < 0)
+            continue;
+        bool known = false;
+        const int value = meta->enumerator(enumerator).keyToValue(action->constData(), &known);
+        for (int i = 0; known && i < meta->methodCount(); ++i) {
+            const QMetaMethod trigger = meta->method(i);
+            if (trigger.name() == "triggerWebAction" && trigger.parameterCount() == 1)
+                return trigger.invoke(item, QGenericArgument(trigger.parameterTypeName(0).constData(), &value));
+        }
+        return false;
+    }
+    return false;
+}
+
+} // namespace
 
 bool send(QQuickWindow *window, const QByteArray &command)
 {
@@ -16,6 +54,8 @@ bool send(QQuickWindow *window, const QByteArray &command)
     QQuickItem *target = window->activeFocusItem();
     if (!target)
         return false;
+    if (sendToWebView(target, command))
+        return true;
     // Only a command the item declares: anything else would warn and do nothing anyway.
     if (target->metaObject()->indexOfMethod(QByteArray(command + "()").constData()) < 0)
         return false;

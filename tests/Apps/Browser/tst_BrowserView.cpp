@@ -1,0 +1,365 @@
+#include "BookmarkStore.h"
+#include "BrowserModel.h"
+#include "BrowserTab.h"
+#include "FakeMenuPresenter.h"
+#include "MenuActions.h"
+#include "PageServer.h"
+#include "SettingsStore.h"
+#include "TestHome.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+namespace {
+
+void collect(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            out << child;
+        collect(child, name, out);
+    }
+}
+
+QMessageBox *shownDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+// Browser windows on a local web server, under real keys and pointer.
+class TestBrowserView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<BookmarkStore> bookmarks;
+    std::unique_ptr<FakeMenuPresenter> menus;
+    std::unique_ptr<QQmlEngine> engine;
+    struct Window
+    {
+        std::unique_ptr<QQuickWindow> window;
+        QQuickItem *view = nullptr;
+    };
+    std::vector<Window> windows;
+
+    QQuickWindow *win(int i = 0) { return windows.at(i).window.get(); }
+    QQuickItem *view(int i = 0) { return windows.at(i).view; }
+    BrowserModel *model(int i = 0) { return view(i)->property("model").value<BrowserModel *>(); }
+    BrowserTab *tab(int i = 0) { return model(i)->selected(); }
+    QList<QQuickItem *> all(const QString &name, int i = 0)
+    {
+        QList<QQuickItem *> out;
+        collect(win(i)->contentItem(), name, out);
+        return out;
+    }
+    QQuickItem *item(const QString &name, int i = 0)
+    {
+        for (QQuickItem *found : all(name, i))
+            if (found->isVisible())
+                return found;
+        return nullptr;
+    }
+    QString text(const QString &name, int i = 0)
+    {
+        QQuickItem *found = item(name, i);
+        return found ? found->property("text").toString() : QStringLiteral("<none>");
+    }
+    QPoint centre(QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+    void click(QQuickItem *i, int w = 0, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QVERIFY(i);
+        QTest::mouseClick(win(w), button, Qt::KeyboardModifiers(), centre(i));
+    }
+    void typeAddress(const QString &address, int w = 0)
+    {
+        QQuickItem *field = item("addressField", w);
+        QVERIFY(field);
+        win(w)->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(win(w)));
+        click(field, w);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(win(w), Qt::Key_A, Qt::ControlModifier);
+        for (QChar c : address)
+            QTest::keyClick(win(w), c.toLatin1());
+        QTest::keyClick(win(w), Qt::Key_Return);
+    }
+    bool open(const QString &startUrl = {})
+    {
+        if (!engine) {
+            engine = std::make_unique<QQmlEngine>();
+            engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        }
+        QQmlComponent component(engine.get());
+        component.setData(
+            QStringLiteral("import Kelo.Apps.Browser\nBrowserAppView { width: 900; height: 640; startUrl: \"%1\" }")
+                .arg(startUrl)
+                .toUtf8(),
+            QUrl());
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item) {
+            qWarning() << component.errorString();
+            return false;
+        }
+        Window w { std::make_unique<QQuickWindow>(), item };
+        w.window->resize(900, 640);
+        item->setParentItem(w.window->contentItem());
+        w.window->show();
+        windows.push_back(std::move(w));
+        return QTest::qWaitForWindowExposed(windows.back().window.get());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        settings = std::make_unique<SettingsStore>(home->configHome() + "/keloos/defaults.json");
+        settings->setValue(BookmarkStore::kKey, QJsonArray());
+        bookmarks = std::make_unique<BookmarkStore>(*settings);
+        BookmarkStore::setInstance(bookmarks.get());
+        menus = std::make_unique<FakeMenuPresenter>();
+    }
+    void cleanup()
+    {
+        for (Window &w : windows)
+            delete w.view;
+        windows.clear();
+        BookmarkStore::setInstance(nullptr);
+        menus.reset();
+        bookmarks.reset();
+        settings.reset();
+        home.reset();
+    }
+
+    void newWindowShowsTheStartPage()
+    {
+        QVERIFY(open());
+        QCOMPARE(model()->tabs()->count(), 1);
+        QCOMPARE(text("tabTitle"), QStringLiteral("Nouvel onglet"));
+        QCOMPARE(item("tabGlyph")->property("symbol").toString(), QStringLiteral("star.fill"));
+        QCOMPARE(text("addressField"), QString());
+        QCOMPARE(item("addressField")->property("placeholderText").toString(),
+            QStringLiteral("Rechercher ou saisir une adresse"));
+        QCOMPARE(item("addressGlyph")->property("symbol").toString(), QStringLiteral("magnifyingglass"));
+        QCOMPARE(item("starGlyph")->property("symbol").toString(), QStringLiteral("star"));
+        QVERIFY(!item("starButton")->isEnabled());
+        QVERIFY(!item("backButton")->isEnabled());
+        QVERIFY(!item("forwardButton")->isEnabled());
+        QCOMPARE(item("reloadButton")->property("symbol").toString(), QStringLiteral("arrow.clockwise"));
+        QVERIFY(!item("progressBar"));
+        QVERIFY(item("startSearch"));
+        // No bookmarks stored: no bar, no tiles.
+        QVERIFY(!item("bookmarksBar"));
+        QVERIFY(!item("bookmarkTile"));
+    }
+
+    void typedAddressLoadsAndHistoryMoves()
+    {
+        PageServer server;
+        server.page("/one", "<html><head><title>Page one</title></head><body>one</body></html>");
+        server.page("/two", "<html><head><title>Page two</title></head><body>two</body></html>");
+        QVERIFY(open());
+        typeAddress(server.url("/one"));
+        QTRY_COMPARE(server.paths, QStringList { "/one" });
+        QTRY_COMPARE(tab()->title(), QStringLiteral("Page one"));
+        QTRY_VERIFY(!tab()->isLoading());
+        QCOMPARE(text("addressField"), server.url("/one"));
+        QVERIFY(!item("addressField")->hasActiveFocus());
+        QVERIFY(!item("startSearch"));
+        QCOMPARE(item("tabGlyph")->property("symbol").toString(), QStringLiteral("globe"));
+        QCOMPARE(item("addressGlyph")->property("symbol").toString(), QStringLiteral("magnifyingglass"));
+
+        typeAddress(server.url("/two"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("Page two"));
+        QCOMPARE(text("addressField"), server.url("/two"));
+        QTRY_VERIFY(item("backButton")->isEnabled());
+        click(item("backButton"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("Page one"));
+        QTRY_COMPARE(text("addressField"), server.url("/one"));
+        QTRY_VERIFY(item("forwardButton")->isEnabled());
+        click(item("forwardButton"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("Page two"));
+
+        // Home: the start page over the page, which stays loaded.
+        click(item("homeButton"));
+        QCOMPARE(text("addressField"), QString());
+        QVERIFY(item("startSearch"));
+        QCOMPARE(tab()->title(), QStringLiteral("Nouvel onglet"));
+        QVERIFY(tab()->canGoBack());
+    }
+
+    void unreachablePagesShowTheErrorPage_data()
+    {
+        QTest::addColumn<bool>("secure");
+        QTest::newRow("closed port") << false;
+        QTest::newRow("self-signed") << true;
+    }
+    void unreachablePagesShowTheErrorPage()
+    {
+        QFETCH(bool, secure);
+        QString address;
+        std::unique_ptr<PageServer> server;
+        if (secure) {
+            server = std::make_unique<PageServer>(true);
+            server->page("/", "<html><head><title>Secret</title></head></html>");
+            address = server->url("/");
+        } else {
+            QTcpServer closed;
+            closed.listen(QHostAddress::LocalHost);
+            address = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+        }
+        QVERIFY(open());
+        typeAddress(address);
+        // The error page has no address of its own, and so no host to name the tab after.
+        QTRY_COMPARE_WITH_TIMEOUT(tab()->title(), QStringLiteral("Sans titre"), 20000);
+        QTRY_VERIFY(!tab()->isLoading());
+        QVERIFY(!tab()->showsStartPage());
+        if (server)
+            QVERIFY(!server->paths.contains("/")); // never past the certificate
+    }
+
+    void pagesOpenTabsWithinTheAllowance()
+    {
+        PageServer server;
+        server.page("/flood",
+            "<html><head><title>Flood</title></head><body><script>"
+            "for (let i = 0; i < 20; ++i) window.open('/target?' + i);</script>"
+            "<button id=b style='position:fixed;inset:0;width:100%;height:100%'"
+            " onclick=\"window.open('/clicked')\">open</button></body></html>");
+        server.page("/clicked", "<html><head><title>Clicked</title></head></html>");
+        server.page("/target?0", "<html><head><title>Target</title></head></html>");
+        QVERIFY(open());
+        typeAddress(server.url("/flood"));
+        QTRY_COMPARE(model()->tabs()->count(), 2);
+        QTRY_VERIFY(server.paths.contains("/target?0"));
+        QCOMPARE(tab()->address(), server.url("/target?0"));
+        BrowserTab *flood = model()->tabs()->tabs().first();
+        QTRY_COMPARE(flood->title(), QStringLiteral("Flood"));
+        QTRY_VERIFY(!flood->isLoading());
+        QCOMPARE(model()->tabs()->count(), 2);
+
+        model()->setSelectedID(flood->tabId());
+        QTRY_VERIFY(item("pageArea") && flood->view() && static_cast<QQuickItem *>(flood->view())->isVisible());
+        const QPoint inPage = centre(item("pageArea"));
+        // The page takes the pointer once it has drawn a frame: click until a tab opens.
+        for (int i = 0; i < 40 && model()->tabs()->count() < 3; ++i) {
+            QTest::mouseMove(win(), inPage);
+            QTest::mouseClick(win(), Qt::LeftButton, Qt::KeyboardModifiers(), inPage);
+            (void)QTest::qWaitFor([&] { return model()->tabs()->count() == 3; }, 500);
+        }
+        QCOMPARE(model()->tabs()->count(), 3);
+        QCOMPARE(tab()->address(), server.url("/clicked"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("Clicked"));
+    }
+
+    void confirmClosedWithAnnulerAnswersFalse()
+    {
+        PageServer server;
+        server.page("/ask",
+            "<html><head><title>asking</title></head><body><script>"
+            "document.title = confirm('Sûr ?') ? 'yes' : 'no';</script></body></html>");
+        QVERIFY(open());
+        typeAddress(server.url("/ask"));
+        QTRY_VERIFY(shownDialog());
+        QMessageBox *box = shownDialog();
+        QCOMPARE(box->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(box->informativeText(), QStringLiteral("Sûr ?"));
+        QPushButton *cancel = nullptr;
+        QStringList labels;
+        for (QAbstractButton *b : box->buttons()) {
+            labels << b->text();
+            if (b->text() == QStringLiteral("Annuler"))
+                cancel = qobject_cast<QPushButton *>(b);
+        }
+        QCOMPARE(labels.size(), 2);
+        QVERIFY(labels.contains("OK"));
+        QVERIFY(cancel);
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("OK"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_COMPARE(tab()->title(), QStringLiteral("no"));
+    }
+
+    void theMenuBarsEditCommandsReachThePage()
+    {
+        PageServer server;
+        server.page("/edit",
+            "<html><head><title>edit</title></head><body style='margin:0'>"
+            "<textarea id=t autofocus style='position:fixed;inset:0;width:100%;height:100%'"
+            " oninput=\"document.title = 'v:' + this.value\">hello</textarea></body></html>");
+        QVERIFY(open());
+        typeAddress(server.url("/edit"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("edit"));
+        const QPoint inPage = centre(item("pageArea"));
+        // The text area has the page's focus; the view takes the keyboard from the click.
+        auto *web = static_cast<QQuickItem *>(tab()->view());
+        for (int i = 0; i < 40 && !web->hasActiveFocus(); ++i) {
+            QTest::mouseClick(win(), Qt::LeftButton, Qt::KeyboardModifiers(), inPage);
+            (void)QTest::qWaitFor([&] { return web->hasActiveFocus(); }, 250);
+        }
+        QVERIFY(web->hasActiveFocus());
+        QTest::keyClick(win(), 'x');
+        QTRY_VERIFY(tab()->title().startsWith(QStringLiteral("v:")));
+        QVERIFY(tab()->title().contains('x'));
+        // The menu's commands go to the page's own editing.
+        QVERIFY(EditCommands::send(win(), "undo"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("v:hello"));
+        QVERIFY(EditCommands::send(win(), "selectAll"));
+        QTest::keyClick(win(), 'y');
+        QTRY_COMPARE(tab()->title(), QStringLiteral("v:y"));
+    }
+
+    void windowsShareCookiesAndBookmarks()
+    {
+        PageServer server;
+        server.page("/set", "<html><head><title>set</title></head></html>", "Set-Cookie: kelo=shared; Path=/\r\n");
+        server.page("/read", "<html><head><title>cookie $COOKIE</title></head></html>");
+        QVERIFY(open());
+        QVERIFY(open());
+        typeAddress(server.url("/set"), 0);
+        QTRY_COMPARE(tab(0)->title(), QStringLiteral("set"));
+        typeAddress(server.url("/read"), 1);
+        QTRY_COMPARE(tab(1)->title(), QStringLiteral("cookie kelo=shared"));
+
+        // A bookmark added in one window shows at once in the other.
+        QVERIFY(!item("bookmarksBar", 1));
+        click(item("starButton", 0), 0);
+        QCOMPARE(item("starGlyph", 0)->property("symbol").toString(), QStringLiteral("star.fill"));
+        QTRY_VERIFY(item("bookmarksBar", 1));
+        QCOMPARE(all("bookmarkChip", 1).size(), 1);
+        click(item("starButton", 1), 1);
+        const QJsonArray stored = SettingsStore(settings->filePath()).value(BookmarkStore::kKey).toArray();
+        QCOMPARE(stored.size(), 2);
+
+        // The bar's delete, through the host menu.
+        QQuickItem *chip = all("bookmarkChip", 1).first();
+        click(chip, 1, Qt::RightButton);
+        QTRY_VERIFY(menus->showing());
+        QCOMPARE(menus->lastRows.first().title, QStringLiteral("Supprimer le favori"));
+        menus->pick(menus->lastRows.first().id);
+        QCOMPARE(bookmarks->count(), 1);
+        QCOMPARE(item("starGlyph", 0)->property("symbol").toString(), QStringLiteral("star"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QtWebEngineQuick::initialize();
+    QApplication app(argc, argv);
+    TestBrowserView test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_BrowserView.moc"

@@ -49,7 +49,7 @@ private Q_SLOTS:
         QTest::newRow("files") << KeloAppKind::Files << folder << QByteArray("FilesAppView") << QByteArray("startUrl");
         QTest::newRow("terminal") << KeloAppKind::Terminal << folder << QByteArray("TerminalAppView")
                                   << QByteArray("startDirectory");
-        QTest::newRow("browser") << KeloAppKind::Browser << QUrl("https://example.org/") << QByteArray("BrowserAppView")
+        QTest::newRow("browser") << KeloAppKind::Browser << QUrl("http://127.0.0.1:9/") << QByteArray("BrowserAppView")
                                  << QByteArray("startUrl");
         QTest::newRow("notes") << KeloAppKind::Notes << folder << QByteArray("NotesAppView") << QByteArray();
         QTest::newRow("settings") << KeloAppKind::Settings << folder << QByteArray("SettingsAppView") << QByteArray();

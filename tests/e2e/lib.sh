@@ -47,13 +47,15 @@ at_rest() {
 
 # box_of_change REF FILE [AREA]: the bounding box "w h x y" of what differs between two pictures,
 # faint shadows ignored. AREA "below-bar" leaves out the menu bar (y < 50), whose active title
-# follows the focused window; "between-bars" also leaves out the dock below y = 780, which changes
-# when a window opens (its running dot).
+# follows the focused window, and the island's notices below it at the top centre (the welcome
+# notice leaves a few seconds after the start); "between-bars" also leaves out the dock below
+# y = 780, which changes when a window opens (its running dot).
 box_of_change() {
     local area=()
+    local shell=(-fill black -draw 'rectangle 0,0 10000,49' -draw 'rectangle 500,0 940,89')
     case "${3:-}" in
-    below-bar) area=(-fill black -draw 'rectangle 0,0 10000,49') ;;
-    between-bars) area=(-fill black -draw 'rectangle 0,0 10000,49' -crop 1440x780+0+0 +repage) ;;
+    below-bar) area=("${shell[@]}") ;;
+    between-bars) area=("${shell[@]}" -crop 1440x780+0+0 +repage) ;;
     esac
     convert "$1" "$2" -compose difference -composite "${area[@]}" -colorspace Gray -threshold 12% \
         -format '%@' info: | tr 'x+' '  '

@@ -24,11 +24,8 @@ trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "
 mkdir -p "$HOME/Documents"
 echo "found by its name" > "$HOME/Documents/rapportzephyr.txt"
 
-xdotool windowfocus "$win"
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
-wait_for "keyboard focus on the window" focused
+take_focus
 xdotool mousemove --sync 5 895
-bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
 wait_for "desktop drawn and at rest" bare_desktop
 
 # The panel is 680 wide, centred, its top at 0.2 of the height (180 of 900): its rows start at
@@ -55,7 +52,11 @@ first_row() { convert "$1" -crop 200x30+860+259 +repage "$2"; }
 same_band() {
     first_row "$1" "$work/a.png"
     first_row "$2" "$work/b.png"
-    compare -metric AE -fuzz 6% "$work/a.png" "$work/b.png" null: >/dev/null 2>&1
+    # The glass beneath the highlight shows the backdrop, which shifts a little as the panel's height
+    # changes: a few pixels may differ, where a band without the highlight differs everywhere.
+    local differing
+    differing="$(compare -metric AE -fuzz 6% "$work/a.png" "$work/b.png" null: 2>&1 || true)"
+    [ "${differing%%.*}" -lt 200 ]
 }
 
 xdotool key ctrl+space
@@ -71,10 +72,7 @@ xdotool key Return
 handed() { grep -qx "file://$HOME/Documents/rapportzephyr.txt" "$KELO_OPENED" 2>/dev/null; }
 wait_for "the file handed to xdg-open" handed
 # The Files window on its folder: a window where the panel was, the desktop behind undarkened.
-changed() {
-    convert "$work/bare.png" "$1" -compose difference -composite -fill black -draw 'rectangle 0,0 10000,49' \
-        -crop 1440x780+0+0 +repage -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
-}
+changed() { box_of_change "$work/bare.png" "$1" between-bars; }
 window_open() {
     at_rest "$work/open.png" || return 1
     read -r w h x y <<<"$(changed "$work/open.png")"

@@ -53,12 +53,17 @@ away
 wait_for "the window back after a click on its tile" window_over "$work/bare.png" "$work/back.png"
 
 click_at "$terminal_x" "$icon_y" 3
-# The host's menu is a window of its own next to the pointer; its second row is "Nouvelle
-# fenêtre". It is picked with the pointer, which reaches the menu as soon as it is mapped, where
-# keys would race the menu's keyboard grab.
-wait_for "the Terminal icon's menu" host_menu
-click_at $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4))
+# The host's menu, a window of its own above the pointer (which stays below its rows); its last
+# row is "Nouvelle fenêtre", which Up picks from no row once the menu holds the keyboard.
+wait_for "the Terminal icon's menu, taking the keys" host_menu_takes_keys
+xdotool key Up Return
 wait_for "the menu closed by the pick" no_host_menu
 away
-wait_for "a terminal window from the dock's menu" window_over "$work/back.png" "$work/terminal.png"
+# The terminal's cursor blinks, so its window is never at rest: one picture suffices.
+terminal_over() {
+    shot "$work/terminal.png"
+    read -r w h x y <<<"$(changed "$work/back.png" "$work/terminal.png")"
+    [ "$w" -gt 300 ] && [ "$h" -gt 200 ] && [ "$y" -lt 700 ]
+}
+wait_for "a terminal window from the dock's menu" terminal_over
 echo "dock: opened, minimised, restored, and a terminal from its menu"

@@ -193,6 +193,9 @@ private Q_SLOTS:
         WindowManager &wm = WindowManager::shared();
         QUuid id;
         QVERIFY(desktop->openAt(KeloAppKind::Notes, QRectF(300, 200, 600, 400), &id));
+        // The dock at rest first: an earlier test may leave it settling from a hover.
+        moveAway();
+        QTRY_VERIFY(allAtRest());
         const QPoint grab(600, 215);
         const QPoint over = centreOf(QStringLiteral("kelo.files"));
         QTest::mouseMove(desktop->view.get(), grab);

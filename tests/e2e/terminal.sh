@@ -16,12 +16,14 @@ wait_for "the desktop's menu, taking the keys" host_menu_takes_keys
 xdotool key --delay 50 Down Down Down Down Down Return
 xdotool windowfocus "$win"
 
-# The window is open once the screen differs from the bare desktop and has stopped moving.
+# The window is open once a window-sized area differs from the bare desktop. Its cursor blinks, so
+# the screen never comes to rest: one picture suffices.
 window_open() {
-    at_rest "$work/open.png" || return 1
-    ! compare -metric AE "$work/bare.png" "$work/open.png" null: >/dev/null 2>&1
+    shot "$work/open.png"
+    read -r w h x y <<<"$(box_of_change "$work/bare.png" "$work/open.png" between-bars)"
+    [ "$w" -gt 300 ] && [ "$h" -gt 200 ]
 }
-wait_for "a terminal window, at rest" window_open
+wait_for "a terminal window" window_open
 
 # Its input line takes the keyboard by itself.
 xdotool type --delay 20 'echo ok > made.txt'

@@ -1,5 +1,7 @@
+#include "../../Core/PrivateBus.h"
 #include "../DesktopHarness.h"
 #include "KeyRouter.h"
+#include "RealParts.h"
 #include "Scheduler.h"
 #include "ShellClock.h"
 #include "SystemMonitor.h"
@@ -347,6 +349,86 @@ private Q_SLOTS:
         QCOMPARE(symbol, monitor.batterySymbol());
         if (capacity < 0)
             QCOMPARE(symbol, QStringLiteral("powerplug.fill"));
+    }
+
+    void theBarShowsTheNetworkManagerReading_data()
+    {
+        // Each row: what the NetworkManager mock is given (python, `mock` its Mock interface), then the
+        // network button's glyph and tooltip.
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("glyph");
+        QTest::addColumn<QString>("tooltip");
+        const auto wifiAt = [](int strength) {
+            return QStringLiteral(R"(
+dev = mock.AddWiFiDevice('mock_WiFi', 'wlan0', 100)
+ap = mock.AddAccessPoint(dev, 'Mock_AP', 'Maison', '00:11:22:33:44:55', 2, 2425, 5400, dbus.Byte(%1), 1)
+dbus.Interface(bus.get_object(NM, dev), 'org.freedesktop.DBus.Mock').AddProperty(
+    'org.freedesktop.NetworkManager.Device.Wireless', 'ActiveAccessPoint', dbus.ObjectPath(ap))
+mock.AddProperty(NM, 'PrimaryConnectionType', '802-11-wireless')
+)")
+                .arg(strength);
+        };
+        // Strength 82 % is −51 dBm, 50 % is −70 dBm, 20 % is −88 dBm.
+        QTest::newRow("Wi-Fi at full strength") << wifiAt(82) << "wifi"
+                                                << "Maison";
+        QTest::newRow("Wi-Fi at two bars") << wifiAt(50) << "wifi.2bars"
+                                           << "Maison";
+        QTest::newRow("Wi-Fi at one bar") << wifiAt(20) << "wifi.1bar"
+                                          << "Maison";
+        QTest::newRow("not on Wi-Fi: wired") << QStringLiteral(R"(
+mock.AddEthernetDevice('mock_Ethernet1', 'eth0', 100)
+mock.AddProperty(NM, 'PrimaryConnectionType', '802-3-ethernet')
+)") << "cable.connector"
+                                             << "Ethernet";
+        QTest::newRow("offline, Wi-Fi switched on") << QStringLiteral(R"(
+mock.AddWiFiDevice('mock_WiFi', 'wlan0', 30)
+mock.SetGlobalConnectionState(20)
+)") << "wifi.exclamationmark"
+                                                    << "Non connecté";
+    }
+    void theBarShowsTheNetworkManagerReading()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, glyph);
+        QFETCH(QString, tooltip);
+        PrivateBus bus;
+        if (!bus.isValid())
+            KELO_SKIP_OR_FAIL(QStringLiteral("no private D-Bus daemon could start here"));
+        QDBusConnection control = bus.connect();
+        bus.spawn(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                QStringLiteral("networkmanager") });
+        const QString nm = QStringLiteral("org.freedesktop.NetworkManager");
+        if (!bus.waitForName(control, nm))
+            KELO_SKIP_OR_FAIL(QStringLiteral("the NetworkManager mock (python3-dbusmock) did not start"));
+        QProcess *given = bus.spawn(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import dbus\nNM = 'org.freedesktop.NetworkManager'\nbus = dbus.SystemBus()\n"
+                               "mock = dbus.Interface(bus.get_object(NM, '/org/freedesktop/NetworkManager'), "
+                               "'org.freedesktop.DBus.Mock')\n")
+                    + setup });
+        QVERIFY(given->waitForFinished(10000));
+        QCOMPARE(given->exitCode(), 0);
+
+        QTemporaryDir root; // no power supply and no /proc/net/wireless: the access point gives the dBm
+        SystemMonitor::Host host;
+        host.sysRoot = root.path();
+        host.procRoot = root.path();
+        host.rfkillDevice = root.path() + QStringLiteral("/rfkill");
+        host.bus = bus.connect();
+        host.notify = [](const QString &, const QString &, const QString &, const QColor &) {};
+        SystemMonitor monitor(host);
+        QTRY_COMPARE(monitor.networkLabel(), tooltip);
+
+        QQuickItem *bar = desk->named(QStringLiteral("menuBar"));
+        QVERIFY(bar);
+        const QVariant shared = bar->property("monitor");
+        bar->setProperty("monitor", QVariant::fromValue<QObject *>(&monitor));
+        const QString shownGlyph = desk->named(QStringLiteral("networkGlyph"))->property("symbol").toString();
+        const QString shownTip = desk->named(QStringLiteral("status-network"))->property("help").toString();
+        bar->setProperty("monitor", shared);
+        QCOMPARE(shownGlyph, glyph);
+        QCOMPARE(shownTip, tooltip);
     }
 
     void theClockTurnsWithTheMinute()

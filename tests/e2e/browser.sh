@@ -19,9 +19,7 @@ serving() { grep -q "port [0-9]*" "$work/server.log"; }
 wait_for "the local web server" serving
 port="$(grep -o 'port [0-9]*' "$work/server.log" | head -1 | cut -d' ' -f2)"
 
-xdotool windowfocus "$win"
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
-wait_for "keyboard focus on the window" focused
+take_focus
 away() { xdotool mousemove --sync 700 300; }
 away
 

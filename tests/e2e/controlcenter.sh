@@ -6,13 +6,14 @@ set -euo pipefail
 bin="$1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false, "theme": "dark"}'
-xdotool windowfocus "$win"
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
-wait_for "keyboard focus on the window" focused
+take_focus
 xdotool mousemove --sync 700 600
 
-# The panel's corner: 8 from the right edge, 50 from the top, 350 wide.
-panel() { convert "$1" -crop 350x300+1082+50 +repage -colorspace Gray -format '%[fx:mean]' info:; }
+# The panel's corner: 8 from the right edge, 50 from the top, 350 wide. Its glass over a paused
+# wallpaper (whose phase follows the clock) can have the mean grey of what lies beneath, so the
+# pixels that changed are counted instead: the tiles and their texts change most of them.
+panel_area=350x300+1082+50
+changed_in_panel() { compare -metric AE -fuzz 10% "$1[$panel_area]" "$work/bare.png[$panel_area]" null: 2>&1 >/dev/null | cut -d' ' -f1; }
 # The welcome notice has gone and nothing moves.
 idle_island() {
     at_rest "$work/bare.png" || return 1
@@ -24,12 +25,23 @@ idle_island() {
 }
 wait_for "desktop at rest with the idle island" idle_island
 
-# The control-center button, the rightmost status button before the clock.
-xdotool mousemove --sync 1268 24
+# The control-center button, the rightmost status button before the clock. The clock's width
+# follows the date, so the button is found in the bar: light columns in runs, glyphs apart by
+# more than 15 columns, the words of the clock closer; the last run is the clock.
+control_button_x() {
+    convert "$work/bare.png" -crop 340x20+1100+14 +repage -colorspace Gray -threshold 60% -scale 340x1! -depth 8 txt:- |
+        awk -F'[,: ]+' 'NR > 1 {
+            if ($0 ~ /#000000/) { gap++; next }
+            if (start == "" || gap > 15) { prev_start = start; prev_end = end; start = $1 }
+            end = $1; gap = 0
+        } END { if (prev_start == "") exit 1; print 1100 + int((prev_start + prev_end) / 2) }'
+}
+button_x="$(control_button_x)" || fail "no status button found before the clock"
+xdotool mousemove --sync "$button_x" 24
 xdotool click 1
 panel_open() {
     at_rest "$work/open.png" || return 1
-    awk -v a="$(panel "$work/open.png")" -v b="$(panel "$work/bare.png")" 'BEGIN { exit !(a - b > 0.02 || b - a > 0.02) }'
+    [ "$(changed_in_panel "$work/open.png")" -gt 50000 ]
 }
 wait_for "control center drawn at the right edge" panel_open
 echo "control center: opened at the right edge"
@@ -52,7 +64,7 @@ echo "control center: do-not-disturb stored and announced"
 xdotool key Escape
 panel_closed() {
     at_rest "$work/closed.png" || return 1
-    awk -v a="$(panel "$work/closed.png")" -v b="$(panel "$work/bare.png")" 'BEGIN { exit !(a - b < 0.02 && b - a < 0.02) }'
+    [ "$(changed_in_panel "$work/closed.png")" -lt 1000 ]
 }
 wait_for "control center closed by Escape" panel_closed
 echo "control center: Escape closed it"

@@ -22,21 +22,29 @@ wait_for() {
 # shot FILE: the whole screen.
 shot() { import -window root "$1"; }
 
-# settled FILE: takes a screenshot into FILE; true when it is the same picture as the one the
-# previous call left there, so that each poll costs one screenshot.
+# same_picture A B [AREA]: no pixel differs between two pictures, or within AREA of both (a
+# geometry such as 680x600+380+250).
+same_picture() {
+    local area="${3:+[$3]}"
+    compare -metric AE "$1$area" "$2$area" null: >/dev/null 2>&1
+}
+
+# settled FILE [AREA]: takes a screenshot into FILE; true when it is the same picture (within
+# AREA) as the one the previous call left there, so that each poll costs one screenshot.
 settled() {
     local same=1
     shot "$work/next.png"
-    if [ -f "$1" ] && compare -metric AE "$1" "$work/next.png" null: >/dev/null 2>&1; then same=0; fi
+    if [ -f "$1" ] && same_picture "$1" "$work/next.png" "${2:-}"; then same=0; fi
     mv "$work/next.png" "$1"
     return "$same"
 }
 
-# at_rest FILE: settled twice running (three pictures alike), so that a frame held up in the middle
-# of an animation on a loaded machine is not taken for its end.
+# at_rest FILE [AREA]: settled twice running (three pictures alike), so that a frame held up in the
+# middle of an animation on a loaded machine is not taken for its end. With AREA, only what lies
+# there has to rest (a text cursor may blink elsewhere).
 at_rest() {
     local key="rest_${1//[^a-zA-Z0-9]/_}"
-    if settled "$1"; then
+    if settled "$1" "${2:-}"; then
         [ "${!key:-0}" = 1 ] && return 0
         printf -v "$key" 1
     else

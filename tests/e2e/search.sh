@@ -31,23 +31,7 @@ wait_for "desktop drawn and at rest" bare_desktop
 # The panel is 680 wide, centred, its top at 0.2 of the height (180 of 900): its rows start at
 # 252, the first selected, with the return glyph at its right end. The field's cursor blinks above
 # them, so rest is judged below the field only.
-rows_of() { convert "$1" -crop 680x600+380+250 +repage "$2"; }
-rows_at_rest() {
-    local key="rows_${1//[^a-zA-Z0-9]/_}"
-    shot "$work/next.png"
-    rows_of "$work/next.png" "$work/next-rows.png"
-    if [ -f "$1.rows.png" ] && compare -metric AE "$1.rows.png" "$work/next-rows.png" null: >/dev/null 2>&1; then
-        mv "$work/next.png" "$1"
-        mv "$work/next-rows.png" "$1.rows.png"
-        [ "${!key:-0}" = 1 ] && return 0
-        printf -v "$key" 1
-        return 1
-    fi
-    mv "$work/next.png" "$1"
-    mv "$work/next-rows.png" "$1.rows.png"
-    printf -v "$key" 0
-    return 1
-}
+rows_at_rest() { at_rest "$1" 680x600+380+250; }
 first_row() { convert "$1" -crop 200x30+860+259 +repage "$2"; }
 same_band() {
     first_row "$1" "$work/a.png"
@@ -86,6 +70,10 @@ xdotool key alt+space
 again() { rows_at_rest "$work/again.png" && ! compare -metric AE -fuzz 6% "$work/open.png" "$work/again.png" null: >/dev/null 2>&1; }
 wait_for "the search panel from Alt+Space" again
 xdotool key Escape
-closed() { at_rest "$work/closed.png" && compare -metric AE -fuzz 6% "$work/open.png" "$work/closed.png" null: >/dev/null 2>&1; }
+# Below the menu bar only: its clock may have turned a minute since the window opened.
+closed() {
+    at_rest "$work/closed.png" || return 1
+    compare -metric AE -fuzz 6% "$work/open.png[1440x850+0+50]" "$work/closed.png[1440x850+0+50]" null: >/dev/null 2>&1
+}
 wait_for "the panel closed by Escape" closed
 echo "search: Alt+Space and Escape"

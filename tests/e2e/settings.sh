@@ -1,22 +1,16 @@
 #!/usr/bin/env bash
 # The real binary under Xvfb: Ctrl+, opens a settings window; a click on the "Verre Clair" card,
-# placed from the window's frame, writes the theme to defaults.json at once.
+# placed from the window's frame, writes the theme to defaults.json at once; the section
+# "Cet ordinateur" shows the host's system name (PRETTY_NAME of os-release) as a value that can be
+# selected and copied.
 set -euo pipefail
 bin="$1"
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false, "theme": "dark"}'
-xdotool windowfocus "$win"
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
-wait_for "keyboard focus on the window" focused
+take_focus
 xdotool mousemove --sync 5 895
 
-# Between the menu bar (y < 50), whose active title follows the focused window, and the dock below
-# y = 780, which changes too when a window opens (its running dot).
-changed() {
-    convert "$work/bare.png" "$1" -compose difference -composite -fill black -draw 'rectangle 0,0 10000,49' \
-        -crop 1440x780+0+0 +repage -colorspace Gray -threshold 12% -format '%@' info: | tr 'x+' '  '
-}
-bare_desktop() { at_rest "$work/bare.png" && [ "$(colours "$work/bare.png")" -gt 4 ]; }
+changed() { box_of_change "$work/bare.png" "$1" between-bars; }
 wait_for "desktop drawn and at rest" bare_desktop
 
 xdotool key ctrl+comma
@@ -38,3 +32,48 @@ xdotool click 1
 stored_clear() { grep -q '"theme": *"clear"' "$XDG_CONFIG_HOME/keloos/defaults.json"; }
 wait_for "\"theme\": \"clear\" in defaults.json" stored_clear
 echo "settings: the clear glass card wrote its theme"
+
+# The host's system name, as os-release gives it.
+pretty="$( (. /etc/os-release 2>/dev/null || . /usr/lib/os-release; echo "${PRETTY_NAME:-}") )"
+[ -n "$pretty" ] || fail "no PRETTY_NAME in os-release"
+
+# The fifth sidebar row, "Cet ordinateur": under the title bar, the sidebar's padding of 12, the
+# header (34 high, 12 below), then rows 32 high, 3 apart.
+xdotool mousemove --sync "$((x + 12 + 100))" "$((y + 38 + 12 + 34 + 12 + 3 + 4 * 35 + 16))"
+xdotool click 1
+section_shown() { at_rest "$work/system.png"; }
+wait_for "the section \"Cet ordinateur\" at rest" section_shown
+
+# The values column: past the sidebar, the pane's and the card's padding and the 160 wide label.
+# Its lines of text are found in the picture (rows where neighbouring pixels differ), so no row
+# has to be placed by hand: the hardware's values may wrap.
+vx=$((x + 220 + 24 + 14 + 160 + 8))
+top=$((y + 38))
+lines_of_values() {
+    convert "$work/system.png" -crop "200x$((h - 38))+$vx+$top" +repage -colorspace Gray \
+        -statistic StandardDeviation 3x3 -threshold 12% -scale "1x$((h - 38))!" -depth 8 txt:- |
+        awk -F'[,: ]+' -v top="$top" 'NR > 1 {
+            if ($0 ~ /#000000/) { if (start != "") print top + int((start + $2) / 2); start = ""; next }
+            if (start == "") start = $2
+        }'
+}
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+# copy_line Y: the value on that line selected whole and copied; prints what the clipboard holds
+# once it has changed, or nothing when that line is no value (its click copies nothing).
+copy_line() {
+    local before start=$SECONDS now
+    before="$(clipboard)"
+    xdotool mousemove --sync "$((vx + 20))" "$1" click 1 key ctrl+a ctrl+c
+    while [ $((SECONDS - start)) -lt 3 ]; do
+        now="$(clipboard)"
+        if [ "$now" != "$before" ]; then printf '%s' "$now"; return 0; fi
+        sleep 0.1 # between two reads of the clipboard
+    done
+}
+# Any value of the section may be the system's name; the first copied that matches ends the search.
+found=""
+for line in $(lines_of_values); do
+    [ "$(copy_line "$line")" = "$pretty" ] && { found=1; break; }
+done
+[ -n "$found" ] || fail "no value of \"Cet ordinateur\" reads \"$pretty\""
+echo "settings: \"Cet ordinateur\" shows $pretty"

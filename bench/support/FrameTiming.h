@@ -46,6 +46,8 @@ void settle(double seconds);
 
 // The p-th fraction of the values, 0 for none.
 double percentile(QList<double> values, double p);
+// Their mean, 0 for none.
+double mean(const QList<double> &values);
 
 // An item of the tree by its objectName, depth first.
 QQuickItem *findNamed(QQuickItem *in, const QString &name);

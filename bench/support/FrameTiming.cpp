@@ -19,6 +19,16 @@ double cpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+Sample &Sample::operator+=(const Sample &other)
+{
+    seconds += other.seconds;
+    cpu += other.cpu;
+    frames += other.frames;
+    frameGapsMs += other.frameGapsMs;
+    longestStallMs = std::max(longestStallMs, other.longestStallMs);
+    return *this;
+}
+
 Sample measure(QQuickWindow *window, double seconds, const Options &options)
 {
     Sample s;

@@ -27,6 +27,10 @@ struct Sample
     double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
     double frameIntervalMs() const { return frames ? seconds * 1000 / frames : 0; }
     double corePercent() const { return seconds > 0 ? cpu * 100 / seconds : 0; }
+
+    // Adds another period to this one, as if measured in one run: for effects too short to be
+    // measured alone and repeated instead.
+    Sample &operator+=(const Sample &other);
 };
 
 struct Options

@@ -68,6 +68,23 @@ Sample measure(QQuickWindow *window, double seconds, const Options &options)
     return s;
 }
 
+double toNextFrame(QQuickWindow *window, const std::function<void()> &act, double timeoutSeconds)
+{
+    QElapsedTimer t;
+    qint64 at = -1;
+    QObject context;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] {
+        if (at < 0)
+            at = t.nsecsElapsed();
+    });
+    t.start();
+    act();
+    window->requestUpdate();
+    while (at < 0 && t.elapsed() < qint64(timeoutSeconds * 1000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return double(at) / 1e6;
+}
+
 void settle(double seconds)
 {
     QElapsedTimer t;

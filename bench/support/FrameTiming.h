@@ -45,6 +45,10 @@ struct Options
 // Runs the event loop for a period, counting the window's frames.
 Sample measure(QQuickWindow *window, double seconds, const Options &options = {});
 
+// The time from `act` to the first frame the window swaps after it, in ms (below 0 when none came
+// within the timeout).
+double toNextFrame(QQuickWindow *window, const std::function<void()> &act, double timeoutSeconds = 30);
+
 // Runs the event loop for a period without measuring (start-up, animations ending).
 void settle(double seconds);
 

@@ -10,11 +10,11 @@
 // colour animated by a timer. Every figure is taken in the same run, so the ratios hold under
 // whatever load the machine carries; the printed goals are those the desktop is held to.
 
+#include "FrameTiming.h"
 #include "KeloSystem.h"
 #include "RenderMode.h"
 #include "WindowManager.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,91 +23,39 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <numeric>
-#include <sys/resource.h>
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using FrameTiming::percentile;
+using FrameTiming::settle;
 
-struct Sample
+struct Sample : FrameTiming::Sample
 {
-    double seconds = 0;
-    double cpu = 0;
-    int frames = 0;
     quint64 ticks = 0;
-    QList<double> frameGapsMs;
 
-    double fps() const { return frames / seconds; }
-    double cores() const { return seconds > 0 ? cpu / seconds : 0; }
-    double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
+    double cores() const { return corePercent() / 100; }
     double framesPerTick() const { return ticks ? double(frames) / double(ticks) : 0; }
 };
 
-// Runs the event loop for a period, counting the window's frames and, when given, the clock's ticks.
+// Measures the window over a period, counting also the clock's ticks when given.
 Sample measure(QQuickWindow *window, double seconds, QObject *clock, const std::function<void()> &step = {})
 {
-    Sample s;
-    QElapsedTimer since;
-    since.start();
-    qint64 last = -1;
-    // Frames are reported from the render thread through queued calls; a context that dies with this
-    // function drops any still on their way, which would otherwise land on a finished sample.
-    QObject context;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] {
-        ++s.frames;
-        const qint64 now = since.nsecsElapsed();
-        if (last >= 0)
-            s.frameGapsMs << double(now - last) / 1e6;
-        last = now;
-    });
-    QTimer stepper;
-    if (step) {
-        QObject::connect(&stepper, &QTimer::timeout, step);
-        stepper.start(16);
-    }
+    FrameTiming::Options options;
+    options.step = step;
     const quint64 ticks0 = clock ? clock->property("ticks").toULongLong() : 0;
-    const double cpu0 = cpuSeconds();
-    since.restart();
-    last = -1;
-    while (since.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    s.seconds = since.elapsed() / 1000.0;
-    s.cpu = cpuSeconds() - cpu0;
+    Sample s;
+    static_cast<FrameTiming::Sample &>(s) = FrameTiming::measure(window, seconds, options);
     s.ticks = clock ? clock->property("ticks").toULongLong() - ticks0 : 0;
     return s;
-}
-
-void settle(double seconds)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 void print(const char *name, const Sample &s)
 {
     std::printf("%-40s %7.1f fps  %7.2f ms CPU/frame  %5.2f cores  %5.2f frames/tick  (%d frames, %llu ticks)\n", name,
         s.fps(), s.cpuPerFrameMs(), s.cores(), s.framesPerTick(), s.frames, (unsigned long long)s.ticks);
-}
-
-double percentile(QList<double> v, double p)
-{
-    if (v.isEmpty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min<qsizetype>(v.size() - 1, qsizetype(p * double(v.size())))];
 }
 
 // One full-screen shader, animated by a plain timer at the wallpaper's rate: the floor any
@@ -274,10 +222,8 @@ int main(int argc, char **argv)
     QTest::mouseRelease(&desktop, Qt::LeftButton, {}, grab);
     print("desktop, dragging a window", drag);
     std::printf("%-34s mean %.1f ms  p50 %.1f ms  p95 %.1f ms  max %.1f ms\n", "  frame times while dragging",
-        drag.frameGapsMs.isEmpty()
-            ? 0.0
-            : std::accumulate(drag.frameGapsMs.begin(), drag.frameGapsMs.end(), 0.0) / drag.frameGapsMs.size(),
-        percentile(drag.frameGapsMs, 0.5), percentile(drag.frameGapsMs, 0.95), percentile(drag.frameGapsMs, 1.0));
+        FrameTiming::mean(drag.frameGapsMs), percentile(drag.frameGapsMs, 0.5), percentile(drag.frameGapsMs, 0.95),
+        percentile(drag.frameGapsMs, 1.0));
     desktop.hide();
 
     // The floors, at each mode's rate.

@@ -7,6 +7,7 @@
 // with the control center open against closed, and frames per second while it opens against the
 // idle desktop, in the same run.
 
+#include "FrameTiming.h"
 #include "KeloSystem.h"
 #include "MediaMonitor.h"
 #include "PrivateBus.h"
@@ -21,55 +22,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-struct Sample
-{
-    double seconds = 0;
-    double cpu = 0;
-    int frames = 0;
-    double fps() const { return seconds > 0 ? frames / seconds : 0; }
-    double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
-    Sample &operator+=(const Sample &o)
-    {
-        seconds += o.seconds;
-        cpu += o.cpu;
-        frames += o.frames;
-        return *this;
-    }
-};
-
-Sample measure(QQuickWindow *window, double seconds)
-{
-    Sample s;
-    QObject context;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] { ++s.frames; });
-    QElapsedTimer since;
-    const double cpu0 = cpuSeconds();
-    since.start();
-    while (since.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    s.seconds = since.elapsed() / 1000.0;
-    s.cpu = cpuSeconds() - cpu0;
-    return s;
-}
-
-void settle(double seconds)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using FrameTiming::measure;
+using FrameTiming::Sample;
+using FrameTiming::settle;
 
 void print(const char *name, const Sample &s)
 {

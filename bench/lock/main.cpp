@@ -8,11 +8,11 @@
 // the same run. The goal is at most 1.1× for each: the layers beneath the lock are not drawn, and
 // the panel adds one glass surface.
 
+#include "FrameTiming.h"
 #include "KeloSystem.h"
 #include "RenderMode.h"
 #include "WindowManager.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,47 +22,12 @@
 #include <QTest>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-struct Sample
-{
-    double seconds = 0;
-    double cpu = 0;
-    int frames = 0;
-    double fps() const { return frames / seconds; }
-    double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
-};
-
-void settle(double seconds)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-Sample measure(QQuickWindow *window, double seconds)
-{
-    Sample s;
-    QObject context;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] { ++s.frames; });
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer since;
-    since.start();
-    settle(seconds);
-    s.seconds = since.elapsed() / 1000.0;
-    s.cpu = cpuSeconds() - cpu0;
-    return s;
-}
+using FrameTiming::measure;
+using FrameTiming::Sample;
+using FrameTiming::settle;
 
 void print(const char *name, const Sample &s)
 {

@@ -19,11 +19,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 
 namespace {
 
@@ -115,7 +113,7 @@ int main(int argc, char **argv)
     print("desktop, menus every 300 ms", menus);
 
     const QList<double> &c = menus.clickToPanelMs;
-    const double mean = c.isEmpty() ? 0 : std::accumulate(c.begin(), c.end(), 0.0) / double(c.size());
+    const double mean = FrameTiming::mean(c);
     const double worst = c.isEmpty() ? 0 : *std::max_element(c.begin(), c.end());
     std::printf("click to panel: mean %.1f ms, max %.1f ms over %lld opens; idle frame interval %.1f ms\n", mean, worst,
         (long long)c.size(), idle.frameIntervalMs());

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <numeric>
 #include <sys/resource.h>
 
 namespace FrameTiming {
@@ -16,6 +17,16 @@ double cpuSeconds()
     rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+Sample &Sample::operator+=(const Sample &other)
+{
+    seconds += other.seconds;
+    cpu += other.cpu;
+    frames += other.frames;
+    frameGapsMs += other.frameGapsMs;
+    longestStallMs = std::max(longestStallMs, other.longestStallMs);
+    return *this;
 }
 
 Sample measure(QQuickWindow *window, double seconds, const Options &options)
@@ -57,6 +68,23 @@ Sample measure(QQuickWindow *window, double seconds, const Options &options)
     return s;
 }
 
+double toNextFrame(QQuickWindow *window, const std::function<void()> &act, double timeoutSeconds)
+{
+    QElapsedTimer t;
+    qint64 at = -1;
+    QObject context;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] {
+        if (at < 0)
+            at = t.nsecsElapsed();
+    });
+    t.start();
+    act();
+    window->requestUpdate();
+    while (at < 0 && t.elapsed() < qint64(timeoutSeconds * 1000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return double(at) / 1e6;
+}
+
 void settle(double seconds)
 {
     QElapsedTimer t;
@@ -71,6 +99,11 @@ double percentile(QList<double> values, double p)
         return 0;
     std::sort(values.begin(), values.end());
     return values[std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size())))];
+}
+
+double mean(const QList<double> &values)
+{
+    return values.isEmpty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
 }
 
 QQuickItem *findNamed(QQuickItem *in, const QString &name)

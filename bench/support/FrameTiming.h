@@ -27,6 +27,10 @@ struct Sample
     double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
     double frameIntervalMs() const { return frames ? seconds * 1000 / frames : 0; }
     double corePercent() const { return seconds > 0 ? cpu * 100 / seconds : 0; }
+
+    // Adds another period to this one, as if measured in one run: for effects too short to be
+    // measured alone and repeated instead.
+    Sample &operator+=(const Sample &other);
 };
 
 struct Options
@@ -41,11 +45,17 @@ struct Options
 // Runs the event loop for a period, counting the window's frames.
 Sample measure(QQuickWindow *window, double seconds, const Options &options = {});
 
+// The time from `act` to the first frame the window swaps after it, in ms (below 0 when none came
+// within the timeout).
+double toNextFrame(QQuickWindow *window, const std::function<void()> &act, double timeoutSeconds = 30);
+
 // Runs the event loop for a period without measuring (start-up, animations ending).
 void settle(double seconds);
 
 // The p-th fraction of the values, 0 for none.
 double percentile(QList<double> values, double p);
+// Their mean, 0 for none.
+double mean(const QList<double> &values);
 
 // An item of the tree by its objectName, depth first.
 QQuickItem *findNamed(QQuickItem *in, const QString &name);

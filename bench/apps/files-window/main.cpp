@@ -1,6 +1,7 @@
 // Frame times of a Files window scrolling a folder of many entries, against a bare ListView of the
 // same names, in the same run.
 #include "FileIconProvider.h"
+#include "FrameTiming.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,16 +35,6 @@ ListView {
     width: 1100; height: 700
     delegate: Text { required property string display; text: display; height: 24 }
 })";
-
-QQuickItem *find(QQuickItem *in, const QString &name)
-{
-    if (in->objectName() == name)
-        return in;
-    for (QQuickItem *c : in->childItems())
-        if (QQuickItem *f = find(c, name))
-            return f;
-    return nullptr;
-}
 
 struct Times
 {
@@ -117,7 +108,7 @@ int main(int argc, char **argv)
         return 1;
     }
     files.show();
-    QQuickItem *grid = find(files.rootObject(), QStringLiteral("grid"));
+    QQuickItem *grid = FrameTiming::findNamed(files.rootObject(), QStringLiteral("grid"));
     QObject *model = files.rootObject()->childItems().first()->property("model").value<QObject *>();
     while (model->property("itemCount").toInt() < count)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

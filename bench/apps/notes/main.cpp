@@ -28,6 +28,7 @@
 namespace {
 
 using FrameTiming::findNamed;
+using FrameTiming::toNextFrame;
 
 // A note as people write them: headings, paragraphs with inline markup, bullets, quotes, rules.
 QString noteOf(qsizetype bytes)
@@ -53,24 +54,6 @@ void write(const QString &path, const QString &text)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(text.toUtf8());
-}
-
-// The time from `act` to the first frame the window swaps after it, in ms.
-double toNextFrame(QQuickWindow *window, const std::function<void()> &act)
-{
-    QElapsedTimer t;
-    qint64 at = -1;
-    QObject context;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] {
-        if (at < 0)
-            at = t.nsecsElapsed();
-    });
-    t.start();
-    act();
-    window->requestUpdate();
-    while (at < 0 && t.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return double(at) / 1e6;
 }
 
 double median(QList<double> v)

@@ -63,6 +63,22 @@ function(kelo_test name)
     endif()
 endfunction()
 
+# kelo_gl_test(<name> SOURCES ... [LIBRARIES ...])
+# A Qt Test executable that screenshots the drawn scene. Shader effects need the OpenGL scene graph,
+# which the offscreen platform of this Qt lacks, so it runs on an Xvfb of its own with the xcb
+# platform, as the e2e tests do.
+function(kelo_gl_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    qt_add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES} KeloTestSupport)
+    kelo_target_defaults(${name})
+    kelo_link_qml_modules(${name})
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1440x900x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=;QSG_RHI_BACKEND=opengl;KELO_REDUCED_EFFECTS=;KELO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+        TIMEOUT 120)
+endfunction()
+
 # Adds every sub-folder of the current folder that has a CMakeLists.txt.
 function(kelo_add_subfolders)
     file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)

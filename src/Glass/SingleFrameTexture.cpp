@@ -4,6 +4,9 @@
 #include <QSGTexture>
 #include <QSGTextureProvider>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 enum Result { Unknown, Cut, Missed };
 }
@@ -55,8 +58,7 @@ void SingleFrameTexture::watchWindow()
     if (!item || !item->window())
         return;
     // A fresh state per window: a render thread still holding the old one writes where nobody reads.
-    m_state = std::make_shared<RenderState>();
-    std::shared_ptr<RenderState> state = m_state;
+    const auto state = std::make_shared<RenderState>();
     QPointer<QQuickItem> guard(item);
     // Direct: the texture is made and used on the render thread, before each frame is drawn.
     m_rendering = connect(

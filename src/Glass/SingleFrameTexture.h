@@ -5,9 +5,6 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-#include <atomic>
-#include <memory>
-
 // A live texture provider (a ShaderEffectSource, or an item with a layer) asks for a frame of its
 // own whenever its source changes, although it is already re-rendered in the frame that the change
 // causes: every item that samples it brings it up to date before it draws. That request turns every
@@ -43,6 +40,5 @@ private:
     QPointer<QQuickItem> m_target;
     struct RenderState;
     QMetaObject::Connection m_rendering, m_frame, m_windowChange;
-    std::shared_ptr<RenderState> m_state;
     bool m_cut = false;
 };

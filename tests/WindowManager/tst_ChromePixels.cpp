@@ -1,7 +1,6 @@
 #include "KeloSystem.h"
 #include "RenderMode.h"
-#include "TestHome.h"
-#include "WindowManager.h"
+#include "WindowLayerScene.h"
 
 #include <QImage>
 #include <QQmlEngine>
@@ -13,46 +12,9 @@
 
 // The window chrome as it reaches the screen: what a screenshot of the drawn layer shows, measured
 // in light, on a black desktop at one device pixel per point.
-class TestChromePixels : public QObject
+class TestChromePixels : public WindowLayerScene
 {
     Q_OBJECT
-    std::unique_ptr<TestHome> home;
-    std::unique_ptr<QQuickView> view;
-    QQuickItem *root = nullptr;
-
-    WindowManager &wm() { return WindowManager::shared(); }
-    QQuickItem *layer() const { return root->property("windowLayer").value<QQuickItem *>(); }
-
-    static QQuickItem *findNamed(QQuickItem *in, const QString &name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems())
-            if (QQuickItem *f = findNamed(c, name))
-                return f;
-        return nullptr;
-    }
-
-    QQuickItem *openAt(const QRectF &frame, QUuid *id)
-    {
-        *id = wm().open(KeloAppKind::Files, {}, true);
-        wm().setFrame(*id, frame);
-        auto *host = layer()->property("windowsHost").value<QQuickItem *>();
-        const QString text = id->toString(QUuid::WithoutBraces);
-        QQuickItem *chrome = nullptr;
-        [&] {
-            QTRY_VERIFY([&] {
-                for (QQuickItem *c : host->childItems())
-                    if (c->property("windowId").toString() == text)
-                        chrome = c;
-                return chrome != nullptr;
-            }());
-        }();
-        QQuickItem *appear = chrome ? findNamed(chrome, QStringLiteral("appear")) : nullptr;
-        if (appear)
-            [&] { QTRY_COMPARE(appear->scale(), 1.0); }();
-        return chrome;
-    }
 
     QImage shot() { return view->grabWindow().convertToFormat(QImage::Format_RGB32); }
 
@@ -66,31 +28,16 @@ class TestChromePixels : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        home = std::make_unique<TestHome>();
-        wm().setDesktopSize(QSizeF(1440, 900));
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view->setSource(QUrl::fromLocalFile(qEnvironmentVariable("KELO_TEST_DATA") + QStringLiteral("/Pixels.qml")));
-        QVERIFY2(view->status() == QQuickView::Ready,
-            qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        showScene(QStringLiteral("Pixels.qml"));
         QCOMPARE(view->devicePixelRatio(), 1.0);
-        root = view->rootObject();
     }
     void cleanup()
     {
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(5, 895));
-        wm().closeAll();
-        auto *rows = layer()->property("rows").value<QAbstractItemModel *>();
-        QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 0, 3000);
+        closeAllWindows();
         RenderMode::shared()->setReduced(false);
     }
-    void cleanupTestCase()
-    {
-        view.reset();
-        home.reset();
-    }
+    void cleanupTestCase() { hideScene(); }
 
     // Half a point of the primary colour at 0.08 over the bar's bottom edge: summed down a column
     // crossing it, 0.04 of the primary colour's light over the glass, in both render modes.
@@ -109,7 +56,7 @@ private Q_SLOTS:
         KeloSystem::shared().setTheme(GlassTheme::Value(theme));
         RenderMode::shared()->setReduced(reduced);
         QUuid id;
-        QQuickItem *chrome = openAt(QRectF(200, 100, 900, 600), &id);
+        QQuickItem *chrome = openAt(KeloAppKind::Files, QRectF(200, 100, 900, 600), &id);
         QVERIFY(chrome);
         QQuickItem *line = findNamed(chrome, QStringLiteral("hairline"));
         QVERIFY(line);
@@ -139,7 +86,7 @@ private Q_SLOTS:
     {
         KeloSystem::shared().setTheme(GlassTheme::Dark);
         QUuid id;
-        QQuickItem *chrome = openAt(QRectF(200, 100, 900, 600), &id);
+        QQuickItem *chrome = openAt(KeloAppKind::Files, QRectF(200, 100, 900, 600), &id);
         QVERIFY(chrome);
         QQuickItem *left = findNamed(chrome, QStringLiteral("tileLeft"));
         QQuickItem *right = findNamed(chrome, QStringLiteral("tileRight"));
@@ -181,7 +128,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, edge);
         QUuid id;
-        QVERIFY(openAt(QRectF(300, 200, 700, 500), &id));
+        QVERIFY(openAt(KeloAppKind::Files, QRectF(300, 200, 700, 500), &id));
         QQuickItem *preview = findNamed(layer(), QStringLiteral("snapPreview"));
         QVERIFY(preview);
         const QPoint from(500, 215), to(700, 30);

@@ -1,7 +1,7 @@
 #include "ChromeGeometry.h"
 #include "KeloSystem.h"
-#include "TestHome.h"
 #include "WindowGeometry.h"
+#include "WindowLayerScene.h"
 #include "WindowList.h"
 #include "WindowManager.h"
 
@@ -14,49 +14,9 @@
 #include <QTest>
 
 // The window views on the shared window manager, driven with real mouse events.
-class TestWindowViews : public QObject
+class TestWindowViews : public WindowLayerScene
 {
     Q_OBJECT
-    std::unique_ptr<TestHome> home;
-    std::unique_ptr<QQuickView> view;
-    QQuickItem *root = nullptr;
-
-    WindowManager &wm() { return WindowManager::shared(); }
-    QQuickItem *layer() const { return root->property("windowLayer").value<QQuickItem *>(); }
-
-    static QQuickItem *findNamed(QQuickItem *in, const QString &name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems())
-            if (QQuickItem *f = findNamed(c, name))
-                return f;
-        return nullptr;
-    }
-
-    QQuickItem *chromeFor(const QUuid &id) const
-    {
-        auto *host = layer()->property("windowsHost").value<QQuickItem *>();
-        const QString text = id.toString(QUuid::WithoutBraces);
-        for (QQuickItem *c : host->childItems())
-            if (c->property("windowId").toString() == text)
-                return c;
-        return nullptr;
-    }
-
-    // Opens a window at a known frame and waits until it has grown in: a window is hit-tested at
-    // the scale it is drawn at.
-    QQuickItem *openAt(KeloAppKind::Value kind, const QRectF &frame, QUuid *id, const QUrl &payload = {})
-    {
-        *id = wm().open(kind, payload, true);
-        wm().setFrame(*id, frame);
-        QQuickItem *chrome = nullptr;
-        [&] { QTRY_VERIFY((chrome = chromeFor(*id)) != nullptr); }();
-        QQuickItem *appear = chrome ? findNamed(chrome, QStringLiteral("appear")) : nullptr;
-        if (appear)
-            [&] { QTRY_COMPARE(appear->scale(), 1.0); }();
-        return chrome;
-    }
 
     QPoint centreOf(QQuickItem *item) const
     {
@@ -76,32 +36,14 @@ class TestWindowViews : public QObject
     WinState stateOf(const QUuid &id) { return wm().windowStates().at(*wm().index(id)); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        home = std::make_unique<TestHome>();
-        wm().setDesktopSize(QSizeF(1440, 900));
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view->setSource(QUrl::fromLocalFile(qEnvironmentVariable("KELO_TEST_DATA") + QStringLiteral("/Layer.qml")));
-        QVERIFY2(view->status() == QQuickView::Ready,
-            qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        root = view->rootObject();
-    }
+    void initTestCase() { showScene(QStringLiteral("Layer.qml")); }
     void cleanup()
     {
-        wm().closeAll();
-        auto *rows = layer()->property("rows").value<QAbstractItemModel *>();
-        QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 0, 3000);
+        closeAllWindows();
         root->setProperty("pressesBeneath", 0);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
-    void cleanupTestCase()
-    {
-        view.reset();
-        home.reset();
-    }
+    void cleanupTestCase() { hideScene(); }
 
     void titleBarDrag_data()
     {

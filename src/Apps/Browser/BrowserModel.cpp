@@ -67,13 +67,9 @@ BrowserModel::~BrowserModel()
 void BrowserModel::watchBookmarks()
 {
     // Every window's model hears each change of the one list at once.
-    const auto changed = [this] {
-        ++m_bookmarkRevision;
-        Q_EMIT bookmarksChanged();
-    };
-    connect(m_bookmarks, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(m_bookmarks, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(m_bookmarks, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_bookmarks, &QAbstractItemModel::rowsInserted, this, &BrowserModel::bookmarksChanged);
+    connect(m_bookmarks, &QAbstractItemModel::rowsRemoved, this, &BrowserModel::bookmarksChanged);
+    connect(m_bookmarks, &QAbstractItemModel::modelReset, this, &BrowserModel::bookmarksChanged);
 }
 
 void BrowserModel::componentComplete()

@@ -149,7 +149,7 @@ void BrowserModel::close(const QString &id)
 
 void BrowserModel::navigate(const QString &text)
 {
-    const auto url = resolve(text);
+    const auto url = BrowserRules::resolve(text);
     if (!url)
         return;
     if (!selected())
@@ -172,9 +172,4 @@ void BrowserModel::toggleBookmark(BrowserTab *tab)
 void BrowserModel::removeBookmark(const QString &title, const QString &url)
 {
     m_bookmarks->removeAll({ title, url });
-}
-
-std::optional<QUrl> BrowserModel::resolve(const QString &text)
-{
-    return BrowserRules::resolve(text);
 }

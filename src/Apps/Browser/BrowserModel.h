@@ -9,7 +9,6 @@
 #include <QQmlParserStatus>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 // The tabs of a window in strip order, as a list model (roles "tab", "tabId").
 class BrowserTabList : public QAbstractListModel
@@ -78,8 +77,6 @@ public:
     Q_INVOKABLE void toggleBookmark(BrowserTab *tab);
     // The bookmarks bar's delete: every bookmark equal to this one goes, in one save.
     Q_INVOKABLE void removeBookmark(const QString &title, const QString &url);
-
-    static std::optional<QUrl> resolve(const QString &text);
 
 Q_SIGNALS:
     void startUrlChanged();

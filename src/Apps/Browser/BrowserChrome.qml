@@ -12,10 +12,6 @@ Item {
     required property BrowserModel model
     readonly property Item pageArea: page
     readonly property bool editing: field.activeFocus
-    readonly property bool bookmarked: {
-        model.bookmarkRevision; // read again at every change of the list
-        return model.isBookmarked(tab.url);
-    }
 
     function submit() {
         const typed = field.text;
@@ -137,7 +133,7 @@ Item {
                 Basic.AbstractButton {
                     id: star
                     objectName: "starButton"
-                    readonly property bool bookmarked: chrome.bookmarked
+                    readonly property bool bookmarked: chrome.tab.bookmarked
                     anchors.right: parent.right
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter

@@ -67,13 +67,9 @@ BrowserModel::~BrowserModel()
 void BrowserModel::watchBookmarks()
 {
     // Every window's model hears each change of the one list at once.
-    const auto changed = [this] {
-        ++m_bookmarkRevision;
-        Q_EMIT bookmarksChanged();
-    };
-    connect(m_bookmarks, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(m_bookmarks, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(m_bookmarks, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_bookmarks, &QAbstractItemModel::rowsInserted, this, &BrowserModel::bookmarksChanged);
+    connect(m_bookmarks, &QAbstractItemModel::rowsRemoved, this, &BrowserModel::bookmarksChanged);
+    connect(m_bookmarks, &QAbstractItemModel::modelReset, this, &BrowserModel::bookmarksChanged);
 }
 
 void BrowserModel::componentComplete()
@@ -153,7 +149,7 @@ void BrowserModel::close(const QString &id)
 
 void BrowserModel::navigate(const QString &text)
 {
-    const auto url = resolve(text);
+    const auto url = BrowserRules::resolve(text);
     if (!url)
         return;
     if (!selected())
@@ -176,9 +172,4 @@ void BrowserModel::toggleBookmark(BrowserTab *tab)
 void BrowserModel::removeBookmark(const QString &title, const QString &url)
 {
     m_bookmarks->removeAll({ title, url });
-}
-
-std::optional<QUrl> BrowserModel::resolve(const QString &text)
-{
-    return BrowserRules::resolve(text);
 }

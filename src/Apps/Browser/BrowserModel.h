@@ -9,7 +9,6 @@
 #include <QQmlParserStatus>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 // The tabs of a window in strip order, as a list model (roles "tab", "tabId").
 class BrowserTabList : public QAbstractListModel
@@ -50,8 +49,6 @@ class BrowserModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString selectedID READ selectedID WRITE setSelectedID NOTIFY selectedIDChanged)
     Q_PROPERTY(BrowserTab *selected READ selected NOTIFY selectedChanged)
     Q_PROPERTY(BookmarkStore *bookmarks READ bookmarks CONSTANT)
-    // Counts the changes of the bookmark list, so a binding on isBookmarked() reads it again.
-    Q_PROPERTY(int bookmarkRevision READ bookmarkRevision NOTIFY bookmarksChanged)
 public:
     // A model for QML: its first tab is made when the component is complete.
     explicit BrowserModel(QObject *parent = nullptr);
@@ -70,7 +67,6 @@ public:
     // The tab named by selectedID, else the first tab.
     BrowserTab *selected() const;
     BookmarkStore *bookmarks() const { return m_bookmarks; }
-    int bookmarkRevision() const { return m_bookmarkRevision; }
 
     Q_INVOKABLE BrowserTab *newTab(const QUrl &url = {});
     Q_INVOKABLE void close(const QString &id);
@@ -82,13 +78,11 @@ public:
     // The bookmarks bar's delete: every bookmark equal to this one goes, in one save.
     Q_INVOKABLE void removeBookmark(const QString &title, const QString &url);
 
-    static std::optional<QUrl> resolve(const QString &text);
-
 Q_SIGNALS:
     void startUrlChanged();
     void selectedIDChanged();
     void selectedChanged();
-    // The bookmark list changed: stars read isBookmarked again.
+    // The bookmark list changed: each tab's star reads isBookmarked again.
     void bookmarksChanged();
 
 private:
@@ -100,6 +94,5 @@ private:
     QString m_selectedID;
     QPointer<BrowserTab> m_lastSelected;
     BookmarkStore *m_bookmarks;
-    int m_bookmarkRevision = 0;
     bool m_started = false;
 };

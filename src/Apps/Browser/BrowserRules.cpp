@@ -95,13 +95,8 @@ QString alertTitle(const QUrl &pageUrl)
 
 QString htmlEscape(const QString &text)
 {
-    QString out = text;
-    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    out.replace(QLatin1Char('\''), QLatin1String("&#39;"));
-    return out;
+    // Qt's escape leaves the apostrophe, which could still end a single-quoted attribute.
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
 }
 
 QByteArray errorPagePrefix()

@@ -16,7 +16,10 @@ BrowserTab::BrowserTab(BrowserModel *owner, QObject *parent)
     , m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
     , m_owner(owner)
     , m_title(kNewTabTitle)
-{ }
+{
+    if (owner)
+        connect(owner, &BrowserModel::bookmarksChanged, this, &BrowserTab::bookmarkedChanged);
+}
 
 BrowserTab::~BrowserTab()
 {
@@ -26,6 +29,11 @@ BrowserTab::~BrowserTab()
 QString BrowserTab::address() const
 {
     return BrowserRules::absoluteString(m_url);
+}
+
+bool BrowserTab::bookmarked() const
+{
+    return m_owner && m_owner->isBookmarked(m_url);
 }
 
 void BrowserTab::attachPage(std::unique_ptr<WebPage> page)
@@ -199,6 +207,7 @@ void BrowserTab::setUrl(const QUrl &url)
         return;
     m_url = url;
     Q_EMIT urlChanged();
+    Q_EMIT bookmarkedChanged();
 }
 
 void BrowserTab::setTitle(const QString &title)

@@ -25,6 +25,8 @@ class BrowserTab : public QObject
     Q_PROPERTY(QString address READ address NOTIFY urlChanged)
     Q_PROPERTY(bool hasUrl READ hasUrl NOTIFY urlChanged)
     Q_PROPERTY(bool isSecure READ isSecure NOTIFY urlChanged)
+    // Whether the address is among the process's bookmarks, as the star shows it.
+    Q_PROPERTY(bool bookmarked READ bookmarked NOTIFY bookmarkedChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged)
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY canGoForwardChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
@@ -41,6 +43,7 @@ public:
     QString address() const;
     bool hasUrl() const { return !m_url.isEmpty(); }
     bool isSecure() const { return m_url.scheme() == QLatin1String("https"); }
+    bool bookmarked() const;
     bool canGoBack() const { return m_canGoBack; }
     bool canGoForward() const { return m_canGoForward; }
     bool isLoading() const { return m_isLoading; }
@@ -83,6 +86,8 @@ public:
 Q_SIGNALS:
     void titleChanged();
     void urlChanged();
+    // The address changed, or the bookmark list did.
+    void bookmarkedChanged();
     void canGoBackChanged();
     void canGoForwardChanged();
     void isLoadingChanged();

@@ -404,6 +404,27 @@ private Q_SLOTS:
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored.at(0).toObject().value("url").toString(), QStringLiteral("https://a.org"));
     }
+
+    void aTabsStarFollowsItsAddressAndTheSharedList()
+    {
+        storeRaw(QJsonArray());
+        openStore();
+        BrowserModel first(QUrl("https://a.org"), *bookmarks);
+        BrowserModel second(QUrl("https://a.org"), *bookmarks);
+        BrowserTab *other = second.selected();
+        QSignalSpy starred(other, &BrowserTab::bookmarkedChanged);
+        QVERIFY(!other->bookmarked());
+        // Bookmarked from the other window.
+        first.toggleBookmark(first.selected());
+        QVERIFY(starred.count() >= 1);
+        QVERIFY(other->bookmarked());
+        starred.clear();
+        other->load(QUrl("https://b.org"));
+        QVERIFY(starred.count() >= 1);
+        QVERIFY(!other->bookmarked());
+        other->goHome();
+        QVERIFY(!other->bookmarked());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBrowserModel)

@@ -302,6 +302,8 @@ private Q_SLOTS:
         QVERIFY(open());
         typeAddress(server.url("/edit"));
         QTRY_COMPARE(tab()->title(), QStringLiteral("edit"));
+        // The title comes while the page still loads, and a key sent then may never reach it.
+        QTRY_VERIFY(!tab()->isLoading());
         const QPoint inPage = centre(item("pageArea"));
         // The text area has the page's focus; the view takes the keyboard from the click.
         auto *web = static_cast<QQuickItem *>(tab()->view());

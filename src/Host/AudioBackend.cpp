@@ -16,8 +16,8 @@ Q_LOGGING_CATEGORY(lcAudio, "kelo.host.audio", QtWarningMsg)
 void ProcessRunner::run(const QString &program, const QStringList &arguments, std::function<void(bool ok)> done)
 {
     auto *process = new QProcess;
-    QObject::connect(process, &QProcess::finished, process,
-        [process, program, done](int code, QProcess::ExitStatus status) {
+    QObject::connect(
+        process, &QProcess::finished, process, [process, program, done](int code, QProcess::ExitStatus status) {
             const bool ok = status == QProcess::NormalExit && code == 0;
             if (!ok)
                 qCWarning(lcAudio) << program << "failed with exit code" << code;
@@ -42,7 +42,9 @@ namespace VolumeCommands {
 
 QStringList volume(double v, const Finder &find)
 {
-    const int n = int(v * 100);
+    // Whole percents, truncated; the small allowance keeps a value such as 0.29, stored as
+    // 0.28999…, at 29 %.
+    const int n = int(std::floor(v * 100 + 1e-6));
     if (const QString p = find(QStringLiteral("pactl")); !p.isEmpty())
         return { p, QStringLiteral("set-sink-volume"), QStringLiteral("@DEFAULT_SINK@"),
             QString::number(n) + QLatin1Char('%') };

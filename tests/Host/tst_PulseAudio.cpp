@@ -91,6 +91,14 @@ void tst_PulseAudio::volumeCommands_data()
         << QStringList { "pactl", "wpctl", "amixer" } << 0.457 << true
         << QStringList { "/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "45%" }
         << QStringList { "/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "1" };
+    QTest::newRow("pactl, a value stored just under its percent")
+        << QStringList { "pactl" } << 0.29 << false
+        << QStringList { "/bin/pactl", "set-sink-volume", "@DEFAULT_SINK@", "29%" }
+        << QStringList { "/bin/pactl", "set-sink-mute", "@DEFAULT_SINK@", "0" };
+    QTest::newRow("wpctl, a value stored just under its percent")
+        << QStringList { "wpctl" } << 0.57 << false
+        << QStringList { "/bin/wpctl", "set-volume", "@DEFAULT_AUDIO_SINK@", "0.57" }
+        << QStringList { "/bin/wpctl", "set-mute", "@DEFAULT_AUDIO_SINK@", "0" };
     QTest::newRow("wpctl next") << QStringList { "wpctl", "amixer" } << 0.457 << false
                                 << QStringList { "/bin/wpctl", "set-volume", "@DEFAULT_AUDIO_SINK@", "0.45" }
                                 << QStringList { "/bin/wpctl", "set-mute", "@DEFAULT_AUDIO_SINK@", "0" };

@@ -10,8 +10,8 @@ Item {
     property bool active: false
     readonly property alias ticking: clock.running
 
-    implicitWidth: IslandTokens.barsWidth
-    implicitHeight: IslandTokens.barsHeight
+    implicitWidth: Tokens.islandBarsWidth
+    implicitHeight: Tokens.islandBarsHeight
 
     BarClock {
         id: clock
@@ -20,14 +20,14 @@ Item {
 
     Row {
         anchors.centerIn: parent
-        spacing: IslandTokens.barSpacing
+        spacing: Tokens.islandBarSpacing
         Repeater {
             model: 4
             delegate: Rectangle {
                 objectName: "audioBar"
                 required property int index
                 readonly property real level: IslandRules.barScale(index, clock.seconds, bars.active)
-                width: IslandTokens.barWidth
+                width: Tokens.islandBarWidth
                 height: bars.height
                 radius: width / 2
                 color: IslandRules.pink

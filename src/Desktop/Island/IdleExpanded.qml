@@ -15,7 +15,7 @@ Item {
         spacing: 12
         KeloLogo {
             anchors.verticalCenter: parent.verticalCenter
-            size: IslandTokens.logoSize
+            size: Tokens.islandLogoSize
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
@@ -25,7 +25,7 @@ Item {
                 text: form.date
                 textFormat: Text.PlainText
                 font.family: Tokens.textFamily
-                font.pixelSize: IslandTokens.dateSize
+                font.pixelSize: Tokens.islandDateSize
                 font.weight: Font.DemiBold
                 color: "#ffffff"
             }
@@ -33,9 +33,9 @@ Item {
                 text: "Aucune activité en cours"
                 textFormat: Text.PlainText
                 font.family: Tokens.textFamily
-                font.pixelSize: IslandTokens.idleSize
+                font.pixelSize: Tokens.islandIdleSize
                 color: "#ffffff"
-                opacity: IslandTokens.idleOpacity
+                opacity: Tokens.islandIdleOpacity
             }
         }
     }
@@ -48,7 +48,7 @@ Item {
         text: form.time
         textFormat: Text.PlainText
         font.family: Tokens.monoFamily
-        font.pixelSize: IslandTokens.clockSize
+        font.pixelSize: Tokens.islandClockSize
         font.weight: Font.Medium
         color: "#ffffff"
     }

@@ -242,11 +242,11 @@ LiquidGlassSurface {
                         gradient: Gradient {
                             GradientStop {
                                 position: 0
-                                color: ControlCenterRules.pink
+                                color: SystemColors.pink
                             }
                             GradientStop {
                                 position: 1
-                                color: ControlCenterRules.purple
+                                color: SystemColors.purple
                             }
                         }
                         Glyph {

@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Core
 import Kelo.Glass
 import Kelo.Desktop.Island
 
@@ -30,7 +31,7 @@ Item {
                 width: Tokens.islandBarWidth
                 height: bars.height
                 radius: width / 2
-                color: IslandRules.pink
+                color: SystemColors.pink
                 transform: Scale {
                     origin.y: bars.height / 2
                     yScale: level

@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Core
 import Kelo.Glass
 import Kelo.Desktop.Island
 
@@ -62,7 +63,7 @@ Item {
             visible: idle.moon
             symbol: "moon.fill"
             size: Tokens.islandMoonSize
-            color: IslandRules.purple
+            color: SystemColors.purple
         }
     }
 }

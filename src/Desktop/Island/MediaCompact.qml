@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Core
 import Kelo.Glass
 import Kelo.Desktop.Island
 
@@ -14,7 +15,7 @@ Item {
         symbol: "music.note"
         size: Tokens.islandNoteSize
         font.weight: Font.Bold
-        color: IslandRules.pink
+        color: SystemColors.pink
     }
     PlainText {
         objectName: "mediaTitle"

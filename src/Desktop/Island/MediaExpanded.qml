@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Core
 import Kelo.Glass
 import Kelo.Desktop.Island
 
@@ -18,11 +19,11 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: IslandRules.pink
+                color: SystemColors.pink
             }
             GradientStop {
                 position: 1
-                color: IslandRules.purple
+                color: SystemColors.purple
             }
         }
         Glyph {

@@ -46,12 +46,10 @@ Item {
                 color: idle.accent
             }
         }
-        Text {
+        PlainText {
             objectName: "islandWord"
             anchors.verticalCenter: parent.verticalCenter
             text: "Kelo"
-            textFormat: Text.PlainText
-            font.family: Tokens.textFamily
             font.pixelSize: Tokens.islandWordSize
             font.weight: Font.DemiBold
             color: "#ffffff"

@@ -20,19 +20,15 @@ Item {
         Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 1
-            Text {
+            PlainText {
                 objectName: "islandDate"
                 text: form.date
-                textFormat: Text.PlainText
-                font.family: Tokens.textFamily
                 font.pixelSize: Tokens.islandDateSize
                 font.weight: Font.DemiBold
                 color: "#ffffff"
             }
-            Text {
+            PlainText {
                 text: "Aucune activité en cours"
-                textFormat: Text.PlainText
-                font.family: Tokens.textFamily
                 font.pixelSize: Tokens.islandIdleSize
                 color: "#ffffff"
                 opacity: Tokens.islandIdleOpacity
@@ -40,13 +36,12 @@ Item {
         }
     }
     // The 24-hour clock in the digits font, so the minutes never shift it.
-    Text {
+    PlainText {
         objectName: "islandTime"
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: form.time
-        textFormat: Text.PlainText
         font.family: Tokens.monoFamily
         font.pixelSize: Tokens.islandClockSize
         font.weight: Font.Medium

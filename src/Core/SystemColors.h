@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // The host's standard colours, as the notices use them.
 namespace SystemColors {
@@ -44,4 +46,37 @@ inline QColor gray()
 {
     return QColor(0x8E, 0x8E, 0x93);
 }
-}
+} // namespace SystemColors
+
+// The same colours for the views, so that a surface drawing one never wraps it in rules of its own.
+class SystemColorsObject : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(SystemColors)
+    QML_SINGLETON
+    Q_PROPERTY(QColor green READ green CONSTANT)
+    Q_PROPERTY(QColor yellow READ yellow CONSTANT)
+    Q_PROPERTY(QColor red READ red CONSTANT)
+    Q_PROPERTY(QColor orange READ orange CONSTANT)
+    Q_PROPERTY(QColor pink READ pink CONSTANT)
+    Q_PROPERTY(QColor blue READ blue CONSTANT)
+    Q_PROPERTY(QColor cyan READ cyan CONSTANT)
+    Q_PROPERTY(QColor purple READ purple CONSTANT)
+    Q_PROPERTY(QColor indigo READ indigo CONSTANT)
+    Q_PROPERTY(QColor gray READ gray CONSTANT)
+public:
+    explicit SystemColorsObject(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
+
+    QColor green() const { return SystemColors::green(); }
+    QColor yellow() const { return SystemColors::yellow(); }
+    QColor red() const { return SystemColors::red(); }
+    QColor orange() const { return SystemColors::orange(); }
+    QColor pink() const { return SystemColors::pink(); }
+    QColor blue() const { return SystemColors::blue(); }
+    QColor cyan() const { return SystemColors::cyan(); }
+    QColor purple() const { return SystemColors::purple(); }
+    QColor indigo() const { return SystemColors::indigo(); }
+    QColor gray() const { return SystemColors::gray(); }
+};

@@ -174,6 +174,73 @@ QtObject {
     readonly property real aboutKeyWidth: 170
     readonly property real aboutEntryScale: 0.92
 
+    // Dynamic island (its size in each form comes from IslandRules).
+    readonly property var islandSpring: Motion.spring(0.42, 0.72)
+    readonly property real islandFill: 0.92
+    readonly property real islandRimWidth: 0.8
+    readonly property real islandRimFrom: 0.28
+    readonly property real islandRimTo: 0.04
+    readonly property real islandDotSize: 6
+    readonly property real islandDotGlow: 4
+    readonly property real islandWordSize: 11
+    readonly property real islandWordOpacity: 0.85
+    readonly property real islandMoonSize: 9
+    readonly property real islandLogoSize: 30
+    readonly property real islandDateSize: 12
+    readonly property real islandIdleSize: 11
+    readonly property real islandIdleOpacity: 0.6
+    readonly property real islandClockSize: 20
+    readonly property real islandNoteSize: 11
+    readonly property real islandBarsWidth: 18
+    readonly property real islandBarsHeight: 12
+    readonly property real islandBarWidth: 3
+    readonly property real islandBarSpacing: 2
+    readonly property real islandArtSize: 56
+    readonly property real islandArtRadius: 12
+    readonly property real islandArtGlyph: 24
+    readonly property real islandTitleSize: 14
+    readonly property real islandArtistSize: 12
+    readonly property real islandArtistOpacity: 0.65
+    readonly property real islandAppSize: 10
+    readonly property real islandAppOpacity: 0.45
+    readonly property real islandTransportSpacing: 14
+    readonly property real islandTransportSize: 15
+    readonly property real islandPlaySize: 20
+    readonly property real islandDiscSize: 40
+    readonly property real islandDiscOpacity: 0.25
+    readonly property real islandNoticeGlyph: 17
+    readonly property real islandNoticeTitle: 13
+    readonly property real islandNoticeMessage: 12
+    readonly property real islandNoticeOpacity: 0.7
+    // Control center.
+    readonly property real controlCenterPanelWidth: 350
+    readonly property real controlCenterPanelRadius: 26
+    readonly property real controlCenterPanelSpacing: 10
+    readonly property real controlCenterPanelMargin: 12
+    readonly property real controlCenterTileRadius: 16
+    readonly property real controlCenterTileMinHeight: 56
+    readonly property real controlCenterTileMargin: 10
+    readonly property real controlCenterTileTilt: 5
+    readonly property real controlCenterDiscSize: 32
+    readonly property real controlCenterDiscOffOpacity: 0.14
+    readonly property real controlCenterDiscGlyph: 13
+    readonly property real controlCenterInfoGlyph: 17
+    readonly property real controlCenterTitleSize: 12
+    readonly property real controlCenterSubtitleSize: 10.5
+    readonly property real controlCenterHeadingSize: 11
+    readonly property real controlCenterCardRadius: 18
+    readonly property real controlCenterCardSpacing: 8
+    readonly property real controlCenterThemeRadius: 13
+    readonly property real controlCenterThemeHeight: 54
+    readonly property real controlCenterThemeGlyph: 16
+    readonly property real controlCenterThemeSpacing: 5
+    readonly property real controlCenterCaptionSize: 10
+    readonly property real controlCenterMuteSize: 30
+    readonly property real controlCenterArtSize: 40
+    readonly property real controlCenterArtRadius: 9
+    readonly property real controlCenterArtistSize: 11
+    readonly property real controlCenterSmallTransport: 26
+    readonly property real controlCenterPlayTransport: 30
     // Parallax tilt.
     readonly property real tiltScale: 1.015
     readonly property real tiltPerspective: 0.6

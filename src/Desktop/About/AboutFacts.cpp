@@ -1,6 +1,7 @@
 #include "AboutFacts.h"
 
 #include "HardwareInfo.h"
+#include "OffThread.h"
 #include "Shortcuts.h"
 
 #include <QPainter>
@@ -57,11 +58,33 @@ AboutFacts::AboutFacts(QObject *parent)
 
 void AboutFacts::refresh()
 {
-    m_computer = AboutRules::computerText(HardwareInfo::computerName(), HardwareInfo::modelIdentifier());
-    m_chip = AboutRules::chipText(HardwareInfo::processor());
-    m_memory = AboutRules::memoryText(HardwareInfo::memoryBytes());
-    m_system = HardwareInfo::macOSVersion();
-    Q_EMIT changed();
+    struct Texts
+    {
+        QString computer;
+        QString chip;
+        QString memory;
+        QString system;
+    };
+    const quint64 generation = ++m_generation;
+    runOffThread(
+        this,
+        [] {
+            return Texts {
+                AboutRules::computerText(HardwareInfo::computerName(), HardwareInfo::modelIdentifier()),
+                AboutRules::chipText(HardwareInfo::processor()),
+                AboutRules::memoryText(HardwareInfo::memoryBytes()),
+                HardwareInfo::macOSVersion(),
+            };
+        },
+        [this, generation](Texts texts) {
+            if (generation != m_generation)
+                return;
+            m_computer = std::move(texts.computer);
+            m_chip = std::move(texts.chip);
+            m_memory = std::move(texts.memory);
+            m_system = std::move(texts.system);
+            Q_EMIT changed();
+        });
 }
 
 QVariantList AboutFacts::shortcuts() const

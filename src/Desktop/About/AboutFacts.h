@@ -30,7 +30,8 @@ QList<ShortcutRow> shortcutRows();
 } // namespace AboutRules
 
 // The facts the about panel shows, read when it is made and again on refresh(); nothing is kept
-// between panels.
+// between panels. The host's files are read on a worker, so the texts stay empty until the first
+// read lands; a refresh overtaken by a later one is dropped.
 class AboutFacts : public QObject
 {
     Q_OBJECT
@@ -60,6 +61,8 @@ private:
     QString m_chip;
     QString m_memory;
     QString m_system;
+    // Which refresh the texts on their way must belong to.
+    quint64 m_generation = 0;
 };
 
 // A soft glow of one colour around a rounded square, drawn once per colour and size into an image

@@ -48,22 +48,12 @@ void toggleDoNotDisturb(KeloSystem &system)
     // Read back: the mode is what the hub now holds, not what was asked.
     if (system.doNotDisturb())
         system.post(QStringLiteral("Concentration"), QStringLiteral("Ne pas déranger est activé"),
-            QStringLiteral("moon.fill"), purple());
+            QStringLiteral("moon.fill"), SystemColors::purple());
 }
 
 void chooseTheme(KeloSystem &system, int theme)
 {
     system.setThemeAnimated(GlassTheme::Value(theme), Transaction::easeInOut(kThemeEase));
-}
-
-QColor pink()
-{
-    return SystemColors::pink();
-}
-
-QColor purple()
-{
-    return SystemColors::purple();
 }
 
 } // namespace ControlCenterRules

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -33,9 +32,6 @@ void toggleDoNotDisturb(KeloSystem &system);
 void chooseTheme(KeloSystem &system, int theme);
 constexpr double kThemeEase = 0.35;
 
-QColor pink();
-QColor purple();
-
 } // namespace ControlCenterRules
 
 // The rules for QML.
@@ -44,14 +40,10 @@ class ControlCenterRulesObject : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(ControlCenterRules)
     QML_SINGLETON
-    Q_PROPERTY(QColor pink READ pink CONSTANT)
-    Q_PROPERTY(QColor purple READ purple CONSTANT)
 public:
     explicit ControlCenterRulesObject(QObject *parent = nullptr)
         : QObject(parent)
     { }
-    QColor pink() const { return ControlCenterRules::pink(); }
-    QColor purple() const { return ControlCenterRules::purple(); }
 
     Q_INVOKABLE QString powerTitle(bool hasBattery, bool isCharging, bool onAC, int level) const
     {

@@ -20,13 +20,13 @@ LiquidGlassSurface {
 
     readonly property string brightnessCaption: ControlCenterRules.brightnessCaption(hardware.brightnessAvailable, hardware.brightnessIsHardware)
 
-    radius: ControlCenterTokens.panelRadius
+    radius: Tokens.controlCenterPanelRadius
     role: GlassRole.Panel
     interactive: true
     shadow: 1
-    width: ControlCenterTokens.panelWidth
-    implicitWidth: ControlCenterTokens.panelWidth
-    implicitHeight: rows.implicitHeight + 2 * ControlCenterTokens.panelMargin
+    width: Tokens.controlCenterPanelWidth
+    implicitWidth: Tokens.controlCenterPanelWidth
+    implicitHeight: rows.implicitHeight + 2 * Tokens.controlCenterPanelMargin
     height: implicitHeight
     enabled: !system.isLocked
 
@@ -44,16 +44,16 @@ LiquidGlassSurface {
 
     ColumnLayout {
         id: rows
-        x: ControlCenterTokens.panelMargin
-        y: ControlCenterTokens.panelMargin
-        width: panel.width - 2 * ControlCenterTokens.panelMargin
-        spacing: ControlCenterTokens.panelSpacing
+        x: Tokens.controlCenterPanelMargin
+        y: Tokens.controlCenterPanelMargin
+        width: panel.width - 2 * Tokens.controlCenterPanelMargin
+        spacing: Tokens.controlCenterPanelSpacing
 
         GridLayout {
             Layout.fillWidth: true
             columns: 2
-            columnSpacing: ControlCenterTokens.panelSpacing
-            rowSpacing: ControlCenterTokens.panelSpacing
+            columnSpacing: Tokens.controlCenterPanelSpacing
+            rowSpacing: Tokens.controlCenterPanelSpacing
 
             ToggleTile {
                 objectName: "wifiTile"
@@ -98,26 +98,26 @@ LiquidGlassSurface {
         // The glass theme picker.
         Item {
             Layout.fillWidth: true
-            implicitHeight: picker.implicitHeight + 2 * ControlCenterTokens.panelMargin
+            implicitHeight: picker.implicitHeight + 2 * Tokens.controlCenterPanelMargin
             GlassTile {
                 anchors.fill: parent
-                radius: ControlCenterTokens.cardRadius
+                radius: Tokens.controlCenterCardRadius
             }
             Column {
                 id: picker
-                x: ControlCenterTokens.panelMargin
-                y: ControlCenterTokens.panelMargin
-                width: parent.width - 2 * ControlCenterTokens.panelMargin
-                spacing: ControlCenterTokens.cardSpacing
+                x: Tokens.controlCenterPanelMargin
+                y: Tokens.controlCenterPanelMargin
+                width: parent.width - 2 * Tokens.controlCenterPanelMargin
+                spacing: Tokens.controlCenterCardSpacing
                 PlainText {
                     text: "Apparence du verre"
-                    font.pixelSize: ControlCenterTokens.headingSize
+                    font.pixelSize: Tokens.controlCenterHeadingSize
                     font.weight: Font.DemiBold
                     color: Tokens.secondary
                 }
                 Row {
                     id: themes
-                    spacing: ControlCenterTokens.cardSpacing
+                    spacing: Tokens.controlCenterCardSpacing
                     readonly property real cell: (picker.width - 2 * spacing) / 3
                     Repeater {
                         model: Theme.themeCases()
@@ -138,24 +138,24 @@ LiquidGlassSurface {
         // Display and sound.
         Item {
             Layout.fillWidth: true
-            implicitHeight: sound.implicitHeight + 2 * ControlCenterTokens.panelMargin
+            implicitHeight: sound.implicitHeight + 2 * Tokens.controlCenterPanelMargin
             GlassTile {
                 anchors.fill: parent
-                radius: ControlCenterTokens.cardRadius
+                radius: Tokens.controlCenterCardRadius
             }
             Column {
                 id: sound
-                x: ControlCenterTokens.panelMargin
-                y: ControlCenterTokens.panelMargin
-                width: parent.width - 2 * ControlCenterTokens.panelMargin
-                spacing: ControlCenterTokens.cardSpacing
+                x: Tokens.controlCenterPanelMargin
+                y: Tokens.controlCenterPanelMargin
+                width: parent.width - 2 * Tokens.controlCenterPanelMargin
+                spacing: Tokens.controlCenterCardSpacing
                 Item {
                     width: parent.width
                     height: screenHeading.implicitHeight
                     PlainText {
                         id: screenHeading
                         text: "Écran"
-                        font.pixelSize: ControlCenterTokens.headingSize
+                        font.pixelSize: Tokens.controlCenterHeadingSize
                         font.weight: Font.DemiBold
                         color: Tokens.secondary
                     }
@@ -163,12 +163,12 @@ LiquidGlassSurface {
                         objectName: "brightnessCaption"
                         anchors.right: parent.right
                         anchors.left: screenHeading.right
-                        anchors.leftMargin: ControlCenterTokens.cardSpacing
+                        anchors.leftMargin: Tokens.controlCenterCardSpacing
                         anchors.verticalCenter: screenHeading.verticalCenter
                         horizontalAlignment: Text.AlignRight
                         visible: text !== ""
                         text: panel.brightnessCaption
-                        font.pixelSize: ControlCenterTokens.captionSize
+                        font.pixelSize: Tokens.controlCenterCaptionSize
                         color: Tokens.tertiary
                         elide: Text.ElideLeft
                     }
@@ -185,13 +185,13 @@ LiquidGlassSurface {
                 PlainText {
                     text: "Son"
                     topPadding: 2
-                    font.pixelSize: ControlCenterTokens.headingSize
+                    font.pixelSize: Tokens.controlCenterHeadingSize
                     font.weight: Font.DemiBold
                     color: Tokens.secondary
                 }
                 Row {
                     width: parent.width
-                    spacing: ControlCenterTokens.cardSpacing
+                    spacing: Tokens.controlCenterCardSpacing
                     GlassSlider {
                         objectName: "volumeSlider"
                         anchors.verticalCenter: parent.verticalCenter
@@ -205,7 +205,7 @@ LiquidGlassSurface {
                         objectName: "muteButton"
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: ControlCenterRules.muteSymbol(panel.hardware.muted)
-                        size: ControlCenterTokens.muteSize
+                        size: Tokens.controlCenterMuteSize
                         help: "Silence"
                         active: panel.hardware.muted
                         onClicked: panel.hardware.setMuted(!panel.hardware.muted)
@@ -221,32 +221,32 @@ LiquidGlassSurface {
             active: panel.media.hasNowPlaying
             visible: active
             sourceComponent: Item {
-                implicitHeight: playing.implicitHeight + 2 * ControlCenterTokens.tileMargin
+                implicitHeight: playing.implicitHeight + 2 * Tokens.controlCenterTileMargin
                 readonly property var track: panel.media.nowPlaying
                 GlassTile {
                     anchors.fill: parent
-                    radius: ControlCenterTokens.cardRadius
+                    radius: Tokens.controlCenterCardRadius
                 }
                 Row {
                     id: playing
-                    x: ControlCenterTokens.tileMargin
-                    y: ControlCenterTokens.tileMargin
-                    width: parent.width - 2 * ControlCenterTokens.tileMargin
+                    x: Tokens.controlCenterTileMargin
+                    y: Tokens.controlCenterTileMargin
+                    width: parent.width - 2 * Tokens.controlCenterTileMargin
                     spacing: 10
                     Rectangle {
                         id: art
                         anchors.verticalCenter: parent.verticalCenter
-                        width: ControlCenterTokens.artSize
-                        height: ControlCenterTokens.artSize
-                        radius: ControlCenterTokens.artRadius
+                        width: Tokens.controlCenterArtSize
+                        height: Tokens.controlCenterArtSize
+                        radius: Tokens.controlCenterArtRadius
                         gradient: Gradient {
                             GradientStop {
                                 position: 0
-                                color: ControlCenterRules.pink
+                                color: SystemColors.pink
                             }
                             GradientStop {
                                 position: 1
-                                color: ControlCenterRules.purple
+                                color: SystemColors.purple
                             }
                         }
                         Glyph {
@@ -263,7 +263,7 @@ LiquidGlassSurface {
                             objectName: "ccTrackTitle"
                             width: parent.width
                             text: track.title
-                            font.pixelSize: ControlCenterTokens.titleSize
+                            font.pixelSize: Tokens.controlCenterTitleSize
                             font.weight: Font.DemiBold
                             maximumLineCount: 1
                             elide: Text.ElideRight
@@ -271,7 +271,7 @@ LiquidGlassSurface {
                         PlainText {
                             width: parent.width
                             text: track.artist
-                            font.pixelSize: ControlCenterTokens.artistSize
+                            font.pixelSize: Tokens.controlCenterArtistSize
                             color: Tokens.secondary
                             maximumLineCount: 1
                             elide: Text.ElideRight
@@ -284,21 +284,21 @@ LiquidGlassSurface {
                             objectName: "ccPrevious"
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: "backward.fill"
-                            size: ControlCenterTokens.smallTransport
+                            size: Tokens.controlCenterSmallTransport
                             onClicked: panel.media.send("previous track")
                         }
                         GlassIconButton {
                             objectName: "ccPlayPause"
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: track.isPlaying ? "pause.fill" : "play.fill"
-                            size: ControlCenterTokens.playTransport
+                            size: Tokens.controlCenterPlayTransport
                             onClicked: panel.media.send("playpause")
                         }
                         GlassIconButton {
                             objectName: "ccNext"
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: "forward.fill"
-                            size: ControlCenterTokens.smallTransport
+                            size: Tokens.controlCenterSmallTransport
                             onClicked: panel.media.send("next track")
                         }
                     }

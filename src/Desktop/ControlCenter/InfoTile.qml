@@ -12,29 +12,29 @@ ParallaxTilt {
     property bool clickable: false
     signal activated
 
-    amount: ControlCenterTokens.tileTilt
-    implicitHeight: Math.max(ControlCenterTokens.tileMinHeight, row.implicitHeight + 2 * ControlCenterTokens.tileMargin)
+    amount: Tokens.controlCenterTileTilt
+    implicitHeight: Math.max(Tokens.controlCenterTileMinHeight, row.implicitHeight + 2 * Tokens.controlCenterTileMargin)
 
     GlassTile {
         anchors.fill: parent
-        radius: ControlCenterTokens.tileRadius
+        radius: Tokens.controlCenterTileRadius
     }
     Row {
         id: row
-        x: ControlCenterTokens.tileMargin
-        width: tile.width - 2 * ControlCenterTokens.tileMargin
+        x: Tokens.controlCenterTileMargin
+        width: tile.width - 2 * Tokens.controlCenterTileMargin
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
         Glyph {
             anchors.verticalCenter: parent.verticalCenter
-            width: ControlCenterTokens.discSize
+            width: Tokens.controlCenterDiscSize
             symbol: tile.symbol
-            size: ControlCenterTokens.infoGlyph
+            size: Tokens.controlCenterInfoGlyph
             color: Tokens.secondary
         }
         TileText {
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width - ControlCenterTokens.discSize - row.spacing
+            width: row.width - Tokens.controlCenterDiscSize - row.spacing
             title: tile.title
             subtitle: tile.subtitle
         }

@@ -12,7 +12,7 @@ Item {
     property var transaction
     signal chosen
 
-    implicitHeight: ControlCenterTokens.themeHeight
+    implicitHeight: Tokens.controlCenterThemeHeight
 
     readonly property var ease: Motion.easeFor(transaction)
     property real light: selected ? 1 : 0
@@ -27,30 +27,30 @@ Item {
 
     GlassTile {
         anchors.fill: parent
-        radius: ControlCenterTokens.themeRadius
+        radius: Tokens.controlCenterThemeRadius
     }
     // The highlighted tile over the plain one, faded in by `light`.
     GlassTile {
         objectName: "themeHighlight"
         anchors.fill: parent
-        radius: ControlCenterTokens.themeRadius
+        radius: Tokens.controlCenterThemeRadius
         highlighted: true
         opacity: button.light
         visible: opacity > 0
     }
     Column {
         anchors.centerIn: parent
-        spacing: ControlCenterTokens.themeSpacing
+        spacing: Tokens.controlCenterThemeSpacing
         Glyph {
             anchors.horizontalCenter: parent.horizontalCenter
             symbol: Theme.themeSymbol(button.theme)
-            size: ControlCenterTokens.themeGlyph
+            size: Tokens.controlCenterThemeGlyph
             color: Qt.tint(Tokens.primary, Tokens.withAlpha("#ffffff", button.light))
         }
         PlainText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Theme.themeTitle(button.theme)
-            font.pixelSize: ControlCenterTokens.subtitleSize
+            font.pixelSize: Tokens.controlCenterSubtitleSize
             font.weight: Font.Medium
             color: Qt.tint(Tokens.primary, Tokens.withAlpha("#ffffff", button.light))
         }

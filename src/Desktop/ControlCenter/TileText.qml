@@ -12,7 +12,7 @@ Column {
         objectName: "tileTitle"
         width: texts.width
         text: texts.title
-        font.pixelSize: ControlCenterTokens.titleSize
+        font.pixelSize: Tokens.controlCenterTitleSize
         font.weight: Font.DemiBold
         maximumLineCount: 1
         elide: Text.ElideRight
@@ -21,7 +21,7 @@ Column {
         objectName: "tileSubtitle"
         width: texts.width
         text: texts.subtitle
-        font.pixelSize: ControlCenterTokens.subtitleSize
+        font.pixelSize: Tokens.controlCenterSubtitleSize
         color: Tokens.secondary
         maximumLineCount: 1
         elide: Text.ElideRight

@@ -12,37 +12,37 @@ ParallaxTilt {
     property bool on: false
     signal activated
 
-    amount: ControlCenterTokens.tileTilt
-    implicitHeight: Math.max(ControlCenterTokens.tileMinHeight, row.implicitHeight + 2 * ControlCenterTokens.tileMargin)
+    amount: Tokens.controlCenterTileTilt
+    implicitHeight: Math.max(Tokens.controlCenterTileMinHeight, row.implicitHeight + 2 * Tokens.controlCenterTileMargin)
 
     GlassTile {
         anchors.fill: parent
-        radius: ControlCenterTokens.tileRadius
+        radius: Tokens.controlCenterTileRadius
     }
     Row {
         id: row
-        x: ControlCenterTokens.tileMargin
-        width: tile.width - 2 * ControlCenterTokens.tileMargin
+        x: Tokens.controlCenterTileMargin
+        width: tile.width - 2 * Tokens.controlCenterTileMargin
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
         Rectangle {
             objectName: "tileDisc"
             anchors.verticalCenter: parent.verticalCenter
-            width: ControlCenterTokens.discSize
-            height: ControlCenterTokens.discSize
+            width: Tokens.controlCenterDiscSize
+            height: Tokens.controlCenterDiscSize
             radius: width / 2
-            color: tile.on ? Tokens.accent : Tokens.withAlpha(Tokens.primary, ControlCenterTokens.discOffOpacity)
+            color: tile.on ? Tokens.accent : Tokens.withAlpha(Tokens.primary, Tokens.controlCenterDiscOffOpacity)
             Glyph {
                 anchors.centerIn: parent
                 symbol: tile.symbol
-                size: ControlCenterTokens.discGlyph
+                size: Tokens.controlCenterDiscGlyph
                 font.weight: Font.DemiBold
                 color: tile.on ? "#ffffff" : Tokens.primary
             }
         }
         TileText {
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width - ControlCenterTokens.discSize - row.spacing
+            width: row.width - Tokens.controlCenterDiscSize - row.spacing
             title: tile.title
             subtitle: tile.subtitle
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Core
 import Kelo.Glass
 import Kelo.Desktop.Island
 
@@ -10,8 +11,8 @@ Item {
     property bool active: false
     readonly property alias ticking: clock.running
 
-    implicitWidth: IslandTokens.barsWidth
-    implicitHeight: IslandTokens.barsHeight
+    implicitWidth: Tokens.islandBarsWidth
+    implicitHeight: Tokens.islandBarsHeight
 
     BarClock {
         id: clock
@@ -20,17 +21,17 @@ Item {
 
     Row {
         anchors.centerIn: parent
-        spacing: IslandTokens.barSpacing
+        spacing: Tokens.islandBarSpacing
         Repeater {
             model: 4
             delegate: Rectangle {
                 objectName: "audioBar"
                 required property int index
                 readonly property real level: IslandRules.barScale(index, clock.seconds, bars.active)
-                width: IslandTokens.barWidth
+                width: Tokens.islandBarWidth
                 height: bars.height
                 radius: width / 2
-                color: IslandRules.pink
+                color: SystemColors.pink
                 transform: Scale {
                     origin.y: bars.height / 2
                     yScale: level

@@ -39,22 +39,22 @@ Item {
 
         Behavior on width  {
             SpringAnimation {
-                spring: IslandTokens.spring.spring
-                damping: IslandTokens.spring.damping
+                spring: Tokens.islandSpring.spring
+                damping: Tokens.islandSpring.damping
                 epsilon: Tokens.pixelEpsilon
             }
         }
         Behavior on height  {
             SpringAnimation {
-                spring: IslandTokens.spring.spring
-                damping: IslandTokens.spring.damping
+                spring: Tokens.islandSpring.spring
+                damping: Tokens.islandSpring.damping
                 epsilon: Tokens.pixelEpsilon
             }
         }
         Behavior on radius  {
             SpringAnimation {
-                spring: IslandTokens.spring.spring
-                damping: IslandTokens.spring.damping
+                spring: Tokens.islandSpring.spring
+                damping: Tokens.islandSpring.damping
                 epsilon: Tokens.pixelEpsilon
             }
         }
@@ -62,14 +62,14 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: Math.min(body.radius, height / 2)
-            color: Qt.rgba(0, 0, 0, IslandTokens.fill)
+            color: Qt.rgba(0, 0, 0, Tokens.islandFill)
         }
         GlassRim {
             anchors.fill: parent
             radius: Math.min(body.radius, height / 2)
-            outerWidth: IslandTokens.rimWidth
-            outerFrom: IslandTokens.rimFrom
-            outerTo: IslandTokens.rimTo
+            outerWidth: Tokens.islandRimWidth
+            outerFrom: Tokens.islandRimFrom
+            outerTo: Tokens.islandRimTo
             innerWidth: 0
         }
 

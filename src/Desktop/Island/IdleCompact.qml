@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Core
 import Kelo.Glass
 import Kelo.Desktop.Island
 
@@ -14,13 +15,13 @@ Item {
         spacing: 6
 
         Item {
-            width: IslandTokens.dotSize
-            height: IslandTokens.dotSize
+            width: Tokens.islandDotSize
+            height: Tokens.islandDotSize
             anchors.verticalCenter: parent.verticalCenter
             // The glow: the accent spread a few points around the dot, fading out.
             Rectangle {
                 anchors.centerIn: parent
-                width: IslandTokens.dotSize + 2 * IslandTokens.dotGlow
+                width: Tokens.islandDotSize + 2 * Tokens.islandDotGlow
                 height: width
                 radius: width / 2
                 gradient: Gradient {
@@ -45,24 +46,22 @@ Item {
                 color: idle.accent
             }
         }
-        Text {
+        PlainText {
             objectName: "islandWord"
             anchors.verticalCenter: parent.verticalCenter
             text: "Kelo"
-            textFormat: Text.PlainText
-            font.family: Tokens.textFamily
-            font.pixelSize: IslandTokens.wordSize
+            font.pixelSize: Tokens.islandWordSize
             font.weight: Font.DemiBold
             color: "#ffffff"
-            opacity: IslandTokens.wordOpacity
+            opacity: Tokens.islandWordOpacity
         }
         Glyph {
             objectName: "islandMoon"
             anchors.verticalCenter: parent.verticalCenter
             visible: idle.moon
             symbol: "moon.fill"
-            size: IslandTokens.moonSize
-            color: IslandRules.purple
+            size: Tokens.islandMoonSize
+            color: SystemColors.purple
         }
     }
 }

@@ -15,40 +15,35 @@ Item {
         spacing: 12
         KeloLogo {
             anchors.verticalCenter: parent.verticalCenter
-            size: IslandTokens.logoSize
+            size: Tokens.islandLogoSize
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 1
-            Text {
+            PlainText {
                 objectName: "islandDate"
                 text: form.date
-                textFormat: Text.PlainText
-                font.family: Tokens.textFamily
-                font.pixelSize: IslandTokens.dateSize
+                font.pixelSize: Tokens.islandDateSize
                 font.weight: Font.DemiBold
                 color: "#ffffff"
             }
-            Text {
+            PlainText {
                 text: "Aucune activité en cours"
-                textFormat: Text.PlainText
-                font.family: Tokens.textFamily
-                font.pixelSize: IslandTokens.idleSize
+                font.pixelSize: Tokens.islandIdleSize
                 color: "#ffffff"
-                opacity: IslandTokens.idleOpacity
+                opacity: Tokens.islandIdleOpacity
             }
         }
     }
     // The 24-hour clock in the digits font, so the minutes never shift it.
-    Text {
+    PlainText {
         objectName: "islandTime"
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: form.time
-        textFormat: Text.PlainText
         font.family: Tokens.monoFamily
-        font.pixelSize: IslandTokens.clockSize
+        font.pixelSize: Tokens.islandClockSize
         font.weight: Font.Medium
         color: "#ffffff"
     }

@@ -20,8 +20,8 @@ Item {
     visible: opacity > 0
     Behavior on opacity  {
         SpringAnimation {
-            spring: IslandTokens.spring.spring
-            damping: IslandTokens.spring.damping
+            spring: Tokens.islandSpring.spring
+            damping: Tokens.islandSpring.damping
             epsilon: Tokens.unitEpsilon
         }
     }

@@ -1,7 +1,5 @@
 #include "IslandRules.h"
 
-#include "SystemColors.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -45,16 +43,6 @@ double referenceSeconds(const QDateTime &moment)
 {
     static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
     return double(reference.msecsTo(moment)) / 1000.0;
-}
-
-QColor pink()
-{
-    return SystemColors::pink();
-}
-
-QColor purple()
-{
-    return SystemColors::purple();
 }
 
 } // namespace IslandRules

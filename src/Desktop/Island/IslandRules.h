@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QDateTime>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -31,10 +30,6 @@ double barScale(int i, double t, bool active);
 // Seconds since 1 January 2001, 00:00 UTC, of a moment.
 double referenceSeconds(const QDateTime &moment);
 
-// The host's standard pink and purple, as the music forms and the focus notice draw them.
-QColor pink();
-QColor purple();
-
 } // namespace IslandRules
 
 class IslandGeometry
@@ -58,8 +53,6 @@ class IslandRulesObject : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(IslandRules)
     QML_SINGLETON
-    Q_PROPERTY(QColor pink READ pink CONSTANT)
-    Q_PROPERTY(QColor purple READ purple CONSTANT)
 public:
     enum Mode { Idle, IdleExpanded, Media, MediaExpanded, Notice };
     Q_ENUM(Mode)
@@ -68,8 +61,6 @@ public:
         : QObject(parent)
     { }
 
-    QColor pink() const { return IslandRules::pink(); }
-    QColor purple() const { return IslandRules::purple(); }
     Q_INVOKABLE int mode(bool hasNotice, bool hasTrack, bool hovering) const
     {
         return int(IslandRules::mode(hasNotice, hasTrack, hovering));

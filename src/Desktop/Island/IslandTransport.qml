@@ -7,7 +7,7 @@ import Kelo.Desktop.Island
 Item {
     id: button
     property string symbol: ""
-    property real size: IslandTokens.transportSize
+    property real size: Tokens.islandTransportSize
     signal activated
 
     implicitWidth: Math.max(glyph.implicitWidth, size)

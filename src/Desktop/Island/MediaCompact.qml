@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Core
 import Kelo.Glass
 import Kelo.Desktop.Island
 
@@ -12,9 +13,9 @@ Item {
         x: 12
         anchors.verticalCenter: parent.verticalCenter
         symbol: "music.note"
-        size: IslandTokens.noteSize
+        size: Tokens.islandNoteSize
         font.weight: Font.Bold
-        color: IslandRules.pink
+        color: SystemColors.pink
     }
     PlainText {
         objectName: "mediaTitle"
@@ -24,7 +25,7 @@ Item {
         anchors.rightMargin: 8 + 4
         anchors.verticalCenter: parent.verticalCenter
         text: form.track ? form.track.title : ""
-        font.pixelSize: IslandTokens.noteSize
+        font.pixelSize: Tokens.islandNoteSize
         font.weight: Font.DemiBold
         color: "#ffffff"
         maximumLineCount: 1
@@ -35,8 +36,8 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: IslandTokens.barsWidth
-        height: IslandTokens.barsHeight
+        width: Tokens.islandBarsWidth
+        height: Tokens.islandBarsHeight
         active: form.track ? form.track.isPlaying : false
     }
 }

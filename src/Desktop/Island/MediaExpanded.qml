@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Core
 import Kelo.Glass
 import Kelo.Desktop.Island
 
@@ -12,23 +13,23 @@ Item {
         id: art
         x: 16
         anchors.verticalCenter: parent.verticalCenter
-        width: IslandTokens.artSize
-        height: IslandTokens.artSize
-        radius: IslandTokens.artRadius
+        width: Tokens.islandArtSize
+        height: Tokens.islandArtSize
+        radius: Tokens.islandArtRadius
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: IslandRules.pink
+                color: SystemColors.pink
             }
             GradientStop {
                 position: 1
-                color: IslandRules.purple
+                color: SystemColors.purple
             }
         }
         Glyph {
             anchors.centerIn: parent
             symbol: "music.note"
-            size: IslandTokens.artGlyph
+            size: Tokens.islandArtGlyph
             font.weight: Font.DemiBold
             color: "#ffffff"
         }
@@ -44,7 +45,7 @@ Item {
             objectName: "expandedTitle"
             width: parent.width
             text: form.track ? form.track.title : ""
-            font.pixelSize: IslandTokens.titleSize
+            font.pixelSize: Tokens.islandTitleSize
             font.weight: Font.DemiBold
             color: "#ffffff"
             maximumLineCount: 1
@@ -54,19 +55,19 @@ Item {
             objectName: "expandedArtist"
             width: parent.width
             text: form.track ? form.track.artist : ""
-            font.pixelSize: IslandTokens.artistSize
+            font.pixelSize: Tokens.islandArtistSize
             color: "#ffffff"
-            opacity: IslandTokens.artistOpacity
+            opacity: Tokens.islandArtistOpacity
             maximumLineCount: 1
             elide: Text.ElideRight
         }
         PlainText {
             width: parent.width
             text: form.track ? form.track.appName : ""
-            font.pixelSize: IslandTokens.appSize
+            font.pixelSize: Tokens.islandAppSize
             font.weight: Font.Medium
             color: "#ffffff"
-            opacity: IslandTokens.appOpacity
+            opacity: Tokens.islandAppOpacity
             maximumLineCount: 1
             elide: Text.ElideRight
         }
@@ -76,7 +77,7 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        spacing: IslandTokens.transportSpacing
+        spacing: Tokens.islandTransportSpacing
         IslandTransport {
             objectName: "islandPrevious"
             anchors.verticalCenter: parent.verticalCenter
@@ -87,7 +88,7 @@ Item {
             objectName: "islandPlayPause"
             anchors.verticalCenter: parent.verticalCenter
             symbol: form.track && form.track.isPlaying ? "pause.fill" : "play.fill"
-            size: IslandTokens.playSize
+            size: Tokens.islandPlaySize
             onActivated: form.command("playpause")
         }
         IslandTransport {

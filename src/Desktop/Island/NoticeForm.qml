@@ -11,15 +11,15 @@ Item {
         id: disc
         x: 14
         anchors.verticalCenter: parent.verticalCenter
-        width: IslandTokens.discSize
-        height: IslandTokens.discSize
+        width: Tokens.islandDiscSize
+        height: Tokens.islandDiscSize
         radius: width / 2
-        color: form.notice ? Tokens.withAlpha(form.notice.tint, IslandTokens.discOpacity) : "transparent"
+        color: form.notice ? Tokens.withAlpha(form.notice.tint, Tokens.islandDiscOpacity) : "transparent"
         Glyph {
             objectName: "noticeGlyph"
             anchors.centerIn: parent
             symbol: form.notice ? form.notice.symbol : ""
-            size: IslandTokens.noticeGlyph
+            size: Tokens.islandNoticeGlyph
             font.weight: Font.DemiBold
             color: form.notice ? form.notice.tint : "#ffffff"
         }
@@ -35,7 +35,7 @@ Item {
             objectName: "noticeTitle"
             width: parent.width
             text: form.notice ? form.notice.title : ""
-            font.pixelSize: IslandTokens.noticeTitle
+            font.pixelSize: Tokens.islandNoticeTitle
             font.weight: Font.DemiBold
             color: "#ffffff"
             maximumLineCount: 1
@@ -45,9 +45,9 @@ Item {
             objectName: "noticeMessage"
             width: parent.width
             text: form.notice ? form.notice.message : ""
-            font.pixelSize: IslandTokens.noticeMessage
+            font.pixelSize: Tokens.islandNoticeMessage
             color: "#ffffff"
-            opacity: IslandTokens.noticeOpacity
+            opacity: Tokens.islandNoticeOpacity
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight

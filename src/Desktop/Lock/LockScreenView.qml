@@ -14,7 +14,9 @@ FocusScope {
     // The wallpaper to draw beneath the blur; the root hands in its own kind.
     property Component wallpaper: null
     readonly property Item wallpaperItem: wallpaperLoader.item
-    readonly property string initials: LockTexts.initials(HardwareInfo.userName)
+    // Read once for the name and its initials: each read asks the user database.
+    readonly property string userName: HardwareInfo.userName
+    readonly property string initials: LockTexts.initials(userName)
     readonly property alias unlockButton: unlockButton
     readonly property alias pointerShield: shield
 
@@ -165,7 +167,7 @@ FocusScope {
         PlainText {
             objectName: "lockName"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: HardwareInfo.userName
+            text: lock.userName
             color: Tokens.lockInk
             font.family: Tokens.textFamily
             font.pixelSize: Tokens.lockNameFontSize

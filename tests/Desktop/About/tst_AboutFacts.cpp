@@ -1,6 +1,8 @@
 #include "AboutFacts.h"
 #include "HardwareInfo.h"
+#include "OffThread.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,10 +20,18 @@ class TestAboutFacts : public QObject
         QFile f(path);
         return f.open(QIODevice::WriteOnly) && f.write(contents) == contents.size();
     }
+    // The facts are read on a worker: wait for every read started so far and take its texts in.
+    static void settle()
+    {
+        OffThread::waitForIdle();
+        QCoreApplication::sendPostedEvents();
+    }
 
 private Q_SLOTS:
     void cleanup()
     {
+        // No read may still be using the facts or the path.
+        OffThread::waitForIdle();
         HardwareInfo::setFacts(nullptr);
         HardwareInfo::setMachineInfoPath(QString());
     }
@@ -96,6 +106,7 @@ private Q_SLOTS:
         HardwareInfo::setMachineInfoPath(base + "/etc/machine-info");
 
         AboutFacts facts;
+        settle();
         QTEST(facts.computer(), "computer");
         QTEST(facts.chip(), "chip");
         QTEST(facts.memory(), "memory");
@@ -110,10 +121,12 @@ private Q_SLOTS:
         QVERIFY(write(dir.path() + "/machine-info", "PRETTY_HOSTNAME=Avant\n"));
         HardwareInfo::setMachineInfoPath(dir.path() + "/machine-info");
         AboutFacts facts;
+        settle();
         QVERIFY(facts.computer().startsWith(QStringLiteral("Avant (")));
         QVERIFY(QFile::remove(dir.path() + "/machine-info"));
         QVERIFY(write(dir.path() + "/machine-info", "PRETTY_HOSTNAME=Après\n"));
         facts.refresh();
+        settle();
         QVERIFY2(facts.computer().startsWith(QStringLiteral("Après (")), qPrintable(facts.computer()));
     }
 

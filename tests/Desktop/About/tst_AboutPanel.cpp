@@ -1,5 +1,6 @@
 #include "../DesktopHarness.h"
 #include "HardwareInfo.h"
+#include "OffThread.h"
 #include "Theme.h"
 
 #include <QFile>
@@ -24,13 +25,24 @@ class TestAboutPanel : public QObject
     {
         KeloSystem::shared().showAboutPanel();
         QQuickItem *place = h->root->property("aboutPlace").value<QQuickItem *>();
-        QQuickItem *instance = nullptr;
+        QQuickItem *surface = nullptr;
+        // Shown, and with the facts in: they are read on a worker.
         if (!QTest::qWaitFor([&] {
-                instance = place->property("current").value<QQuickItem *>();
-                return instance && instance->opacity() == 1.0;
+                const auto *instance = place->property("current").value<QQuickItem *>();
+                if (!instance || instance->opacity() != 1.0)
+                    return false;
+                surface = instance->property("surfaceItem").value<QQuickItem *>();
+                const auto *facts = surface ? surface->property("facts").value<QObject *>() : nullptr;
+                return facts && !facts->property("computer").toString().isEmpty();
             }))
             return nullptr;
-        return instance->property("surfaceItem").value<QQuickItem *>();
+        return surface;
+    }
+    // The facts are read on a worker: wait for every read started so far and take its texts in.
+    static void settle()
+    {
+        OffThread::waitForIdle();
+        QCoreApplication::sendPostedEvents();
     }
     static QList<QQuickItem *> allNamed(QQuickItem *in, const QString &name)
     {
@@ -56,6 +68,8 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         h.reset();
+        // No read may still be using the path.
+        OffThread::waitForIdle();
         HardwareInfo::setMachineInfoPath(QString());
     }
 
@@ -119,6 +133,7 @@ private Q_SLOTS:
         QVERIFY(nameComputer("Après"));
         KeloSystem::shared().setPalette(WallpaperPalette::Aurora);
         QCOMPARE(glow->property("color").value<QColor>(), WallpaperPalette::accent(WallpaperPalette::Aurora));
+        settle();
         QVERIFY(facts->property("computer").toString().startsWith(QStringLiteral("Après (")));
     }
 

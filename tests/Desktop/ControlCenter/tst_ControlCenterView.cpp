@@ -99,6 +99,8 @@ struct PanelFixture
     std::unique_ptr<HardwareControls> hardware;
     std::unique_ptr<TestPlayer> player;
     std::unique_ptr<MediaMonitor> media;
+    // Stands in for the hardware or the monitor a test leaves unmade.
+    RefreshRecorder quiet;
     std::unique_ptr<QQuickView> view;
     QObject *hardwareModel = nullptr;
     QObject *monitorModel = nullptr;
@@ -201,11 +203,16 @@ struct PanelFixture
         return polled.wait(5000) && media->hasNowPlaying();
     }
 
-    // Shows the panel in a window with a text field beside it, as the desktop shows it over a note.
+    // Shows the panel in a window with a text field beside it, as the desktop shows it over a note;
+    // the hardware and the monitor a test did not make are quiet stand-ins.
     bool load()
     {
         if (!media)
             makeMedia();
+        if (!hardwareModel)
+            hardwareModel = &quiet;
+        if (!monitorModel)
+            monitorModel = &quiet;
         view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view->setResizeMode(QQuickView::SizeViewToRootObject);
@@ -283,8 +290,6 @@ private Q_SLOTS:
         QVERIFY(f.startNetwork());
         f.makeMonitor();
         QTRY_VERIFY(f.monitor->wifiPowered());
-        RefreshRecorder quiet;
-        f.hardwareModel = &quiet;
         QVERIFY(f.load());
         QQuickItem *tile = f.named(QStringLiteral("wifiTile"));
         QTRY_VERIFY(tile->property("on").toBool());
@@ -318,8 +323,6 @@ private Q_SLOTS:
         PanelFixture f;
         QVERIFY(f.bus.isValid());
         f.makeMonitor();
-        RefreshRecorder quiet;
-        f.hardwareModel = &quiet;
         QVERIFY(f.load());
         QTRY_COMPARE(f.named(QStringLiteral("powerTile"))->property("title").toString(), QStringLiteral("42 %"));
         QCOMPARE(f.tileSubtitle(QStringLiteral("powerTile")), QStringLiteral("Sur batterie"));
@@ -339,8 +342,6 @@ private Q_SLOTS:
         QVERIFY(f.bus.isValid());
         if (!f.makeHardware(true))
             KELO_SKIP_OR_FAIL(QStringLiteral("no PulseAudio server could start here"));
-        RefreshRecorder quiet;
-        f.monitorModel = &quiet;
         QVERIFY(f.load());
         QQuickItem *slider = f.named(QStringLiteral("volumeSlider"));
         f.click(QStringLiteral("volumeSlider"), at);
@@ -374,8 +375,6 @@ private Q_SLOTS:
         QVERIFY(f.bus.isValid());
         if (!f.makeHardware(true))
             KELO_SKIP_OR_FAIL(QStringLiteral("no PulseAudio server could start here"));
-        RefreshRecorder quiet;
-        f.monitorModel = &quiet;
         QVERIFY(f.load());
         QVERIFY(f.hardware->brightnessIsHardware());
         QVERIFY(!f.named(QStringLiteral("brightnessCaption"))->isVisible());
@@ -391,8 +390,6 @@ private Q_SLOTS:
         QVERIFY(f.bus.isValid());
         if (!f.makeHardware(false))
             KELO_SKIP_OR_FAIL(QStringLiteral("no PulseAudio server could start here"));
-        RefreshRecorder quiet;
-        f.monitorModel = &quiet;
         QVERIFY(f.load());
         QVERIFY(!f.hardware->brightnessAvailable());
         QQuickItem *caption = f.named(QStringLiteral("brightnessCaption"));
@@ -415,9 +412,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, theme);
         PanelFixture f;
-        RefreshRecorder quiet;
-        f.hardwareModel = &quiet;
-        f.monitorModel = &quiet;
         QVERIFY(f.load());
         f.click(QStringLiteral("theme-") + theme);
         QCOMPARE(f.settings().value(QStringLiteral("theme")).toString(), theme);
@@ -451,9 +445,6 @@ private Q_SLOTS:
         QFETCH(QString, method);
         PanelFixture f;
         QVERIFY(f.bus.isValid());
-        RefreshRecorder quiet;
-        f.hardwareModel = &quiet;
-        f.monitorModel = &quiet;
         f.makeMedia();
         QVERIFY(f.load());
         QCOMPARE(f.named(QStringLiteral("ccPlayPause")), nullptr);
@@ -480,9 +471,6 @@ private Q_SLOTS:
         QFETCH(QString, button);
         PanelFixture f;
         QVERIFY(f.bus.isValid());
-        RefreshRecorder quiet;
-        f.hardwareModel = &quiet;
-        f.monitorModel = &quiet;
         f.makeMedia();
         QVERIFY(f.startTrack(true));
         QVERIFY(f.load());
@@ -496,7 +484,8 @@ private Q_SLOTS:
         f.click(button);
         QVERIFY(field->hasActiveFocus());
         // The click did reach the button.
-        QTRY_VERIFY(quiet.calls.contains(QStringLiteral("mute")) || f.player->count(QStringLiteral("PlayPause")) == 1);
+        QTRY_VERIFY(
+            f.quiet.calls.contains(QStringLiteral("mute")) || f.player->count(QStringLiteral("PlayPause")) == 1);
         delete field;
     }
 };

@@ -125,23 +125,28 @@ bool trashShortened(const QByteArray &path, QString *error)
 
 } // namespace
 
-GioFileTrash::GioFileTrash(QThreadPool *pool)
-    : m_pool(pool ? pool : QThreadPool::globalInstance())
+GioFileTrash::GioFileTrash(Threads threads)
+    : m_threads(std::move(threads))
 { }
+
+GioFileTrash::Threads GioFileTrash::on(QThreadPool *pool)
+{
+    return { [pool](std::function<void()> task) { pool->start(std::move(task)); },
+        [](std::function<void()> call) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+        } };
+}
 
 void GioFileTrash::trash(const QByteArray &path, QObject *context, Done done)
 {
     QPointer<QObject> guard(context);
-    m_pool->start([path, guard, done = std::move(done)]() mutable {
+    m_threads.start([path, guard, deliver = m_threads.deliver, done = std::move(done)]() mutable {
         Result result = trashNow(path);
-        // The guard is read on the GUI thread only: the application object carries the call.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, done = std::move(done), result = std::move(result)] {
-                if (guard)
-                    done(result);
-            },
-            Qt::QueuedConnection);
+        // The guard is read on the GUI thread only: the delivered call carries it there.
+        deliver([guard, done = std::move(done), result = std::move(result)] {
+            if (guard)
+                done(result);
+        });
     });
 }
 

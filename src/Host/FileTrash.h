@@ -26,19 +26,29 @@ public:
     virtual void trash(const QByteArray &path, QObject *context, Done done) = 0;
 };
 
-// The trash through GIO's g_file_trash, on a pool thread. GIO 2.74 (Debian 12) refuses a name that
+// The trash through GIO's g_file_trash, on a worker thread. GIO 2.74 (Debian 12) refuses a name that
 // leaves no room for ".trashinfo" within NAME_MAX; such an entry goes to the home trash under a
 // shortened name, its info file keeping the whole original path.
 class GioFileTrash final : public FileTrash
 {
 public:
-    // Seam: the pool the moves run on (the global one unless given).
-    explicit GioFileTrash(QThreadPool *pool = nullptr);
+    // Where the moves run, chosen by the owner, which knows the application's workers: start puts a
+    // task on a worker thread, deliver queues a call to the GUI thread (and may drop it once the
+    // application is ending).
+    struct Threads
+    {
+        std::function<void(std::function<void()>)> start;
+        std::function<void(std::function<void()>)> deliver;
+    };
+    explicit GioFileTrash(Threads threads);
+    // Moves on pool, reported through the application object.
+    static Threads on(QThreadPool *pool);
+
     void trash(const QByteArray &path, QObject *context, Done done) override;
 
     // The move itself, on the calling thread.
     static Result trashNow(const QByteArray &path);
 
 private:
-    QThreadPool *m_pool;
+    Threads m_threads;
 };

@@ -1,3 +1,4 @@
+#include "FixtureFiles.h"
 #include "HardwareControls.h"
 #include "PulseServer.h"
 #include "RealParts.h"
@@ -12,20 +13,6 @@
 #include <cmath>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
-}
-
 // A sound server whose answers the test sets; answers at once, as a queued reply would, or holds
 // its answers until the test releases them.
 class FakeAudio final : public AudioBackend
@@ -374,15 +361,15 @@ void tst_HardwareControls::backlightChoice()
 {
     QTemporaryDir dir;
     const QString bl = dir.path() + QStringLiteral("/class/backlight/");
-    writeFile(bl + QStringLiteral("acpi_video0/type"), "firmware\n");
-    writeFile(bl + QStringLiteral("acpi_video0/max_brightness"), "0\n"); // unusable: no range
-    writeFile(bl + QStringLiteral("acpi_video0/brightness"), "0\n");
-    writeFile(bl + QStringLiteral("intel_backlight/type"), "raw\n");
-    writeFile(bl + QStringLiteral("intel_backlight/max_brightness"), "1000\n");
-    writeFile(bl + QStringLiteral("intel_backlight/actual_brightness"), "250\n");
-    writeFile(bl + QStringLiteral("thinkpad_screen/type"), "platform\n");
-    writeFile(bl + QStringLiteral("thinkpad_screen/max_brightness"), "15\n");
-    writeFile(bl + QStringLiteral("thinkpad_screen/brightness"), "6\n");
+    FixtureFiles::write(bl + QStringLiteral("acpi_video0/type"), "firmware\n");
+    FixtureFiles::write(bl + QStringLiteral("acpi_video0/max_brightness"), "0\n"); // unusable: no range
+    FixtureFiles::write(bl + QStringLiteral("acpi_video0/brightness"), "0\n");
+    FixtureFiles::write(bl + QStringLiteral("intel_backlight/type"), "raw\n");
+    FixtureFiles::write(bl + QStringLiteral("intel_backlight/max_brightness"), "1000\n");
+    FixtureFiles::write(bl + QStringLiteral("intel_backlight/actual_brightness"), "250\n");
+    FixtureFiles::write(bl + QStringLiteral("thinkpad_screen/type"), "platform\n");
+    FixtureFiles::write(bl + QStringLiteral("thinkpad_screen/max_brightness"), "15\n");
+    FixtureFiles::write(bl + QStringLiteral("thinkpad_screen/brightness"), "6\n");
     auto d = Backlight::find(dir.path());
     QVERIFY(d);
     QCOMPARE(d->name, QStringLiteral("thinkpad_screen"));
@@ -394,9 +381,9 @@ void tst_HardwareControls::hardwareBrightness()
 {
     Rig rig;
     const QString dev = rig.sys() + QStringLiteral("/class/backlight/panel/");
-    writeFile(dev + QStringLiteral("type"), "firmware\n");
-    writeFile(dev + QStringLiteral("max_brightness"), "7\n");
-    writeFile(dev + QStringLiteral("brightness"), "7\n");
+    FixtureFiles::write(dev + QStringLiteral("type"), "firmware\n");
+    FixtureFiles::write(dev + QStringLiteral("max_brightness"), "7\n");
+    FixtureFiles::write(dev + QStringLiteral("brightness"), "7\n");
     auto hw = rig.make();
     QCOMPARE(hw->brightness(), 1.0);
     QVERIFY(hw->brightnessIsHardware());
@@ -410,7 +397,7 @@ void tst_HardwareControls::hardwareBrightness()
     // logind refuses: the file itself, when it can be written.
     rig.writer->works = false;
     hw->setBrightness(0.5);
-    QCOMPARE(readFile(dev + QStringLiteral("brightness")), QByteArray("4"));
+    QCOMPARE(FixtureFiles::read(dev + QStringLiteral("brightness")), QByteArray("4"));
     QVERIFY(hw->brightnessIsHardware());
     QVERIFY(!hw->gammaTouched());
 }
@@ -440,7 +427,8 @@ void tst_HardwareControls::gammaFallbackAndRestore()
 void tst_HardwareControls::restoresStaleBackupAtStart()
 {
     Rig rig;
-    writeFile(rig.backup(), R"({"output":"screen","red":[0,100,65535],"green":[0,200,65535],"blue":[0,300,65535]})");
+    FixtureFiles::write(
+        rig.backup(), R"({"output":"screen","red":[0,100,65535],"green":[0,200,65535],"blue":[0,300,65535]})");
     auto hw = rig.make();
     QVERIFY(rig.gamma);
     QCOMPARE(rig.gamma->current.green, (QList<quint16> { 0, 200, 65535 }));
@@ -468,9 +456,10 @@ void tst_HardwareControls::commandFallbackWhenNoSoundServer()
     host.gammaBackupPath = dir.filePath(QStringLiteral("gamma.json"));
     HardwareControls hw(std::move(host));
     hw.setVolume(0.457);
-    QTRY_COMPARE(readFile(log), QByteArray("set-sink-volume @DEFAULT_SINK@ 45%"));
+    QTRY_COMPARE(FixtureFiles::read(log), QByteArray("set-sink-volume @DEFAULT_SINK@ 45%"));
     hw.setMuted(true);
-    QTRY_COMPARE(readFile(log), QByteArray("set-sink-volume @DEFAULT_SINK@ 45%\nset-sink-mute @DEFAULT_SINK@ 1"));
+    QTRY_COMPARE(
+        FixtureFiles::read(log), QByteArray("set-sink-volume @DEFAULT_SINK@ 45%\nset-sink-mute @DEFAULT_SINK@ 1"));
 }
 
 void tst_HardwareControls::describesTheServer()
@@ -516,9 +505,9 @@ void tst_HardwareControls::heldBrightnessWritesEndAtTheLastValue()
 {
     Rig rig;
     const QString dev = rig.sys() + QStringLiteral("/class/backlight/panel/");
-    writeFile(dev + QStringLiteral("type"), "firmware\n");
-    writeFile(dev + QStringLiteral("max_brightness"), "100\n");
-    writeFile(dev + QStringLiteral("brightness"), "100\n");
+    FixtureFiles::write(dev + QStringLiteral("type"), "firmware\n");
+    FixtureFiles::write(dev + QStringLiteral("max_brightness"), "100\n");
+    FixtureFiles::write(dev + QStringLiteral("brightness"), "100\n");
     auto hw = rig.make();
     rig.writer->holding = true;
     for (double v : { 0.9, 0.8, 0.7, 0.35 })
@@ -591,9 +580,9 @@ void tst_HardwareControls::refusedBrightnessIsReadBack()
     Rig rig;
     rig.noGamma = true;
     const QString dev = rig.sys() + QStringLiteral("/class/backlight/panel/");
-    writeFile(dev + QStringLiteral("type"), "raw\n");
-    writeFile(dev + QStringLiteral("max_brightness"), "10\n");
-    writeFile(dev + QStringLiteral("actual_brightness"), "3\n");
+    FixtureFiles::write(dev + QStringLiteral("type"), "raw\n");
+    FixtureFiles::write(dev + QStringLiteral("max_brightness"), "10\n");
+    FixtureFiles::write(dev + QStringLiteral("actual_brightness"), "3\n");
     QVERIFY(QDir().mkpath(dev + QStringLiteral("brightness"))); // not writable, even for root
     auto hw = rig.make();
     rig.writer->works = false;

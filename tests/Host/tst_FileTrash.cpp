@@ -1,12 +1,12 @@
 #include "FileTrash.h"
 #include "GLibUserDirs.h"
+#include "HeldPool.h"
 #include "RawFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
@@ -62,7 +62,8 @@ class TestFileTrash : public QObject
     // Trashes path and waits for the report.
     FileTrash::Result trashAndWait(const QByteArray &path)
     {
-        GioFileTrash trash;
+        QThreadPool pool;
+        GioFileTrash trash(GioFileTrash::on(&pool));
         std::optional<FileTrash::Result> got;
         trash.trash(path, this, [&](const FileTrash::Result &r) { got = r; });
         [&] { QTRY_VERIFY(got.has_value()); }();
@@ -172,13 +173,10 @@ private Q_SLOTS:
     {
         // The only thread of the pool is held, so the move cannot have happened when trash()
         // returns, and the caller was not kept waiting for it.
-        QThreadPool pool;
-        pool.setMaxThreadCount(1);
-        QSemaphore gate;
-        pool.start([&gate] { gate.acquire(); });
+        HeldPool held;
         const QByteArray path = folder + "/file.txt";
         RawFiles::write(path, "x");
-        GioFileTrash trash(&pool);
+        GioFileTrash trash(GioFileTrash::on(held.pool()));
         std::optional<FileTrash::Result> got;
         QThread *reportedOn = nullptr;
         trash.trash(path, this, [&](const FileTrash::Result &r) {
@@ -187,7 +185,7 @@ private Q_SLOTS:
         });
         QVERIFY(RawFiles::exists(path));
         QVERIFY(!got);
-        gate.release();
+        held.release();
         QTRY_VERIFY(got.has_value());
         QVERIFY(got->ok);
         QVERIFY(!RawFiles::exists(path));
@@ -196,19 +194,15 @@ private Q_SLOTS:
 
     void noReportAfterTheContextDied()
     {
-        QThreadPool pool;
-        pool.setMaxThreadCount(1);
-        QSemaphore gate;
-        pool.start([&gate] { gate.acquire(); });
+        HeldPool held;
         const QByteArray path = folder + "/file.txt";
         RawFiles::write(path, "x");
-        GioFileTrash trash(&pool);
+        GioFileTrash trash(GioFileTrash::on(held.pool()));
         bool reported = false;
         auto context = std::make_unique<QObject>();
         trash.trash(path, context.get(), [&](const FileTrash::Result &) { reported = true; });
         context.reset();
-        gate.release();
-        pool.waitForDone();
+        held.drain();
         QCoreApplication::sendPostedEvents();
         QVERIFY(!reported);
         QVERIFY(!RawFiles::exists(path)); // the move itself still happened

@@ -66,6 +66,7 @@ bool renameNoReplace(const QByteArray &a, const QByteArray &b, QString *error)
 FilesModel::FilesModel(QObject *parent)
     : QObject(parent)
     , m_opener(&HostOpener::shared())
+    , m_hostTrash({ OffThread::start, OffThread::deliver })
 { }
 
 FilesModel::~FilesModel()

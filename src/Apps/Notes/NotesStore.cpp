@@ -2,6 +2,7 @@
 
 #include "HostOpener.h"
 #include "KeloSystem.h"
+#include "OffThread.h"
 #include "Scheduler.h"
 
 #include <QCoreApplication>
@@ -131,6 +132,7 @@ void NotesListModel::sync()
 NotesStore::NotesStore(QObject *parent)
     : QObject(parent)
     , m_filtered(this)
+    , m_trash({ OffThread::start, OffThread::deliver })
     , m_wallClock([] { return QDateTime::currentDateTime(); })
 {
     // Quitting within the autosave delay of the last keystroke must not lose it.
@@ -364,19 +366,24 @@ void NotesStore::flush()
 void NotesStore::deleteNote(const QString &path)
 {
     cancelPending(path);
-    QFile file(path);
-    if (indexOf(path) < 0 || !file.moveToTrash())
+    if (indexOf(path) < 0)
         return;
-    m_notes.removeIf([&](const KeloNote &n) { return n.path == path; });
-    m_seen.remove(path);
-    if (m_selectedID == path) {
-        m_selectedID = m_notes.isEmpty() ? QString() : m_notes.first().path;
-        Q_EMIT selectedIDChanged();
-    }
-    changed();
-    (m_hub ? *m_hub : KeloSystem::shared())
-        .post(QStringLiteral("Note supprimée"), QStringLiteral("Placée dans la corbeille"),
-            QStringLiteral("trash.fill"), QColor(255, 149, 0));
+    m_trash.trash(QFile::encodeName(path), this, [this, path](const FileTrash::Result &result) {
+        if (!result.ok || indexOf(path) < 0)
+            return;
+        // An edit made while the move ran must not write the file back.
+        cancelPending(path);
+        m_notes.removeIf([&](const KeloNote &n) { return n.path == path; });
+        m_seen.remove(path);
+        if (m_selectedID == path) {
+            m_selectedID = m_notes.isEmpty() ? QString() : m_notes.first().path;
+            Q_EMIT selectedIDChanged();
+        }
+        changed();
+        (m_hub ? *m_hub : KeloSystem::shared())
+            .post(QStringLiteral("Note supprimée"), QStringLiteral("Placée dans la corbeille"),
+                QStringLiteral("trash.fill"), QColor(255, 149, 0));
+    });
 }
 
 void NotesStore::reveal(const QString &path)

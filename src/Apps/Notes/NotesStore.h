@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileTrash.h"
 #include "KeloNote.h"
 
 #include <QAbstractListModel>
@@ -100,7 +101,8 @@ public:
     Q_INVOKABLE void update(const QString &path, const QString &text);
     Q_INVOKABLE void save(const QString &path);
     Q_INVOKABLE void flush();
-    // Moves the note's file to the trash (the name "delete" is taken by C++).
+    // Moves the note's file to the trash off the GUI thread; the note leaves the list once the move
+    // is done (the name "delete" is taken by C++).
     Q_INVOKABLE void deleteNote(const QString &path);
     Q_INVOKABLE void reveal(const QString &path);
 
@@ -145,5 +147,6 @@ private:
     QHash<QString, std::optional<Stamp>> m_seen;
     bool m_started = false;
     KeloSystem *m_hub = nullptr;
+    GioFileTrash m_trash;
     std::function<QDateTime()> m_wallClock;
 };

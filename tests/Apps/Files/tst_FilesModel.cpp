@@ -1,5 +1,6 @@
 #include "FilesModel.h"
 #include "GLibUserDirs.h"
+#include "HeldPool.h"
 #include "HostOpener.h"
 #include "NoticeLog.h"
 #include "OffThread.h"
@@ -13,10 +14,8 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,12 +44,10 @@ QStringList onDisk(const QString &folder)
     return entries;
 }
 
-// Lets every listing started so far finish and deliver its result.
-// Listings run on the off-thread pool, the trash on the global one: both are waited for.
+// Lets every listing and move to the trash started so far finish and deliver its result.
 void settle()
 {
     OffThread::waitForIdle();
-    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
@@ -652,17 +649,14 @@ private Q_SLOTS:
     void trashReturnsBeforeTheMoveAndReportsAfter()
     {
         // The trash's only thread is held: when trash() returns, the move cannot have happened.
-        QThreadPool pool;
-        pool.setMaxThreadCount(1);
-        QSemaphore gate;
-        pool.start([&gate] { gate.acquire(); });
-        GioFileTrash trash(&pool);
+        HeldPool held;
+        GioFileTrash trash(GioFileTrash::on(held.pool()));
         auto m = model(tree);
         m->setTrash(&trash);
         m->trash(itemNamed(*m, "mes documents.txt"));
         QVERIFY(QFile::exists(tree + "/mes documents.txt"));
         QVERIFY(log->notices.isEmpty());
-        gate.release();
+        held.release();
         QTRY_COMPARE(log->notices.size(), 1);
         QCOMPARE(log->notices[0].title, QStringLiteral("Placé dans la corbeille"));
         QVERIFY(!QFile::exists(tree + "/mes documents.txt"));
@@ -672,17 +666,13 @@ private Q_SLOTS:
 
     void aWindowClosedDuringATrashGetsNoReport()
     {
-        QThreadPool pool;
-        pool.setMaxThreadCount(1);
-        QSemaphore gate;
-        pool.start([&gate] { gate.acquire(); });
-        GioFileTrash trash(&pool);
+        HeldPool held;
+        GioFileTrash trash(GioFileTrash::on(held.pool()));
         auto m = model(tree);
         m->setTrash(&trash);
         m->trash(itemNamed(*m, "mes documents.txt"));
         m.reset();
-        gate.release();
-        pool.waitForDone();
+        held.drain();
         settle();
         QVERIFY(log->notices.isEmpty());
         QVERIFY(!QFile::exists(tree + "/mes documents.txt")); // the move itself went through

@@ -16,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <sys/stat.h>
 
 using namespace FilesPlaces;
@@ -26,7 +25,6 @@ namespace {
 void settle()
 {
     OffThread::waitForIdle();
-    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

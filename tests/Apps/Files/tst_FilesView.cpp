@@ -11,7 +11,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-#include <QThreadPool>
 #include <sys/stat.h>
 
 namespace {
@@ -94,7 +93,6 @@ class TestFilesView : public QObject
     void settle()
     {
         OffThread::waitForIdle();
-        QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
     }
     void openWindow(const QString &folder)

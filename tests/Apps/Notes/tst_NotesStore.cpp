@@ -1,5 +1,7 @@
+#include "GLibUserDirs.h"
 #include "NotesStore.h"
 #include "NoticeLog.h"
+#include "OffThread.h"
 #include "Scheduler.h"
 #include "TestHome.h"
 
@@ -33,6 +35,13 @@ void put(const QString &path, const QByteArray &bytes, const QDateTime &mtime = 
         f.setFileTime(mtime, QFileDevice::FileModificationTime);
 }
 
+// Lets every move to the trash started so far finish and report.
+void settle()
+{
+    OffThread::waitForIdle();
+    QCoreApplication::sendPostedEvents();
+}
+
 } // namespace
 
 class TestNotesStore : public QObject
@@ -62,6 +71,7 @@ private Q_SLOTS:
     void init()
     {
         home = std::make_unique<TestHome>();
+        glibFollowsTestHome();
         log = std::make_unique<NoticeLog>();
         folder = home->path() + "/Documents/Kelo Notes";
     }
@@ -268,6 +278,7 @@ private Q_SLOTS:
         auto s = store();
         s->setSelectedID(folder + "/" + selected);
         s->deleteNote(folder + "/" + deleted);
+        settle();
         QCOMPARE(s->selectedID(), selectedAfter.isEmpty() ? QString() : folder + "/" + selectedAfter);
         QCOMPARE(s->notes().size(), files.size() - 1);
         QVERIFY(!QFile::exists(folder + "/" + deleted));
@@ -286,6 +297,7 @@ private Q_SLOTS:
         s->update(path, "unsaved");
         clock.advance(200);
         s->deleteNote(path);
+        settle();
         clock.advance(1000);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(contents(home->dataHome() + "/Trash/files/a.md"), QByteArray("saved"));
@@ -297,6 +309,7 @@ private Q_SLOTS:
         auto s = store();
         QFile::remove(path);
         s->deleteNote(path);
+        settle();
         QCOMPARE(s->notes().size(), 1);
         QCOMPARE(s->selectedID(), path);
         QVERIFY(log->notices.isEmpty());
@@ -466,8 +479,10 @@ private Q_SLOTS:
             s->create("# N\n");
         } else if (change == "delete b") {
             s->deleteNote(b);
+            settle();
         } else if (change == "delete a") {
             s->deleteNote(a);
+            settle();
         } else if (change == "edit hidden") {
             s->update(b, "# B");
         } else if (change == "search") {

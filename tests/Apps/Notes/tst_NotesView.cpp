@@ -1,4 +1,5 @@
 #include "FakeMenuPresenter.h"
+#include "GLibUserDirs.h"
 #include "KeloNote.h"
 #include "NotesStore.h"
 #include "Scheduler.h"
@@ -140,6 +141,7 @@ private Q_SLOTS:
     void init()
     {
         home = std::make_unique<TestHome>();
+        glibFollowsTestHome();
         clock = std::make_unique<ScopedManualClock>();
         menus = std::make_unique<FakeMenuPresenter>();
         folder = home->path() + "/Documents/Kelo Notes";
@@ -307,8 +309,8 @@ private Q_SLOTS:
             QVERIFY(!menus->lastRows.at(0).destructive);
             menus->pick(menus->lastRows.at(1).id);
         }
-        QVERIFY(!QFile::exists(path));
         QTRY_COMPARE(rows().size(), 0);
+        QVERIFY(!QFile::exists(path));
         QVERIFY(item("emptyState")->isVisible());
         QVERIFY(!editor()->isVisible());
         click(item("createNoteButton"));

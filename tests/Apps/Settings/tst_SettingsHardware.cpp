@@ -1,4 +1,5 @@
 #include "FakeLogind.h"
+#include "FixtureFiles.h"
 #include "HardwareControls.h"
 #include "PrivateBus.h"
 #include "RealParts.h"
@@ -20,20 +21,6 @@ namespace {
 const QString kGammaText
     = QStringLiteral("Écran sans contrôle matériel : atténuation via la table gamma (restaurée en quittant).");
 const QString kHardwareText = QStringLiteral("Contrôle matériel de l'écran intégré (rétroéclairage).");
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
-}
 
 // The volume tool, recorded and never run. Each command answers on a later turn of the event
 // loop, as a finished process would, and the runner counts how many are under way at once.
@@ -79,9 +66,9 @@ struct Rig
     QString panel() const { return sys() + QStringLiteral("/class/backlight/panel/"); }
     void addBacklight(int raw, int max)
     {
-        writeFile(panel() + QStringLiteral("type"), "firmware\n");
-        writeFile(panel() + QStringLiteral("max_brightness"), QByteArray::number(max) + '\n');
-        writeFile(panel() + QStringLiteral("brightness"), QByteArray::number(raw) + '\n');
+        FixtureFiles::write(panel() + QStringLiteral("type"), "firmware\n");
+        FixtureFiles::write(panel() + QStringLiteral("max_brightness"), QByteArray::number(max) + '\n');
+        FixtureFiles::write(panel() + QStringLiteral("brightness"), QByteArray::number(raw) + '\n');
     }
 
     // False when a part the rig needs is missing here. With realGamma the controls dim through the
@@ -196,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(rig.hw->brightness(), 0.02);
         QCOMPARE(rig.sliderValue("brightnessSlider"), 0.02);
         // The real client found our session and asked for the last level; the panel has it.
-        QTRY_COMPARE(readFile(rig.panel() + QStringLiteral("brightness")), QByteArray::number(raw));
+        QTRY_COMPARE(FixtureFiles::read(rig.panel() + QStringLiteral("brightness")), QByteArray::number(raw));
         QVERIFY(!rig.logind->sets.isEmpty());
         QCOMPARE(
             rig.logind->sets.last(), std::make_tuple(QStringLiteral("backlight"), QStringLiteral("panel"), uint(raw)));
@@ -222,7 +209,7 @@ private Q_SLOTS:
         // Nor can the file be written by us, not even as root: every path refuses.
         QVERIFY(QFile::remove(rig.panel() + QStringLiteral("brightness")));
         QVERIFY(QDir().mkpath(rig.panel() + QStringLiteral("brightness")));
-        writeFile(rig.panel() + QStringLiteral("actual_brightness"), "3\n");
+        FixtureFiles::write(rig.panel() + QStringLiteral("actual_brightness"), "3\n");
         if (!rig.start())
             KELO_SKIP_OR_FAIL("no private D-Bus daemon or no QML module here");
         rig.logind->refuseBrightness = true;

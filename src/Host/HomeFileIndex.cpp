@@ -924,9 +924,11 @@ InotifyHomeFileIndex::InotifyHomeFileIndex(Options options, QObject *parent)
     QObject::connect(d->thread, &QThread::finished, d->worker, &QObject::deleteLater);
     d->thread->start(QThread::LowestPriority);
 
-    auto rescan = [w = d->worker] {
-        QMetaObject::invokeMethod(
-            w, [w] { w->rescanUnwatched(); }, Qt::QueuedConnection);
+    // The clock may tick after stop(), when the worker is gone.
+    auto rescan = [this] {
+        if (IndexWorker *w = d->worker)
+            QMetaObject::invokeMethod(
+                w, [w] { w->rescanUnwatched(); }, Qt::QueuedConnection);
     };
     if (d->options.ticker) {
         d->options.ticker(kRescanIntervalMs, this, rescan);

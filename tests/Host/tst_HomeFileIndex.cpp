@@ -402,6 +402,18 @@ private Q_SLOTS:
         QCOMPARE(ask(QStringLiteral("n1")), QStringList {});
         index.reset(); // no hang, no late call
     }
+
+    void rescanClockAfterStopDoesNothing()
+    {
+        makeFile(root + "/kept.txt");
+        makeIndex();
+        QVERIFY(tick);
+        build();
+        index->stop();
+        // The desktop's clock outlives the quit: its tick must not reach the worker that ended.
+        tick();
+        QCOMPARE(ask(QStringLiteral("kept")), QStringList {});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHomeFileIndex)

@@ -8,6 +8,14 @@
 class KeloSystem;
 class WindowManager;
 
+// The launcher's rules, apart from the views.
+namespace LauncherRules {
+// The applications a filter keeps, in their order; the filter is not trimmed.
+QList<HostApp> filtered(const QList<HostApp> &apps, const QString &filter);
+// Adaptive columns of at least minWidth, spacing apart, in a width: as many as fit, at least one.
+int columns(double width, double minWidth, double spacing);
+} // namespace LauncherRules
+
 // The host applications of one showing of the launcher: every application of the catalogue, in its
 // order, whose name contains the filter exactly as typed (a single space is a filter too). Also what
 // pressing a tile does: the overlays close first, then the app opens or launches.
@@ -39,6 +47,11 @@ public:
     Q_INVOKABLE void launch(int row);
     // A built-in tile: the overlays close, then the kind's frontmost window comes back or opens.
     Q_INVOKABLE void open(int kind);
+    // The grid's columns for a width, as LauncherRules::columns counts them.
+    Q_INVOKABLE int columns(double width, double minWidth, double spacing) const
+    {
+        return LauncherRules::columns(width, minWidth, spacing);
+    }
 
 Q_SIGNALS:
     void filterChanged();
@@ -53,11 +66,3 @@ private:
     QString m_filter;
     QList<HostApp> m_apps;
 };
-
-// The launcher's rules, apart from the views.
-namespace LauncherRules {
-// The applications a filter keeps, in their order; the filter is not trimmed.
-QList<HostApp> filtered(const QList<HostApp> &apps, const QString &filter);
-// Adaptive columns of at least minWidth, spacing apart, in a width: as many as fit, at least one.
-int columns(double width, double minWidth, double spacing);
-} // namespace LauncherRules

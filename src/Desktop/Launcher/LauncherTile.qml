@@ -16,24 +16,24 @@ ParallaxTilt {
 
     signal pressed
 
-    amount: LauncherMetrics.tilt
-    width: LauncherMetrics.titleMaxWidth
+    amount: LauncherTokens.tilt
+    width: LauncherTokens.titleMaxWidth
     height: column.implicitHeight
 
     Column {
         id: column
         width: parent.width
-        spacing: LauncherMetrics.tileSpacing
+        spacing: LauncherTokens.tileSpacing
 
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: LauncherMetrics.iconFrame
-            height: LauncherMetrics.iconFrame
+            width: LauncherTokens.iconFrame
+            height: LauncherTokens.iconFrame
 
             KeloAppIcon {
                 visible: tile.keloSymbol !== ""
                 anchors.centerIn: parent
-                size: LauncherMetrics.keloIconSize
+                size: LauncherTokens.keloIconSize
                 symbol: tile.keloSymbol
                 colors: tile.keloColors
             }
@@ -43,7 +43,7 @@ ParallaxTilt {
                 anchors.fill: parent
                 source: visible ? tile.iconSource : ""
                 asynchronous: true
-                sourceSize: Qt.size(LauncherMetrics.iconPixels, LauncherMetrics.iconPixels)
+                sourceSize: Qt.size(LauncherTokens.iconPixels, LauncherTokens.iconPixels)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
@@ -51,9 +51,9 @@ ParallaxTilt {
         }
         PlainText {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(implicitWidth, LauncherMetrics.titleMaxWidth)
+            width: Math.min(implicitWidth, LauncherTokens.titleMaxWidth)
             text: tile.title
-            font.pixelSize: LauncherMetrics.titleSize
+            font.pixelSize: LauncherTokens.titleSize
             font.weight: Font.Medium
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -21,7 +21,7 @@ Item {
 
     VisualEffectBlur {
         anchors.fill: parent
-        material: LauncherMetrics.blurMaterial
+        material: LauncherTokens.blurMaterial
     }
 
     // A click that reaches the dim closes the overlays and starts nothing; it takes every button
@@ -30,7 +30,7 @@ Item {
         objectName: "launcherDim"
         anchors.fill: parent
         color: "black"
-        opacity: LauncherMetrics.dimOpacity
+        opacity: LauncherTokens.dimOpacity
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
@@ -43,14 +43,14 @@ Item {
 
     Column {
         anchors.fill: parent
-        anchors.topMargin: LauncherMetrics.fieldTop
-        spacing: LauncherMetrics.contentSpacing
+        anchors.topMargin: LauncherTokens.fieldTop
+        spacing: LauncherTokens.contentSpacing
 
         GlassTextField {
             id: filterField
             objectName: "launcherField"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: LauncherMetrics.fieldWidth
+            width: LauncherTokens.fieldWidth
             placeholder: "Rechercher une application"
             symbol: "magnifyingglass"
             // Return submits nothing.
@@ -60,19 +60,19 @@ Item {
         GridView {
             id: grid
             objectName: "launcherGrid"
-            x: LauncherMetrics.sideMargin
-            width: parent.width - 2 * LauncherMetrics.sideMargin
+            x: LauncherTokens.sideMargin
+            width: parent.width - 2 * LauncherTokens.sideMargin
             height: parent.height - filterField.height - parent.spacing
-            bottomMargin: LauncherMetrics.bottomMargin
+            bottomMargin: LauncherTokens.bottomMargin
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: apps
             keyNavigationEnabled: false
 
-            readonly property int columns: LauncherMetrics.columns(width)
-            readonly property real tileHeight: LauncherMetrics.iconFrame + LauncherMetrics.tileSpacing + titleMetrics.height
+            readonly property int columns: apps.columns(width, LauncherTokens.columnMinWidth, LauncherTokens.columnSpacing)
+            readonly property real tileHeight: LauncherTokens.iconFrame + LauncherTokens.tileSpacing + titleMetrics.height
             cellWidth: Math.floor(width / columns)
-            cellHeight: tileHeight + LauncherMetrics.rowSpacing
+            cellHeight: tileHeight + LauncherTokens.rowSpacing
 
             Basic.ScrollBar.vertical: Basic.ScrollBar {
             }
@@ -80,7 +80,7 @@ Item {
             FontMetrics {
                 id: titleMetrics
                 font.family: Tokens.textFamily
-                font.pixelSize: LauncherMetrics.titleSize
+                font.pixelSize: LauncherTokens.titleSize
                 font.weight: Font.Medium
             }
 
@@ -88,17 +88,17 @@ Item {
             // under one header keeps the host tiles lazy.
             header: Column {
                 width: grid.width
-                spacing: LauncherMetrics.sectionSpacing
-                bottomPadding: LauncherMetrics.sectionTitleSpacing
+                spacing: LauncherTokens.sectionSpacing
+                bottomPadding: LauncherTokens.sectionTitleSpacing
 
                 Column {
                     objectName: "keloSection"
                     visible: apps.showsKelo
                     width: parent.width
-                    spacing: LauncherMetrics.sectionTitleSpacing
+                    spacing: LauncherTokens.sectionTitleSpacing
                     PlainText {
                         text: "Kelo"
-                        font.pixelSize: LauncherMetrics.sectionTitleSize
+                        font.pixelSize: LauncherTokens.sectionTitleSize
                         font.weight: Font.DemiBold
                         color: Tokens.secondary
                     }
@@ -124,7 +124,7 @@ Item {
                 }
                 PlainText {
                     text: "Applications de l'ordinateur"
-                    font.pixelSize: LauncherMetrics.sectionTitleSize
+                    font.pixelSize: LauncherTokens.sectionTitleSize
                     font.weight: Font.DemiBold
                     color: Tokens.secondary
                 }

@@ -5,6 +5,7 @@
 #include "HomeFiles.h"
 #include "HostOpener.h"
 #include "KeloSystem.h"
+#include "OffThread.h"
 #include "SpotlightSearch.h"
 #include "WindowManager.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 // The icon a row asks for, in pixels: twice its 30-point frame, for sharp icons at a scale of 2.
@@ -160,12 +162,24 @@ void SpotlightModel::perform(const SpotlightResult &r)
     case SpotlightResult::Kelo: m_parts.windows->open(r.app, {}, false); return;
     case SpotlightResult::Host: m_parts.catalog->launch(r.host); return;
     case SpotlightResult::File: {
-        const QFileInfo info(r.file.path);
-        const SpotlightRules::FileAction action = SpotlightRules::fileAction(r.file.path, info.exists(), info.isDir());
-        m_parts.windows->open(KeloAppKind::Files, QUrl::fromLocalFile(action.folder), true);
-        // Handed to the host's default handler, never run here; a failure is the host's to tell.
-        if (action.openFile)
-            m_parts.opener->openPath(QFile::encodeName(r.file.path));
+        // What the path is now (a link to a folder opens as the folder) is asked of the host on a
+        // worker: a slow or hung mount must not freeze the desktop. The panel may be gone by the
+        // answer, so the window manager, which outlives it, carries the rest.
+        WindowManager *windows = m_parts.windows;
+        const QPointer<HostOpener> opener(m_parts.opener);
+        const QString path = r.file.path;
+        runOffThread(
+            windows,
+            [path] {
+                const QFileInfo info(path);
+                return SpotlightRules::fileAction(path, info.exists(), info.isDir());
+            },
+            [windows, opener, path](const SpotlightRules::FileAction &action) {
+                windows->open(KeloAppKind::Files, QUrl::fromLocalFile(action.folder), true);
+                // Handed to the host's default handler, never run here; a failure is the host's to tell.
+                if (action.openFile && opener)
+                    opener->openPath(QFile::encodeName(path));
+            });
         return;
     }
     case SpotlightResult::Command:

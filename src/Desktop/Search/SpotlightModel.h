@@ -75,7 +75,8 @@ public:
 
     Q_INVOKABLE void moveUp();
     Q_INVOKABLE void moveDown();
-    // Closes the overlays, then performs the row; a row out of range does nothing.
+    // Closes the overlays, then performs the row; a row out of range does nothing. A file row opens
+    // once a worker has looked at its path.
     Q_INVOKABLE void activate(int row);
     Q_INVOKABLE void activateSelection() { activate(m_selection); }
     // The pointer over a row, at a point of the scene. It selects the row only when the pointer

@@ -22,24 +22,24 @@ Item {
     signal hovered(point scenePosition)
     signal clicked
 
-    height: SpotlightMetrics.rowHeight
+    height: SpotlightTokens.rowHeight
 
     Rectangle {
         anchors.fill: parent
-        radius: SpotlightMetrics.rowRadius
-        color: row.selected ? Tokens.withAlpha(Tokens.accent, SpotlightMetrics.selectedOpacity) : "transparent"
+        radius: SpotlightTokens.rowRadius
+        color: row.selected ? Tokens.withAlpha(Tokens.accent, SpotlightTokens.selectedOpacity) : "transparent"
     }
 
     Item {
         id: icon
-        x: SpotlightMetrics.rowPadding
+        x: SpotlightTokens.rowPadding
         anchors.verticalCenter: parent.verticalCenter
-        width: SpotlightMetrics.iconSize
-        height: SpotlightMetrics.iconSize
+        width: SpotlightTokens.iconSize
+        height: SpotlightTokens.iconSize
 
         KeloAppIcon {
             visible: row.kind === SpotlightModel.Kelo
-            size: SpotlightMetrics.iconSize
+            size: SpotlightTokens.iconSize
             symbol: row.glyph
             colors: row.colors
         }
@@ -56,27 +56,27 @@ Item {
             visible: row.kind === SpotlightModel.Command
             anchors.fill: parent
             radius: width / 2
-            color: Tokens.withAlpha(Tokens.primary, SpotlightMetrics.commandCircleOpacity)
+            color: Tokens.withAlpha(Tokens.primary, SpotlightTokens.commandCircleOpacity)
             Glyph {
                 anchors.centerIn: parent
                 symbol: row.glyph
-                size: SpotlightMetrics.commandGlyphSize
+                size: SpotlightTokens.commandGlyphSize
             }
         }
     }
 
     Column {
         anchors.left: icon.right
-        anchors.leftMargin: SpotlightMetrics.rowContentSpacing
+        anchors.leftMargin: SpotlightTokens.rowContentSpacing
         anchors.right: returnGlyph.left
-        anchors.rightMargin: SpotlightMetrics.rowContentSpacing
+        anchors.rightMargin: SpotlightTokens.rowContentSpacing
         anchors.verticalCenter: parent.verticalCenter
-        spacing: SpotlightMetrics.labelSpacing
+        spacing: SpotlightTokens.labelSpacing
 
         PlainText {
             width: parent.width
             text: row.title
-            font.pixelSize: SpotlightMetrics.titleFontSize
+            font.pixelSize: SpotlightTokens.titleFontSize
             font.weight: Font.Medium
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -84,7 +84,7 @@ Item {
         PlainText {
             width: parent.width
             text: row.subtitle
-            font.pixelSize: SpotlightMetrics.subtitleFontSize
+            font.pixelSize: SpotlightTokens.subtitleFontSize
             color: Tokens.secondary
             elide: Text.ElideMiddle
             maximumLineCount: 1
@@ -94,10 +94,10 @@ Item {
     Glyph {
         id: returnGlyph
         anchors.right: parent.right
-        anchors.rightMargin: SpotlightMetrics.rowPadding
+        anchors.rightMargin: SpotlightTokens.rowPadding
         anchors.verticalCenter: parent.verticalCenter
         symbol: "return"
-        size: SpotlightMetrics.returnGlyphSize
+        size: SpotlightTokens.returnGlyphSize
         color: Tokens.secondary
         visible: row.selected
     }

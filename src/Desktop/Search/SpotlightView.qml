@@ -14,7 +14,7 @@ Item {
     readonly property alias field: field
     readonly property alias list: list
 
-    implicitWidth: SpotlightMetrics.width
+    implicitWidth: SpotlightTokens.width
     implicitHeight: column.implicitHeight
 
     SpotlightModel {
@@ -39,7 +39,7 @@ Item {
 
     LiquidGlassSurface {
         anchors.fill: parent
-        radius: SpotlightMetrics.radius
+        radius: SpotlightTokens.radius
         role: GlassRole.Panel
         interactive: false
         shadow: 1
@@ -47,23 +47,23 @@ Item {
 
     Column {
         id: column
-        width: SpotlightMetrics.width
+        width: SpotlightTokens.width
 
         Item {
             width: parent.width
-            height: SpotlightMetrics.headerHeight
+            height: SpotlightTokens.headerHeight
 
             Row {
                 anchors.fill: parent
-                anchors.leftMargin: SpotlightMetrics.headerPadding
-                anchors.rightMargin: SpotlightMetrics.headerPadding
-                spacing: SpotlightMetrics.headerSpacing
+                anchors.leftMargin: SpotlightTokens.headerPadding
+                anchors.rightMargin: SpotlightTokens.headerPadding
+                spacing: SpotlightTokens.headerSpacing
 
                 Glyph {
                     id: lens
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "magnifyingglass"
-                    size: SpotlightMetrics.searchGlyphSize
+                    size: SpotlightTokens.searchGlyphSize
                     font.weight: Font.Light
                     color: Tokens.secondary
                 }
@@ -76,7 +76,7 @@ Item {
                     padding: 0
                     color: Tokens.primary
                     font.family: Tokens.textFamily
-                    font.pixelSize: SpotlightMetrics.fieldFontSize
+                    font.pixelSize: SpotlightTokens.fieldFontSize
                     font.weight: Font.Light
                     selectByMouse: true
                     onTextChanged: spot.query = text
@@ -104,8 +104,8 @@ Item {
                     id: spinner
                     objectName: "spotlightSpinner"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: SpotlightMetrics.spinnerSize
-                    height: SpotlightMetrics.spinnerSize
+                    width: SpotlightTokens.spinnerSize
+                    height: SpotlightTokens.spinnerSize
                     visible: spot.search.searching
                     running: visible
                 }
@@ -115,8 +115,8 @@ Item {
         Rectangle {
             visible: spot.count > 0
             width: parent.width
-            height: SpotlightMetrics.separatorHeight
-            color: Tokens.withAlpha(Tokens.primary, SpotlightMetrics.separatorOpacity)
+            height: SpotlightTokens.separatorHeight
+            color: Tokens.withAlpha(Tokens.primary, SpotlightTokens.separatorOpacity)
         }
 
         ListView {
@@ -124,10 +124,10 @@ Item {
             objectName: "spotlightList"
             visible: spot.count > 0
             width: parent.width
-            height: Math.min(contentHeight + topMargin + bottomMargin, SpotlightMetrics.listMaxHeight)
-            topMargin: SpotlightMetrics.listPadding
-            bottomMargin: SpotlightMetrics.listPadding
-            spacing: SpotlightMetrics.rowSpacing
+            height: Math.min(contentHeight + topMargin + bottomMargin, SpotlightTokens.listMaxHeight)
+            topMargin: SpotlightTokens.listPadding
+            bottomMargin: SpotlightTokens.listPadding
+            spacing: SpotlightTokens.rowSpacing
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: spot
@@ -136,8 +136,8 @@ Item {
             Basic.ScrollBar.vertical: Basic.ScrollBar {
             }
             delegate: SpotlightRow {
-                x: SpotlightMetrics.listPadding
-                width: list.width - 2 * SpotlightMetrics.listPadding
+                x: SpotlightTokens.listPadding
+                width: list.width - 2 * SpotlightTokens.listPadding
                 selected: index === spot.selection
                 onHovered: scenePosition => spot.hover(index, scenePosition)
                 onClicked: spot.activate(index)

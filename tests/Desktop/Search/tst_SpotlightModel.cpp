@@ -324,8 +324,9 @@ private Q_SLOTS:
         QVERIFY(row >= 0);
         f.model->activate(row);
         QVERIFY(!f.parts.system.showSpotlight());
+        // What the path is comes back from a worker.
         const QList<WinState> &windows = f.parts.wm.windowStates();
-        QCOMPARE(windows.size(), 2);
+        QTRY_COMPARE(windows.size(), 2);
         QCOMPARE(windows.last().kind, KeloAppKind::Files);
         QCOMPARE(windows.last().payload, QUrl::fromLocalFile(home + QLatin1Char('/') + windowFolder));
         QCOMPARE(f.opened, handed ? QList<QUrl> { HostOpener::fileUrl(QFile::encodeName(path)) } : QList<QUrl> {});

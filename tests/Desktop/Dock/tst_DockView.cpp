@@ -1,6 +1,7 @@
 #include "../DesktopHarness.h"
 #include "AppCatalog.h"
 #include "AppIconProvider.h"
+#include "DockModel.h"
 #include "FakeMenuPresenter.h"
 
 #include <QFile>
@@ -40,6 +41,21 @@ class TestDockView : public QObject
 
     QQuickItem *dock() const { return desktop->named(QStringLiteral("dockView")); }
     QObject *model() const { return dock()->property("model").value<QObject *>(); }
+    // Every value the bouncing id takes while it lives, in order. A bounce lasts 280 ms of real
+    // time, which opening a window on a loaded machine can outlast before the click returns, so a
+    // bounce is read from this record, never from the id after the click.
+    struct BounceRecord
+    {
+        explicit BounceRecord(QObject *model)
+        {
+            auto *dockModel = qobject_cast<DockModel *>(model);
+            connection = QObject::connect(dockModel, &DockModel::bouncingIDChanged, dockModel,
+                [this, dockModel] { ids << dockModel->bouncingID(); });
+        }
+        ~BounceRecord() { QObject::disconnect(connection); }
+        QStringList ids;
+        QMetaObject::Connection connection;
+    };
     QQuickItem *slot(const QString &id) const { return desktop->named(QStringLiteral("dockSlot:") + id); }
     double magnified(const QString &id) const { return slot(id)->property("magnified").toDouble(); }
     // The middle of the slot's resting icon, in the window.
@@ -126,8 +142,10 @@ private Q_SLOTS:
     {
         WindowManager &wm = WindowManager::shared();
         QSignalSpy bounces(model(), SIGNAL(bouncingIDChanged()));
+        const BounceRecord bounced(model());
         QTest::mouseClick(desktop->view.get(), Qt::LeftButton, {}, centreOf(QStringLiteral("kelo.files")));
-        QCOMPARE(model()->property("bouncingID").toString(), QStringLiteral("kelo.files"));
+        QVERIFY(!bounced.ids.isEmpty());
+        QCOMPARE(bounced.ids.first(), QStringLiteral("kelo.files"));
         QCOMPARE(wm.windowStates().size(), 1);
         QCOMPARE(wm.windowStates().first().kind, KeloAppKind::Files);
         QTRY_VERIFY(model()->property("bouncingID").toString().isEmpty());
@@ -266,8 +284,10 @@ private Q_SLOTS:
         QCOMPARE(int(g_iconRequests), requests);
 
         // Not running: the click bounces and launches; the dot lights once /proc shows it.
+        const BounceRecord bounced(model());
         QTest::mouseClick(desktop->view.get(), Qt::LeftButton, {}, centreOf(probe));
-        QCOMPARE(model()->property("bouncingID").toString(), probe);
+        QVERIFY(!bounced.ids.isEmpty());
+        QCOMPARE(bounced.ids.first(), probe);
         QTRY_VERIFY_WITH_TIMEOUT(slot(probe)->property("running").toBool(), 15000);
         QTRY_VERIFY(model()->property("bouncingID").toString().isEmpty());
 

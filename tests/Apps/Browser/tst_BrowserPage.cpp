@@ -175,9 +175,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, link);
         QFETCH(QByteArray, headers);
         PageServer server;
+        // The link offers the file once: a later click neither downloads nor changes the title.
         server.page("/offer",
             "<html><head><title>offer</title></head><body style='margin:0'>" + link
-                + " style='position:fixed;inset:0;display:block' onclick=\"document.title = 'asked'\">get</a>"
+                + " style='position:fixed;inset:0;display:block' onclick=\"if (document.title == 'asked') return "
+                  "false; document.title = 'asked'\">get</a>"
                   "</body></html>");
         server.page("/file", kPayload, headers + "Cache-Control: no-store\r\n");
         const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
@@ -230,9 +232,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, ask);
         QFETCH(QString, answer);
         PageServer server;
+        // The page asks once, on the first click that reaches it.
         server.page("/ask",
             "<html><head><title>ready</title></head><body style='margin:0'>"
-            "<div style='position:fixed;inset:0' onclick=\"document.title = 'asking'; "
+            "<div style='position:fixed;inset:0' onclick=\"if (document.title != 'ready') return; document.title = "
+            "'asking'; "
                 + ask + "\"></div></body></html>");
         QVERIFY(open());
         typeAddress(server.url("/ask"));

@@ -67,13 +67,18 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
     QTemporaryDir dir;
-    QList<QString> pages;
-    for (int i = 0; i < rounds; ++i) {
-        QFile f(dir.filePath(QStringLiteral("page%1.html").arg(i)));
+    // One untimed page per side first, then the timed ones: each side pays its first page (the
+    // view's renderer starting, the first layout) before it is measured.
+    const auto writePage = [&](const QString &name, const QString &title) {
+        QFile f(dir.filePath(name));
         f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("<html><head><title>Page %1</title></head><body>%1</body></html>").arg(i).toUtf8());
-        pages << QUrl::fromLocalFile(f.fileName()).toString();
-    }
+        f.write(QStringLiteral("<html><head><title>%1</title></head><body>%1</body></html>").arg(title).toUtf8());
+        return QUrl::fromLocalFile(f.fileName()).toString();
+    };
+    const QString warmUp = writePage(QStringLiteral("warm-up.html"), QStringLiteral("Warm-up"));
+    QList<QString> pages;
+    for (int i = 0; i < rounds; ++i)
+        pages << writePage(QStringLiteral("page%1.html").arg(i), QStringLiteral("Page %1").arg(i));
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -83,39 +88,56 @@ int main(int argc, char **argv)
     if (!browser.make(engine, "import Kelo.Apps.Browser\nBrowserAppView { width: 1000; height: 700; startUrl: \"\" }"))
         return 1;
     auto *model = browser.root->property("model").value<BrowserModel *>();
-    for (int i = 0; i < rounds; ++i) {
+    // The address typed into the window's field, then Return until the page has loaded: the time
+    // from Return, or -1.
+    const auto typed = [&](const QString &page, const QString &title) -> double {
         QQuickItem *field = findNamed(browser.root, QStringLiteral("addressField"));
         QTest::mouseClick(browser.window.get(), Qt::LeftButton, Qt::KeyboardModifiers(),
             field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
         QTest::keyClick(browser.window.get(), Qt::Key_A, Qt::ControlModifier);
-        for (QChar c : pages.at(i))
+        for (QChar c : page)
             QTest::keyClick(browser.window.get(), c.toLatin1());
-        const QString title = QStringLiteral("Page %1").arg(i);
         QElapsedTimer t;
         t.start();
         QTest::keyClick(browser.window.get(), Qt::Key_Return);
         if (!QTest::qWaitFor(
                 [&] { return !model->selected()->isLoading() && model->selected()->title() == title; }, 30000))
+            return -1;
+        return t.nsecsElapsed() / 1e6;
+    };
+    if (typed(warmUp, QStringLiteral("Warm-up")) < 0)
+        return 1;
+    for (int i = 0; i < rounds; ++i) {
+        const double ms = typed(pages.at(i), QStringLiteral("Page %1").arg(i));
+        if (ms < 0)
             return 1;
-        window << t.nsecsElapsed() / 1e6;
+        window << ms;
     }
 
     Scene plain;
     if (!plain.make(engine, "import QtWebEngine\nWebEngineView { width: 1000; height: 700 }"))
         return 1;
-    for (int i = 0; i < rounds; ++i) {
-        const QString title = QStringLiteral("Page %1").arg(i);
+    // The page set as the bare view's url, until it has loaded: the time from the setting, or -1.
+    const auto direct = [&](const QString &page, const QString &title) -> double {
         QElapsedTimer t;
         t.start();
-        plain.root->setProperty("url", QUrl(pages.at(i)));
+        plain.root->setProperty("url", QUrl(page));
         if (!QTest::qWaitFor(
                 [&] {
                     return !plain.root->property("loading").toBool()
                         && plain.root->property("title").toString() == title;
                 },
                 30000))
+            return -1;
+        return t.nsecsElapsed() / 1e6;
+    };
+    if (direct(warmUp, QStringLiteral("Warm-up")) < 0)
+        return 1;
+    for (int i = 0; i < rounds; ++i) {
+        const double ms = direct(pages.at(i), QStringLiteral("Page %1").arg(i));
+        if (ms < 0)
             return 1;
-        bare << t.nsecsElapsed() / 1e6;
+        bare << ms;
     }
 
     const double w = median(window), b = median(bare);

@@ -45,11 +45,15 @@ WebEngineView {
     onCertificateError: error => error.rejectCertificate()
     onFeaturePermissionRequested: (origin, feature) => grantFeaturePermission(origin, feature, false)
     onFullScreenRequested: request => request.accept()
-
-    Keys.onEscapePressed: event => {
+    // In its new place over the desktop the page keeps the keyboard.
+    onIsFullScreenChanged: {
         if (isFullScreen)
-            triggerWebAction(WebEngineView.ExitFullScreen);
-        else
-            event.accepted = false;
+            forceActiveFocus();
+    }
+    // The page would take Escape as one of its keys: in full screen it is the way out.
+    Shortcut {
+        sequence: "Escape"
+        enabled: web.isFullScreen
+        onActivated: web.triggerWebAction(WebEngineView.ExitFullScreen)
     }
 }

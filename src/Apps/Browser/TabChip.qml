@@ -7,6 +7,7 @@ import Kelo.Apps.Browser
 // or selection. A click anywhere outside the close button selects the tab.
 Item {
     id: chip
+    objectName: "tabChip"
     required property BrowserTab tab
     required property bool selected
     readonly property bool hovering: hover.hovered
@@ -18,6 +19,7 @@ Item {
     height: 26
 
     Rectangle {
+        objectName: "chipBackground"
         anchors.fill: parent
         radius: 8
         color: Tokens.withAlpha(Tokens.primary, chip.selected ? 0.14 : (chip.hovering ? 0.07 : 0))

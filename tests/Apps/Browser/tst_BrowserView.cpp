@@ -1,148 +1,18 @@
-#include "BookmarkStore.h"
-#include "BrowserModel.h"
-#include "BrowserTab.h"
-#include "FakeMenuPresenter.h"
+#include "BrowserViewFixture.h"
 #include "MenuActions.h"
 #include "PageServer.h"
-#include "SettingsStore.h"
-#include "TestHome.h"
 
-#include <QApplication>
-#include <QJsonArray>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
-namespace {
-
-void collect(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            out << child;
-        collect(child, name, out);
-    }
-}
-
-QMessageBox *shownDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-            return box;
-    return nullptr;
-}
-
-} // namespace
-
 // Browser windows on a local web server, under real keys and pointer.
-class TestBrowserView : public QObject
+class TestBrowserView : public BrowserViewFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> home;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<BookmarkStore> bookmarks;
-    std::unique_ptr<FakeMenuPresenter> menus;
-    std::unique_ptr<QQmlEngine> engine;
-    struct Window
-    {
-        std::unique_ptr<QQuickWindow> window;
-        QQuickItem *view = nullptr;
-    };
-    std::vector<Window> windows;
-
-    QQuickWindow *win(int i = 0) { return windows.at(i).window.get(); }
-    QQuickItem *view(int i = 0) { return windows.at(i).view; }
-    BrowserModel *model(int i = 0) { return view(i)->property("model").value<BrowserModel *>(); }
-    BrowserTab *tab(int i = 0) { return model(i)->selected(); }
-    QList<QQuickItem *> all(const QString &name, int i = 0)
-    {
-        QList<QQuickItem *> out;
-        collect(win(i)->contentItem(), name, out);
-        return out;
-    }
-    QQuickItem *item(const QString &name, int i = 0)
-    {
-        for (QQuickItem *found : all(name, i))
-            if (found->isVisible())
-                return found;
-        return nullptr;
-    }
-    QString text(const QString &name, int i = 0)
-    {
-        QQuickItem *found = item(name, i);
-        return found ? found->property("text").toString() : QStringLiteral("<none>");
-    }
-    QPoint centre(QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
-    void click(QQuickItem *i, int w = 0, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QVERIFY(i);
-        QTest::mouseClick(win(w), button, Qt::KeyboardModifiers(), centre(i));
-    }
-    void typeAddress(const QString &address, int w = 0)
-    {
-        QQuickItem *field = item("addressField", w);
-        QVERIFY(field);
-        win(w)->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(win(w)));
-        click(field, w);
-        QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClick(win(w), Qt::Key_A, Qt::ControlModifier);
-        for (QChar c : address)
-            QTest::keyClick(win(w), c.toLatin1());
-        QTest::keyClick(win(w), Qt::Key_Return);
-    }
-    bool open(const QString &startUrl = {})
-    {
-        if (!engine) {
-            engine = std::make_unique<QQmlEngine>();
-            engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        }
-        QQmlComponent component(engine.get());
-        component.setData(
-            QStringLiteral("import Kelo.Apps.Browser\nBrowserAppView { width: 900; height: 640; startUrl: \"%1\" }")
-                .arg(startUrl)
-                .toUtf8(),
-            QUrl());
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        if (!item) {
-            qWarning() << component.errorString();
-            return false;
-        }
-        Window w { std::make_unique<QQuickWindow>(), item };
-        w.window->resize(900, 640);
-        item->setParentItem(w.window->contentItem());
-        w.window->show();
-        windows.push_back(std::move(w));
-        return QTest::qWaitForWindowExposed(windows.back().window.get());
-    }
-
 private Q_SLOTS:
-    void init()
-    {
-        home = std::make_unique<TestHome>();
-        settings = std::make_unique<SettingsStore>(home->configHome() + "/keloos/defaults.json");
-        settings->setValue(BookmarkStore::kKey, QJsonArray());
-        bookmarks = std::make_unique<BookmarkStore>(*settings);
-        BookmarkStore::setInstance(bookmarks.get());
-        menus = std::make_unique<FakeMenuPresenter>();
-    }
-    void cleanup()
-    {
-        for (Window &w : windows)
-            delete w.view;
-        windows.clear();
-        BookmarkStore::setInstance(nullptr);
-        menus.reset();
-        bookmarks.reset();
-        settings.reset();
-        home.reset();
-    }
+    void init() { setUpHome(); }
+    void cleanup() { tearDownHome(); }
 
     void newWindowShowsTheStartPage()
     {

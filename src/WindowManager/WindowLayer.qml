@@ -15,19 +15,20 @@ Item {
 
     // The top window on screen (the highest of those drawn), lifted above the others through a
     // texture of its own, so that the glass kit's one copy of what lies beneath leaves it out and
-    // its glass blurs the lower windows over the wallpaper. Null when no window is drawn or the
-    // glass kit does not blur what lies beneath.
+    // its glass blurs the lower windows over the wallpaper. Only while it overlaps a lower window:
+    // over the wallpaper alone its glass needs no copy, and the window keeps its own drawing. Null
+    // when no window is lifted or the glass kit does not blur what lies beneath.
     readonly property Item topWindow: {
         if (!GlassBackdrop.blursBeneath)
             return null;
-        let top = null;
         const all = windowsHost.children;
+        const shown = [];
         for (let i = 0; i < all.length; ++i) {
-            const c = all[i];
-            if (c.windowId !== undefined && c.visible && (!top || c.stacking > top.stacking))
-                top = c;
+            if (all[i].windowId !== undefined && all[i].visible)
+                shown.push(all[i]);
         }
-        return top;
+        const i = ChromeGeometry.liftedWindow(shown.map(c => Qt.rect(c.x, c.y, c.width, c.height)), shown.map(c => c.stacking));
+        return i >= 0 ? shown[i] : null;
     }
     readonly property Item liftedSurface: topWindow ? topWindow.surface : null
 

@@ -11,6 +11,7 @@
 // whatever load the machine carries; the printed goals are those the desktop is held to.
 
 #include "FrameTiming.h"
+#include "GlassBackdrop.h"
 #include "KeloSystem.h"
 #include "RenderMode.h"
 #include "WindowManager.h"
@@ -163,6 +164,15 @@ int main(int argc, char **argv)
         shadowsInPieces(desktop.rootObject(), on);
         settle(1);
     };
+    // The ways the glass can keep what lies beneath from showing sharp: the top window lifted out
+    // of one copy of what lies beneath, which its glass blurs over the wallpaper (the desktop's
+    // own); the blur layer drawn opaque over the wallpaper's copy; or neither, the wallpaper alone.
+    enum Beneath { Copied, OpaqueBase, WallpaperOnly };
+    auto beneath = [&](Beneath way) {
+        GlassBackdrop::shared()->setBlursBeneath(way == Copied);
+        GlassBackdrop::shared()->setOpaqueBase(way == OpaqueBase);
+        settle(1);
+    };
     // One route alone on top of the others, to see what it brings.
     auto shadowsOnly = [&](bool on) {
         routes(true);
@@ -199,6 +209,24 @@ int main(int argc, char **argv)
     const Sample reducedWholeShadows = measure(&desktop, seconds, clock);
     print("desktop, reduced, whole shadows", reducedWholeShadows);
     routes(true);
+
+    beneath(OpaqueBase);
+    const Sample reducedOpaque = measure(&desktop, seconds, clock);
+    print("desktop, reduced, opaque blur base", reducedOpaque);
+    beneath(WallpaperOnly);
+    const Sample reducedWallpaperOnly = measure(&desktop, seconds, clock);
+    print("desktop, reduced, glass blurs wallpaper only", reducedWallpaperOnly);
+    RenderMode::shared()->setReduced(false);
+    settle(1);
+    beneath(OpaqueBase);
+    const Sample fullOpaque = measure(&desktop, seconds, clock);
+    print("desktop, full, opaque blur base", fullOpaque);
+    beneath(WallpaperOnly);
+    const Sample fullWallpaperOnly = measure(&desktop, seconds, clock);
+    print("desktop, full, glass blurs wallpaper only", fullWallpaperOnly);
+    beneath(Copied);
+    RenderMode::shared()->setReduced(true);
+    settle(1);
 
     // The paused desktop: nothing moves, so nothing should be drawn.
     sys.setWallpaperSpeed(0);
@@ -248,6 +276,12 @@ int main(int argc, char **argv)
         ratio(full.cpuPerFrameMs(), solid[0].cpuPerFrameMs()), ratio(full.cpuPerFrameMs(), bare[0].cpuPerFrameMs()));
     std::printf("  frames per wallpaper tick: full %.2f, reduced %.2f (exactly 1)\n", full.framesPerTick(),
         reduced.framesPerTick());
+    std::printf("  glass over lower windows, CPU/frame against the wallpaper alone: copy beneath %.2f× full, "
+                "%.2f× reduced; opaque base %.2f× full, %.2f× reduced\n",
+        ratio(full.cpuPerFrameMs(), fullWallpaperOnly.cpuPerFrameMs()),
+        ratio(reduced.cpuPerFrameMs(), reducedWallpaperOnly.cpuPerFrameMs()),
+        ratio(fullOpaque.cpuPerFrameMs(), fullWallpaperOnly.cpuPerFrameMs()),
+        ratio(reducedOpaque.cpuPerFrameMs(), reducedWallpaperOnly.cpuPerFrameMs()));
     std::printf("  frames rendered while paused: %d (none)\n", paused.frames);
     return 0;
 }

@@ -47,10 +47,61 @@ void GlassBackdrop::setTexel(QSizeF texel)
     emit texelChanged();
 }
 
+void GlassBackdrop::setBeneath(QQuickItem *item)
+{
+    if (m_beneath == item)
+        return;
+    m_beneath = item;
+    emit beneathChanged();
+}
+
+void GlassBackdrop::setLifted(QQuickItem *item)
+{
+    if (m_lifted == item)
+        return;
+    m_lifted = item;
+    emit liftedChanged();
+}
+
+void GlassBackdrop::setBeneathTexture(QQuickItem *item)
+{
+    if (m_beneathTexture == item)
+        return;
+    m_beneathTexture = item;
+    emit beneathTextureChanged();
+}
+
+void GlassBackdrop::setBlursBeneath(bool on)
+{
+    if (m_blursBeneath == on)
+        return;
+    m_blursBeneath = on;
+    emit blursBeneathChanged();
+}
+
+void GlassBackdrop::setOpaqueBase(bool on)
+{
+    if (m_opaqueBase == on)
+        return;
+    m_opaqueBase = on;
+    emit opaqueBaseChanged();
+}
+
+bool GlassBackdrop::inside(const QQuickItem *item, const QQuickItem *lifted)
+{
+    if (!lifted)
+        return false;
+    for (const QQuickItem *p = item; p; p = p->parentItem())
+        if (p == lifted)
+            return true;
+    return false;
+}
+
 BackdropRect::BackdropRect(QObject *parent)
     : QObject(parent)
 {
     connect(GlassBackdrop::shared(), &GlassBackdrop::areaChanged, this, &BackdropRect::measure);
+    connect(GlassBackdrop::shared(), &GlassBackdrop::liftedChanged, this, &BackdropRect::measure);
 }
 
 void BackdropRect::setTarget(QQuickItem *item)
@@ -102,5 +153,12 @@ void BackdropRect::measure()
     if (r != m_rect) {
         m_rect = r;
         emit rectChanged();
+    }
+    // A walk up the surface's ancestors, a dozen or so, once a frame: the lifted item changes
+    // without the surface being told.
+    const bool sees = GlassBackdrop::inside(m_target, GlassBackdrop::shared()->lifted());
+    if (sees != m_seesBeneath) {
+        m_seesBeneath = sees;
+        emit seesBeneathChanged();
     }
 }

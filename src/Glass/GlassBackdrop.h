@@ -13,6 +13,15 @@ class QJSEngine;
 // one BackdropLayer at the root turns it into the shared, down-sampled, blurred texture that every
 // glass surface samples in its own shader. Until a source is registered, the layer shows a static
 // gradient of the current palette and blurs that.
+//
+// What else lies beneath: the window layer registers the item holding its windows as `beneath`
+// and, as `lifted`, the one item inside it that it draws above the rest through a texture of its
+// own (the top window). Hidden from `beneath` that way, the lifted item is left out of the one
+// down-sampled copy it takes of `beneath` (`beneathTexture`, at the size of the wallpaper's copy
+// and over the same area), so the surfaces inside it can blur what
+// lies under them (the lower windows over the wallpaper) without seeing themselves. Every other
+// surface blurs the wallpaper alone. `opaqueBase` draws the blur layer opaque instead, hiding what
+// lies beneath rather than blurring it (a cheaper look, kept for the bench to compare).
 class GlassBackdrop : public QObject
 {
     Q_OBJECT
@@ -24,6 +33,13 @@ class GlassBackdrop : public QObject
     Q_PROPERTY(QQuickItem *area READ area WRITE setArea NOTIFY areaChanged)
     // One texel of the shared texture in texture coordinates, for the surfaces' blur kernel.
     Q_PROPERTY(QSizeF texel READ texel WRITE setTexel NOTIFY texelChanged)
+    Q_PROPERTY(QQuickItem *beneath READ beneath WRITE setBeneath NOTIFY beneathChanged)
+    Q_PROPERTY(QQuickItem *lifted READ lifted WRITE setLifted NOTIFY liftedChanged)
+    // The down-sampled copy of `beneath`; null while nothing is lifted.
+    Q_PROPERTY(QQuickItem *beneathTexture READ beneathTexture WRITE setBeneathTexture NOTIFY beneathTextureChanged)
+    // Whether the window layer lifts its top window so that its glass blurs the windows beneath.
+    Q_PROPERTY(bool blursBeneath READ blursBeneath WRITE setBlursBeneath NOTIFY blursBeneathChanged)
+    Q_PROPERTY(bool opaqueBase READ opaqueBase WRITE setOpaqueBase NOTIFY opaqueBaseChanged)
 public:
     static GlassBackdrop *shared();
     static GlassBackdrop *create(QQmlEngine *, QJSEngine *);
@@ -36,8 +52,26 @@ public:
     void setArea(QQuickItem *item);
     QSizeF texel() const { return m_texel; }
     void setTexel(QSizeF texel);
+    QQuickItem *beneath() const { return m_beneath; }
+    void setBeneath(QQuickItem *item);
+    QQuickItem *lifted() const { return m_lifted; }
+    void setLifted(QQuickItem *item);
+    QQuickItem *beneathTexture() const { return m_beneathTexture; }
+    void setBeneathTexture(QQuickItem *item);
+    bool blursBeneath() const { return m_blursBeneath; }
+    void setBlursBeneath(bool on);
+    bool opaqueBase() const { return m_opaqueBase; }
+    void setOpaqueBase(bool on);
+
+    // Whether a surface drawn by `item` blurs the copy of `beneath`: it lies inside `lifted`.
+    static bool inside(const QQuickItem *item, const QQuickItem *lifted);
 
 signals:
+    void beneathChanged();
+    void liftedChanged();
+    void beneathTextureChanged();
+    void blursBeneathChanged();
+    void opaqueBaseChanged();
     void texelChanged();
     void sourceChanged();
     void textureChanged();
@@ -47,8 +81,10 @@ private:
     explicit GlassBackdrop(QObject *parent = nullptr)
         : QObject(parent)
     { }
-    QPointer<QQuickItem> m_source, m_texture, m_area;
+    QPointer<QQuickItem> m_source, m_texture, m_area, m_beneath, m_lifted, m_beneathTexture;
     QSizeF m_texel { 1.0 / 180, 1.0 / 112 };
+    bool m_blursBeneath = true;
+    bool m_opaqueBase = false;
 };
 
 // The part of the backdrop under an item, as fractions of the backdrop's area (x, y, w, h), kept
@@ -60,12 +96,15 @@ class BackdropRect : public QObject
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(QRectF rect READ rect NOTIFY rectChanged)
+    // The target lies inside GlassBackdrop.lifted, so its glass blurs the copy of what lies beneath.
+    Q_PROPERTY(bool seesBeneath READ seesBeneath NOTIFY seesBeneathChanged)
 public:
     explicit BackdropRect(QObject *parent = nullptr);
 
     QQuickItem *target() const { return m_target; }
     void setTarget(QQuickItem *item);
     QRectF rect() const { return m_rect; }
+    bool seesBeneath() const { return m_seesBeneath; }
 
     // Also callable directly (tests, or a caller that has just moved the item).
     Q_INVOKABLE void measure();
@@ -77,6 +116,7 @@ public:
 signals:
     void targetChanged();
     void rectChanged();
+    void seesBeneathChanged();
 
 private:
     void attachWindow();
@@ -85,4 +125,5 @@ private:
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_frame;
     QRectF m_rect { 0, 0, 1, 1 };
+    bool m_seesBeneath = false;
 };

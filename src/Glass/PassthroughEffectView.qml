@@ -27,6 +27,13 @@ ShaderEffect {
     property point glowCenter: Qt.point(0, 0)
     property real glowRadius: 0
     property var backdrop: GlassBackdrop.texture
+    // What lies beneath over the wallpaper, for the surfaces of the lifted item only: every other
+    // surface is drawn into that copy or over the lifted item, and must not sample it (it is given
+    // the wallpaper's copy instead, which its shader leaves unread, rather than no texture at all).
+    readonly property bool seesBeneath: where.seesBeneath && GlassBackdrop.beneathTexture !== null
+    readonly property real hasBeneath: seesBeneath ? 1 : 0
+    property var beneath: seesBeneath ? GlassBackdrop.beneathTexture : GlassBackdrop.texture
+    readonly property real opaqueBase: GlassBackdrop.opaqueBase ? 1 : 0
     readonly property size backdropTexel: GlassBackdrop.texel
 
     BackdropRect {

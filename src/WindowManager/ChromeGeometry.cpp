@@ -33,6 +33,19 @@ QPointF minimizedOrigin(const QSizeF &frame, const QSizeF &desktop)
     return { desktop.width() * 0.5 - frame.width() * 0.5, desktop.height() - frame.height() };
 }
 
+int liftedWindow(const QList<QRectF> &frames, const QList<double> &stacking)
+{
+    const qsizetype n = std::min(frames.size(), stacking.size());
+    int top = -1;
+    for (qsizetype i = 0; i < n; ++i)
+        if (top < 0 || stacking[i] > stacking[top])
+            top = int(i);
+    for (qsizetype i = 0; top >= 0 && i < n; ++i)
+        if (i != top && frames[i].intersects(frames[top]))
+            return top;
+    return -1;
+}
+
 Hairline hairline(double points, double opacity, double devicePixelRatio)
 {
     const double pixel = 1.0 / std::max(1.0, devicePixelRatio);
@@ -105,4 +118,15 @@ bool CircleMask::contains(const QPointF &p) const
     const double r = m_diameter / 2;
     const double dx = p.x() - r, dy = p.y() - r;
     return dx * dx + dy * dy <= r * r;
+}
+
+int ChromeRules::liftedWindow(const QVariantList &frames, const QVariantList &stacking) const
+{
+    QList<QRectF> rects;
+    QList<double> z;
+    for (const QVariant &f : frames)
+        rects << f.toRectF();
+    for (const QVariant &v : stacking)
+        z << v.toDouble();
+    return ChromeGeometry::liftedWindow(rects, z);
 }

@@ -40,6 +40,11 @@ struct Hairline
 };
 Hairline hairline(double points, double opacity, double devicePixelRatio);
 
+// Which of the windows drawn (their frames as drawn and stacking values) the window layer lifts
+// above the others so that its glass can blur them: the highest, while it overlaps another;
+// else none (-1). Frames that only touch do not overlap.
+int liftedWindow(const QList<QRectF> &frames, const QList<double> &stacking);
+
 } // namespace ChromeGeometry
 
 class ChromeRules : public QObject
@@ -65,6 +70,8 @@ public:
     {
         return ChromeGeometry::hairline(points, opacity, devicePixelRatio).opacity;
     }
+    // frames: rects; stacking: numbers, one per frame.
+    Q_INVOKABLE int liftedWindow(const QVariantList &frames, const QVariantList &stacking) const;
     // The folders the placeholder app views start in when a window has no payload.
     Q_INVOKABLE QUrl desktopFolder() const;
     Q_INVOKABLE QUrl homeFolder() const;

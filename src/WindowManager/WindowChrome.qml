@@ -21,6 +21,10 @@ FocusScope {
     property Component contentComponent: null
     // Software GL: no per-window layer, a plain rectangular clip, no desaturation.
     property bool reducedEffects: RenderMode.reduced
+    // The window layer draws this window's glass and content above the others through a texture
+    // of its own (see WindowLayer), which then takes the place of the window's own layer.
+    property bool lifted: false
+    readonly property real saturation: focused || reducedEffects ? 1 : 0.85
 
     // The exit animation has finished: the row may go.
     signal departed
@@ -29,6 +33,9 @@ FocusScope {
     readonly property alias content: content
     readonly property alias handles: handles
     readonly property alias surface: surface
+    // What a lifted copy of the window repeats of its placement: minimising and entering.
+    readonly property alias shrinkItem: shrink
+    readonly property alias appearItem: appear
     readonly property point minimizedAt: ChromeGeometry.minimizedOrigin(Qt.size(frame.width, frame.height), WindowManager.desktopSize)
     readonly property bool animate: WindowManager.transaction.animated
     readonly property var ease: Motion.easeFor(WindowManager.transaction)
@@ -194,10 +201,10 @@ FocusScope {
                 id: surface
                 anchors.fill: parent
                 readonly property real radius: chrome.tiling === Tiling.Maximized ? 14 : 18
-                layer.enabled: !chrome.reducedEffects
+                layer.enabled: !chrome.reducedEffects && !chrome.lifted
                 layer.effect: ShaderEffect {
                     property real radius: surface.radius
-                    property real saturation: chrome.focused ? 1 : 0.85
+                    property real saturation: chrome.saturation
                     property size size: Qt.size(surface.width, surface.height)
                     fragmentShader: "qrc:/qt/qml/Kelo/WindowManager/shaders/window.frag.qsb"
                 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Glass
 import Kelo.WindowManager
 
 // The windows of the desktop and, above them, the snap preview of a title-bar drag.
@@ -11,6 +12,25 @@ Item {
     // properties payload (url) and windowId (string). Given by the desktop root, so that no window view
     // imports an app; read once per window, when its view is made.
     property var contentFor: ({})
+
+    // The top window on screen (the highest of those drawn), lifted above the others through a
+    // texture of its own, so that the glass kit's one copy of what lies beneath leaves it out and
+    // its glass blurs the lower windows over the wallpaper. Only while it overlaps a lower window:
+    // over the wallpaper alone its glass needs no copy, and the window keeps its own drawing. Null
+    // when no window is lifted or the glass kit does not blur what lies beneath.
+    readonly property Item topWindow: {
+        if (!GlassBackdrop.blursBeneath)
+            return null;
+        const all = windowsHost.children;
+        const shown = [];
+        for (let i = 0; i < all.length; ++i) {
+            if (all[i].windowId !== undefined && all[i].visible)
+                shown.push(all[i]);
+        }
+        const i = ChromeGeometry.liftedWindow(shown.map(c => Qt.rect(c.x, c.y, c.width, c.height)), shown.map(c => c.stacking));
+        return i >= 0 ? shown[i] : null;
+    }
+    readonly property Item liftedSurface: topWindow ? topWindow.surface : null
 
     WindowLayerModel {
         id: rows
@@ -26,6 +46,7 @@ Item {
         Repeater {
             model: rows
             delegate: WindowChrome {
+                id: windowView
                 windowId: model.id
                 kind: model.kind
                 frame: model.frame
@@ -36,9 +57,89 @@ Item {
                 focused: model.isFocused
                 closing: model.closing
                 contentComponent: windowLayer.contentFor[model.kind] ?? null
+                lifted: windowLayer.topWindow === windowView
                 onDeparted: rows.releaseClosed(windowId)
             }
         }
+    }
+
+    // The lifted window: its glass and content, hidden where they stand and drawn here with the
+    // rounding and desaturation of its own layer, placed, shrunk and faded as it is. Its shadow,
+    // handles and input stay with the window, which stays the top of the windows beneath.
+    Item {
+        id: lift
+        readonly property Item chrome: windowLayer.topWindow
+        visible: chrome !== null
+        x: chrome ? chrome.x : 0
+        y: chrome ? chrome.y : 0
+        width: chrome ? chrome.width : 0
+        height: chrome ? chrome.height : 0
+        opacity: chrome ? chrome.shrinkItem.opacity : 1
+        transform: Scale {
+            origin.x: lift.width / 2
+            origin.y: lift.height
+            xScale: lift.chrome ? lift.chrome.shrinkItem.factor : 1
+            yScale: xScale
+        }
+
+        ShaderEffectSource {
+            id: liftedTexture
+            objectName: "liftedTexture"
+            sourceItem: windowLayer.liftedSurface
+            hideSource: true
+            live: true
+            visible: false
+        }
+        SingleFrameTexture {
+            target: liftedTexture
+        }
+
+        ShaderEffect {
+            anchors.fill: parent
+            transformOrigin: Item.Center
+            scale: lift.chrome ? lift.chrome.appearItem.scale : 1
+            opacity: lift.chrome ? lift.chrome.appearItem.opacity : 1
+            property var source: liftedTexture
+            property real radius: lift.chrome ? lift.chrome.surface.radius : 0
+            property real saturation: lift.chrome ? lift.chrome.saturation : 1
+            property size size: Qt.size(width, height)
+            fragmentShader: "qrc:/qt/qml/Kelo/WindowManager/shaders/window.frag.qsb"
+        }
+    }
+
+    // The glass kit's one copy of what lies beneath the lifted window: the windows host, the lifted
+    // window hidden from it, down-sampled like the wallpaper's copy and over the same area, so that
+    // the lifted window's glass finds both at the same place and blurs them alike. Transparent
+    // where no window lies; taken only while a window is lifted. It stands after the windows and
+    // the lifted copy so that it outlives every item that samples it when the layer is torn down.
+    ShaderEffectSource {
+        id: beneathCopy
+        objectName: "beneathCopy"
+        readonly property size texel: GlassBackdrop.texel
+        visible: false
+        sourceItem: windowLayer.liftedSurface ? windowsHost : null
+        textureSize: Qt.size(Math.max(1, Math.round(1 / texel.width)), Math.max(1, Math.round(1 / texel.height)))
+        live: true
+        smooth: true
+    }
+    SingleFrameTexture {
+        target: beneathCopy
+    }
+
+    Binding {
+        target: GlassBackdrop
+        property: "beneath"
+        value: windowsHost
+    }
+    Binding {
+        target: GlassBackdrop
+        property: "lifted"
+        value: windowLayer.liftedSurface
+    }
+    Binding {
+        target: GlassBackdrop
+        property: "beneathTexture"
+        value: windowLayer.liftedSurface ? beneathCopy : null
     }
 
     SnapPreview {

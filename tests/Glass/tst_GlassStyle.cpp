@@ -1,4 +1,5 @@
 #include "EmblemPainter.h"
+#include "GlassBackdrop.h"
 #include "GlassImages.h"
 #include "GlassStyle.h"
 #include "Glyphs.h"
@@ -7,6 +8,7 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
@@ -19,6 +21,42 @@ class TestGlassStyle : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A surface blurs the copy of what lies beneath only when it stands inside the lifted item:
+    // every other surface is drawn into that copy, or over the lifted item, and must not sample it.
+    void surfaceSeesBeneathOnlyInsideTheLiftedItem_data()
+    {
+        QTest::addColumn<QString>("lifted");
+        QTest::addColumn<bool>("sees");
+        QTest::newRow("nothing lifted") << "" << false;
+        QTest::newRow("its window is lifted") << "window" << true;
+        QTest::newRow("the surface itself is lifted") << "surface" << true;
+        QTest::newRow("another window is lifted") << "other" << false;
+        QTest::newRow("a part inside the surface is lifted") << "inner" << false;
+    }
+    void surfaceSeesBeneathOnlyInsideTheLiftedItem()
+    {
+        QFETCH(QString, lifted);
+        QFETCH(bool, sees);
+        QQuickItem host, window, other, surface, inner;
+        window.setParentItem(&host);
+        other.setParentItem(&host);
+        surface.setParentItem(&window);
+        inner.setParentItem(&surface);
+        const QHash<QString, QQuickItem *> items { { "window", &window }, { "other", &other }, { "surface", &surface },
+            { "inner", &inner } };
+        GlassBackdrop *backdrop = GlassBackdrop::shared();
+        backdrop->setLifted(nullptr);
+        BackdropRect rect;
+        rect.setTarget(&surface);
+        QVERIFY(!rect.seesBeneath());
+        backdrop->setLifted(items.value(lifted));
+        QCOMPARE(rect.seesBeneath(), sees);
+        QCOMPARE(GlassBackdrop::inside(&surface, items.value(lifted)), sees);
+        // And it stops as soon as nothing is lifted.
+        backdrop->setLifted(nullptr);
+        QVERIFY(!rect.seesBeneath());
+    }
+
     void materialAndTintByThemeAndRole_data()
     {
         QTest::addColumn<int>("theme");

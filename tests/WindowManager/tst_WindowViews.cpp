@@ -244,23 +244,63 @@ private Q_SLOTS:
         QVERIFY(qAbs(line.opacity - drawnOpacity) < 1e-12);
     }
 
+    // The window the layer lifts so that its glass blurs the windows beneath: the highest drawn,
+    // while it overlaps another.
+    void liftedWindowIsTheTopOneOverAnother_data()
+    {
+        QTest::addColumn<QList<QRectF>>("frames");
+        QTest::addColumn<QList<double>>("stacking");
+        QTest::addColumn<int>("lifted");
+        QTest::newRow("no window") << QList<QRectF> {} << QList<double> {} << -1;
+        QTest::newRow("one window") << QList<QRectF> { QRectF(0, 0, 100, 100) } << QList<double> { 1 } << -1;
+        QTest::newRow("the top one overlaps")
+            << QList<QRectF> { QRectF(50, 50, 100, 100), QRectF(0, 0, 100, 100) } << QList<double> { 3, 2 } << 0;
+        QTest::newRow("apart") << QList<QRectF> { QRectF(0, 0, 100, 100), QRectF(200, 0, 100, 100) }
+                               << QList<double> { 1, 2 } << -1;
+        QTest::newRow("edges touching") << QList<QRectF> { QRectF(0, 0, 100, 100), QRectF(100, 0, 100, 100) }
+                                        << QList<double> { 1, 2 } << -1;
+        QTest::newRow("two lower ones overlap, the top one is apart")
+            << QList<QRectF> { QRectF(0, 0, 100, 100), QRectF(50, 0, 100, 100), QRectF(400, 0, 100, 100) }
+            << QList<double> { 1, 2, 3 } << -1;
+        QTest::newRow("the top one over the lowest of three")
+            << QList<QRectF> { QRectF(0, 0, 100, 100), QRectF(400, 0, 100, 100), QRectF(90, 90, 100, 100) }
+            << QList<double> { 1, 2, 5 } << 2;
+    }
+    void liftedWindowIsTheTopOneOverAnother()
+    {
+        QFETCH(QList<QRectF>, frames);
+        QFETCH(QList<double>, stacking);
+        QFETCH(int, lifted);
+        QCOMPARE(ChromeGeometry::liftedWindow(frames, stacking), lifted);
+    }
+
     void trafficLights_data()
     {
         QTest::addColumn<QString>("light");
         QTest::addColumn<QPoint>("offset"); // from the light's centre
         QTest::addColumn<QString>("effect");
-        QTest::newRow("close") << "closeLight" << QPoint(0, 0) << "closed";
-        QTest::newRow("minimise") << "minimizeLight" << QPoint(0, 0) << "minimised";
-        QTest::newRow("zoom") << "zoomLight" << QPoint(0, 0) << "maximised";
-        QTest::newRow("corner of the close light's square") << "closeLight" << QPoint(6, 6) << "nothing";
+        // The window stands over a lower one, so that the layer lifts it: it is then drawn through
+        // a texture of its own, and still takes every click where it is drawn.
+        QTest::addColumn<bool>("overLower");
+        QTest::newRow("close") << "closeLight" << QPoint(0, 0) << "closed" << false;
+        QTest::newRow("minimise") << "minimizeLight" << QPoint(0, 0) << "minimised" << false;
+        QTest::newRow("zoom") << "zoomLight" << QPoint(0, 0) << "maximised" << false;
+        QTest::newRow("corner of the close light's square") << "closeLight" << QPoint(6, 6) << "nothing" << false;
+        QTest::newRow("close, lifted") << "closeLight" << QPoint(0, 0) << "closed" << true;
+        QTest::newRow("minimise, lifted") << "minimizeLight" << QPoint(0, 0) << "minimised" << true;
+        QTest::newRow("zoom, lifted") << "zoomLight" << QPoint(0, 0) << "maximised" << true;
     }
     void trafficLights()
     {
         QFETCH(QString, light);
         QFETCH(QPoint, offset);
         QFETCH(QString, effect);
-        QUuid id;
+        QFETCH(bool, overLower);
+        QUuid lower, id;
+        if (overLower)
+            QVERIFY(openAt(KeloAppKind::Files, QRectF(100, 50, 600, 400), &lower));
         QQuickItem *chrome = openAt(KeloAppKind::Files, QRectF(200, 100, 900, 600), &id);
+        QCOMPARE(layer()->property("topWindow").value<QQuickItem *>(), overLower ? chrome : nullptr);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(findNamed(chrome, light)) + offset);
         if (effect == "closed") {
             QVERIFY(!wm().index(id));

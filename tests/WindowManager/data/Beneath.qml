@@ -1,0 +1,82 @@
+import QtQuick
+import Kelo.Core
+import Kelo.Glass
+import Kelo.WindowManager
+
+// The window layer over a wallpaper of two flat colours with one sharp vertical edge, with the
+// glass kit's shared blur taken from it as on the desktop. Files windows show vertical stripes of
+// the same two colours, 160 points wide, from their content's left edge; the other kinds show
+// nothing, so that their glass is what a screenshot shows.
+Item {
+    id: root
+    width: 1440
+    height: 900
+    property alias windowLayer: layer
+    property real wallpaperEdge: 1316
+    readonly property color leftColour: "#ffff00"
+    readonly property color rightColour: "#0000ff"
+
+    component StandIn: Item {
+        required property url payload
+        required property string windowId
+    }
+
+    Item {
+        id: wallpaper
+        anchors.fill: parent
+        Rectangle {
+            width: root.wallpaperEdge
+            height: parent.height
+            color: root.leftColour
+        }
+        Rectangle {
+            x: root.wallpaperEdge
+            width: parent.width - x
+            height: parent.height
+            color: root.rightColour
+        }
+    }
+
+    BackdropLayer {
+        anchors.fill: parent
+        z: -1
+    }
+    Binding {
+        target: GlassBackdrop
+        property: "source"
+        value: wallpaper
+    }
+
+    WindowLayer {
+        id: layer
+        anchors.fill: parent
+        contentFor: ({
+                [KeloAppKind.Files]: stripes,
+                [KeloAppKind.Notes]: standIn,
+                [KeloAppKind.Terminal]: standIn
+            })
+    }
+
+    Component {
+        id: stripes
+        StandIn {
+            clip: true
+            Row {
+                Repeater {
+                    model: 12
+                    Rectangle {
+                        required property int index
+                        width: 160
+                        height: 1000
+                        color: index % 2 ? root.rightColour : root.leftColour
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: standIn
+        StandIn {
+        }
+    }
+}

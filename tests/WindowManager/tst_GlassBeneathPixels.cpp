@@ -1,0 +1,152 @@
+#include "KeloSystem.h"
+#include "RenderMode.h"
+#include "WindowLayerScene.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <cmath>
+
+// What a window's glass shows of a lower window, as it reaches the screen: a lower window of
+// flat colour stripes shows through the glass of the window above it no more sharply than the blur
+// layer lets through, and the rest of its contrast is spread as wide as the shared blur spreads a
+// sharp edge of the wallpaper, measured in the same screenshot.
+class TestGlassBeneathPixels : public WindowLayerScene
+{
+    Q_OBJECT
+
+    // Rec. 709 luma, 0–255: the unfocused windows' desaturation keeps it.
+    static double luma(QRgb c) { return 0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c); }
+    // Mean luma of a column over the rows measured.
+    static double level(const QImage &img, int x)
+    {
+        double sum = 0;
+        for (int y = kTop; y <= kBottom; ++y)
+            sum += luma(img.pixel(x, y));
+        return sum / (kBottom - kTop + 1);
+    }
+    static double levelAt(const QImage &img, int x, int top, int bottom)
+    {
+        double sum = 0;
+        for (int y = top; y <= bottom; ++y)
+            sum += luma(img.pixel(x, y));
+        return sum / (bottom - top + 1);
+    }
+
+    // Rows through the middle of both windows, clear of title bars and sheens.
+    static constexpr int kTop = 500, kBottom = 560;
+
+    // A step seen across columns edge - 64 … edge + 64: the part of it that stays sharp (the jump
+    // between the two columns at the edge, less the smooth slope around them), and the part spread
+    // out (the rest, from plateau to plateau) with the width over which it goes from 10 % to 90 %.
+    struct Step
+    {
+        double sharp = 0, spread = 0, width = 0;
+    };
+    static Step step(const QImage &img, int edge)
+    {
+        const int reach = 64;
+        QVector<double> p;
+        for (int x = edge - reach; x <= edge + reach; ++x)
+            p << level(img, x);
+        const int e = reach; // index of the first column past the edge
+        Step s;
+        s.sharp = (p[e] - p[e - 1]) - 0.5 * ((p[e - 1] - p[e - 2]) + (p[e + 1] - p[e]));
+        for (int i = e; i < p.size(); ++i)
+            p[i] -= s.sharp;
+        double lo = 0, hi = 0;
+        for (int i = 0; i < 8; ++i) {
+            lo += p[i] / 8;
+            hi += p[p.size() - 1 - i] / 8;
+        }
+        s.spread = hi - lo;
+        if (std::abs(s.spread) < 1e-6)
+            return s;
+        // The first columns at which the smooth part has come 10 % and 90 % of its way,
+        // interpolated between columns.
+        auto crossing = [&](double f) {
+            for (int i = 1; i < p.size(); ++i) {
+                const double a = (p[i - 1] - lo) / s.spread, b = (p[i] - lo) / s.spread;
+                if (a < f && b >= f)
+                    return i - 1 + (f - a) / (b - a);
+            }
+            return double(p.size());
+        };
+        s.width = crossing(0.9) - crossing(0.1);
+        return s;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        showScene(QStringLiteral("Beneath.qml"));
+        QCOMPARE(view->devicePixelRatio(), 1.0);
+    }
+    void cleanup()
+    {
+        closeAllWindows();
+        RenderMode::shared()->setReduced(false);
+    }
+    void cleanupTestCase() { hideScene(); }
+
+    void lowerWindowShowsBlurred_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<int>("theme");
+        QTest::newRow("full effects, dark") << false << int(GlassTheme::Dark);
+        QTest::newRow("full effects, clear") << false << int(GlassTheme::Clear);
+        QTest::newRow("full effects, frosted") << false << int(GlassTheme::Frosted);
+        QTest::newRow("reduced effects, dark") << true << int(GlassTheme::Dark);
+        QTest::newRow("reduced effects, clear") << true << int(GlassTheme::Clear);
+    }
+    void lowerWindowShowsBlurred()
+    {
+        QFETCH(bool, reduced);
+        QFETCH(int, theme);
+        KeloSystem::shared().setTheme(GlassTheme::Value(theme));
+        KeloSystem::shared().setBlurIntensity(0.85);
+        RenderMode::shared()->setReduced(reduced);
+
+        // Over the wallpaper's edge alone, a window whose glass shows how the shared blur spreads
+        // it; then the striped window, and over it the top window.
+        QUuid reference, striped, top;
+        QVERIFY(openAt(KeloAppKind::Terminal, QRectF(1200, 100, 220, 500), &reference));
+        QVERIFY(openAt(KeloAppKind::Files, QRectF(100, 150, 900, 500), &striped));
+        QVERIFY(openAt(KeloAppKind::Notes, QRectF(500, 300, 640, 400), &top));
+
+        const QImage img = view->grabWindow().convertToFormat(QImage::Format_RGB32);
+        // The stripes' step from blue to yellow at x = 420, in the open, and at x = 740 under the
+        // top window's glass; the wallpaper's step at its edge in the open (below the reference
+        // window) and under the reference window's glass.
+        const double stripes = level(img, 430) - level(img, 410);
+        const double wallpaper = levelAt(img, 1326, 720, 760) - levelAt(img, 1306, 720, 760);
+        QVERIFY2(stripes > 150, qPrintable(QStringLiteral("stripes' contrast %1").arg(stripes)));
+        QVERIFY2(wallpaper < -150, qPrintable(QStringLiteral("wallpaper's contrast %1").arg(wallpaper)));
+        const Step through = step(img, 740);
+        const Step edge = step(img, 1316);
+        const double sharp = through.sharp / stripes, rest = through.spread / stripes;
+        const double edgeSharp = edge.sharp / wallpaper, edgeRest = edge.spread / wallpaper;
+        qInfo("under the glass: sharp %.3f, spread %.3f over %.1f px; the wallpaper's edge: sharp %.3f, spread %.3f "
+              "over %.1f px",
+            sharp, rest, through.width, edgeSharp, edgeRest, edge.width);
+
+        // What lies beneath comes through the blur layer at 0.3 + 0.7 × 0.85 = 0.895 and sharp only
+        // where it is not covered: at most 0.105 of its contrast.
+        QVERIFY2(sharp <= 0.105 + 0.02, qPrintable(QStringLiteral("the step keeps %1 of its contrast").arg(sharp)));
+        // The lower window is blurred into the glass, not left out of it: its contrast comes
+        // through the blur as the wallpaper's does through the same glass.
+        QVERIFY2(rest >= 0.8 * edgeRest,
+            qPrintable(QStringLiteral("spread part %1 of the contrast, the wallpaper's %2").arg(rest).arg(edgeRest)));
+        // And at least as wide as the shared blur spreads the wallpaper's edge (half a pixel for
+        // the interpolation between columns).
+        QVERIFY2(through.width >= edge.width - 0.5,
+            qPrintable(QStringLiteral("spread over %1 px, the wallpaper's edge over %2 px")
+                           .arg(through.width)
+                           .arg(edge.width)));
+    }
+};
+
+QTEST_MAIN(TestGlassBeneathPixels)
+#include "tst_GlassBeneathPixels.moc"

@@ -636,7 +636,8 @@ void IndexWorker::childSeen(quint32 folder, const char *name, const struct stat 
 
 void IndexWorker::step()
 {
-    m_stepQueued = false;
+    // m_stepQueued stays set until the chunk ends: a folder met on the way queues no step of its
+    // own, which would go ahead of the queries asked during this chunk and make them wait two.
     QElapsedTimer timer;
     timer.start();
     int sinceCheck = 0;
@@ -658,15 +659,24 @@ void IndexWorker::step()
         if (::fstatat(::dirfd(m_dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         childSeen(m_current, name, st);
-        if (++sinceCheck == 64) {
-            sinceCheck = 0;
-            if (timer.nsecsElapsed() > kChunkNs) {
-                touched();
-                scheduleStep();
-                return;
-            }
+        bool chunkFull;
+        if (m_options.chunkNames > 0) {
+            chunkFull = ++sinceCheck == m_options.chunkNames;
+        } else {
+            chunkFull = ++sinceCheck == 64 && timer.nsecsElapsed() > kChunkNs;
+            if (sinceCheck == 64)
+                sinceCheck = 0;
+        }
+        if (chunkFull) {
+            touched();
+            if (m_options.chunkEnded)
+                m_options.chunkEnded();
+            m_stepQueued = false;
+            scheduleStep();
+            return;
         }
     }
+    m_stepQueued = false;
     if (any) {
         // Growing the arenas left freed blocks behind in the heap: give their pages back.
         ::malloc_trim(0);
@@ -706,6 +716,8 @@ void IndexWorker::rescanTree()
 
 void IndexWorker::readEvents()
 {
+    if (m_options.beforeReadingEvents)
+        m_options.beforeReadingEvents();
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(m_inotify, buffer, sizeof buffer);

@@ -244,7 +244,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         const QStringList stems { QStringLiteral("r"), QStringLiteral("Report"), QStringLiteral("été"),
-            QStringLiteral("notes de réunion"), QStringLiteral("e"), QStringLiteral("zzzzzzzzzzzzzzzzzzzzzzzzzzzz") };
+            QStringLiteral("notes de réunion"), QStringLiteral("e"), QStringLiteral("zzzzzzzzzzzzzzzzzzzzzzzzzzzz"),
+            // Longer than the scan's stride, the literal in it again and again: one answer each.
+            QStringLiteral("report 17 ").repeated(20), QStringLiteral("été ").repeated(30) };
         QStringList names;
         for (int i = 0; i < 400; ++i)
             names << stems[i % stems.size()] + QStringLiteral("-%1").arg(i)

@@ -636,7 +636,8 @@ void IndexWorker::childSeen(quint32 folder, const char *name, const struct stat 
 
 void IndexWorker::step()
 {
-    m_stepQueued = false;
+    // m_stepQueued stays set until the chunk ends: a folder met on the way queues no step of its
+    // own, which would go ahead of the queries asked during this chunk and make them wait two.
     QElapsedTimer timer;
     timer.start();
     int sinceCheck = 0;
@@ -658,15 +659,24 @@ void IndexWorker::step()
         if (::fstatat(::dirfd(m_dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         childSeen(m_current, name, st);
-        if (++sinceCheck == 64) {
-            sinceCheck = 0;
-            if (timer.nsecsElapsed() > kChunkNs) {
-                touched();
-                scheduleStep();
-                return;
-            }
+        bool chunkFull;
+        if (m_options.chunkNames > 0) {
+            chunkFull = ++sinceCheck == m_options.chunkNames;
+        } else {
+            chunkFull = ++sinceCheck == 64 && timer.nsecsElapsed() > kChunkNs;
+            if (sinceCheck == 64)
+                sinceCheck = 0;
+        }
+        if (chunkFull) {
+            touched();
+            if (m_options.chunkEnded)
+                m_options.chunkEnded();
+            m_stepQueued = false;
+            scheduleStep();
+            return;
         }
     }
+    m_stepQueued = false;
     if (any) {
         // Growing the arenas left freed blocks behind in the heap: give their pages back.
         ::malloc_trim(0);
@@ -706,6 +716,8 @@ void IndexWorker::rescanTree()
 
 void IndexWorker::readEvents()
 {
+    if (m_options.beforeReadingEvents)
+        m_options.beforeReadingEvents();
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(m_inotify, buffer, sizeof buffer);
@@ -799,9 +811,30 @@ void IndexWorker::touched()
 
 // --- Queries -------------------------------------------------------------------------------------
 
-// Calls found(k, start, end) for each segment k that holds the literal, in the arena's order, in one
-// pass that also counts the separators it goes by. Sixteen places are tried at a time: those where
-// the literal's first and last bytes both stand (the rest of it is compared only there).
+namespace {
+// Without a popcnt instruction in the baseline the builtin is a library call: this stays inline.
+inline unsigned bitCount(quint64 x)
+{
+#if defined(__POPCNT__)
+    return unsigned(__builtin_popcountll(x));
+#else
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return unsigned((x * 0x0101010101010101ull) >> 56);
+#endif
+}
+// The bits above bit j.
+inline quint64 above(unsigned j)
+{
+    return j >= 63 ? 0 : ~((2ull << j) - 1);
+}
+} // namespace
+
+// Calls found(k, start) for each segment k that holds the literal, in the arena's order, in one
+// pass that also counts the separators it goes by. Sixty-four places are tried at a time: those
+// where the literal's first and last bytes both stand (the rest of it is compared only there). A
+// segment found is left at its next separator, taken from the same masks: no byte is read twice.
 template <typename Found> void IndexWorker::scanFor(QByteArrayView literal, Found &&found) const
 {
     const char *const base = m_folds.data();
@@ -811,60 +844,79 @@ template <typename Found> void IndexWorker::scanFor(QByteArrayView literal, Foun
     size_t at = 0; // the place tried next
     size_t k = 0; // the separators before `at`: the segment `at` is in
     size_t segStart = 0; // where that segment starts
-    auto hitAt = [&](size_t place, size_t kk, size_t start) {
-        const char *end = static_cast<const char *>(std::memchr(base + place, 0, size - place));
-        found(kk, base + start, end);
-        // On after the segment: one hit is enough.
-        at = size_t(end - base) + 1;
-        k = kk + 1;
-        segStart = at;
-    };
+    bool skipSegment = false; // the segment `at` is in was found already
 #if defined(__SSE2__)
     const __m128i first = _mm_set1_epi8(lit[0]);
     const __m128i last = _mm_set1_epi8(lit[len - 1]);
     const __m128i zero = _mm_setzero_si128();
-    while (at + len - 1 + 16 <= size) {
-        const __m128i blockFirst = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + at));
-        const __m128i blockLast = _mm_loadu_si128(reinterpret_cast<const __m128i *>(base + at + len - 1));
-        unsigned candidates = unsigned(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(blockFirst, first), _mm_cmpeq_epi8(blockLast, last))));
-        const unsigned nuls = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(blockFirst, zero)));
-        bool jumped = false;
+    for (; at + 64 + len - 1 <= size; at += 64) {
+        quint64 candidates = 0;
+        quint64 nuls = 0;
+        for (unsigned b = 0; b < 4; ++b) {
+            const char *p = base + at + 16 * b;
+            const __m128i blockFirst = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i blockLast = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + len - 1));
+            candidates |= quint64(unsigned(_mm_movemask_epi8(
+                              _mm_and_si128(_mm_cmpeq_epi8(blockFirst, first), _mm_cmpeq_epi8(blockLast, last)))))
+                << (16 * b);
+            nuls |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(blockFirst, zero)))) << (16 * b);
+        }
+        if (skipSegment) {
+            if (!nuls)
+                candidates = 0;
+            else
+                candidates &= above(unsigned(__builtin_ctzll(nuls)));
+            skipSegment = nuls == 0;
+        }
         while (candidates) {
-            const unsigned j = unsigned(__builtin_ctz(candidates));
-            if (len <= 2 || std::memcmp(base + at + j + 1, lit + 1, len - 2) == 0) {
-                const unsigned before = nuls & ((1u << j) - 1);
-                const size_t start = before ? at + (31 - unsigned(__builtin_clz(before))) + 1 : segStart;
-                hitAt(at + j, k + size_t(__builtin_popcount(before)), start);
-                jumped = true;
-                break;
+            const unsigned j = unsigned(__builtin_ctzll(candidates));
+            if (len > 2 && std::memcmp(base + at + j + 1, lit + 1, len - 2) != 0) {
+                candidates &= candidates - 1;
+                continue;
             }
-            candidates &= candidates - 1;
+            const quint64 before = nuls & ((1ull << j) - 1);
+            const size_t start = before ? at + (63 - unsigned(__builtin_clzll(before))) + 1 : segStart;
+            found(k + bitCount(before), base + start);
+            // On after the segment: one hit is enough.
+            const quint64 after = nuls & above(j);
+            if (!after) {
+                skipSegment = true;
+                candidates = 0;
+            } else {
+                candidates &= above(unsigned(__builtin_ctzll(after)));
+            }
         }
-        if (jumped)
-            continue;
         if (nuls) {
-            k += size_t(__builtin_popcount(nuls));
-            segStart = at + (31 - unsigned(__builtin_clz(nuls))) + 1;
+            k += bitCount(nuls);
+            segStart = at + (63 - unsigned(__builtin_clzll(nuls))) + 1;
         }
-        at += 16;
     }
 #endif
+    if (skipSegment) {
+        const char *end = static_cast<const char *>(std::memchr(base + at, 0, size - at));
+        if (!end)
+            return;
+        at = size_t(end - base) + 1;
+        ++k;
+        segStart = at;
+    }
     // The last few places, one at a time.
     while (at + len <= size) {
         const char *hit = static_cast<const char *>(::memmem(base + at, size - at, lit, len));
         if (!hit)
             return;
         const size_t place = size_t(hit - base);
-        size_t kk = k;
-        size_t start = segStart;
         for (size_t i = at; i < place; ++i) {
             if (base[i] == '\0') {
-                ++kk;
-                start = i + 1;
+                ++k;
+                segStart = i + 1;
             }
         }
-        hitAt(place, kk, start);
+        found(k, base + segStart);
+        const char *end = static_cast<const char *>(std::memchr(hit, 0, size - place));
+        at = size_t(end - base) + 1;
+        ++k;
+        segStart = at;
     }
 }
 
@@ -879,11 +931,11 @@ QList<HomeFileIndex::Match> IndexWorker::runQuery(const QByteArray &pattern, int
     const bool plain = literal.size() + 2 == pattern.size() && pattern.startsWith('*') && pattern.endsWith('*');
     const char *const base = m_folds.data();
     const size_t size = m_folds.size();
-    auto consider = [&](size_t k, const char *start, const char *end) {
+    auto consider = [&](size_t k, const char *start) {
         const Segment &seg = m_segments[k];
         if (seg.owner == kNone)
             return;
-        if (!plain && !FileNames::globMatchUtf8(pattern, QByteArrayView(start, end - start)))
+        if (!plain && !FileNames::globMatchUtf8(pattern, QByteArrayView(start, qsizetype(std::strlen(start)))))
             return;
         top.offer({ seg.mtime(), seg.owner });
     };
@@ -891,7 +943,7 @@ QList<HomeFileIndex::Match> IndexWorker::runQuery(const QByteArray &pattern, int
         size_t k = 0;
         for (size_t at = 0; at < size; ++k) {
             const char *end = static_cast<const char *>(std::memchr(base + at, 0, size - at));
-            consider(k, base + at, end);
+            consider(k, base + at);
             at = size_t(end - base) + 1;
         }
     } else {

@@ -59,6 +59,15 @@ public:
         int watchLimit = -1;
         // The worker's nice value: 19 yields the CPU to everything else the user runs.
         int niceness = 19;
+        // Seams, run on the worker thread. beforeReadingEvents runs each time inotify has something
+        // to tell, before it is read: holding the worker there lets the kernel's queue fill up and
+        // overflow, as it does behind a slow worker.
+        std::function<void()> beforeReadingEvents;
+        // When above 0, a chunk of the walk ends after this many names instead of its time budget,
+        // and chunkEnded runs before the next chunk is queued (what is asked meanwhile is answered
+        // between the two).
+        int chunkNames = 0;
+        std::function<void()> chunkEnded;
     };
     static constexpr int kRescanIntervalMs = 60 * 1000;
 

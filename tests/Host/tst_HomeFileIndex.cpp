@@ -5,9 +5,13 @@
 #include "TestHome.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <memory>
@@ -68,6 +72,28 @@ void makeLink(const QByteArray &target, const QByteArray &path)
     QVERIFY2(::symlink(target.constData(), path.constData()) == 0, path.constData());
 }
 
+void touch(const QByteArray &path, qint64 secs)
+{
+    const timespec times[2] = { { secs, 0 }, { secs, 0 } };
+    QVERIFY2(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0, path.constData());
+}
+
+// Stops the worker once where a seam runs it, until the test lets it go on. Shared with the seam,
+// which may outlive the test function on the worker thread.
+struct Hold
+{
+    std::atomic<bool> armed { false };
+    QSemaphore reached;
+    QSemaphore go;
+    void pass()
+    {
+        if (armed.exchange(false)) {
+            reached.release();
+            go.acquire();
+        }
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
@@ -81,11 +107,13 @@ class TestHomeFileIndex : public QObject
     std::unique_ptr<InotifyHomeFileIndex> index;
     std::function<void()> tick; // the rescan clock, handed over by the index
 
-    void makeIndex(int watchLimit = -1)
+    void makeIndex(int watchLimit = -1, const std::function<void(InotifyHomeFileIndex::Options &)> &seams = {})
     {
         InotifyHomeFileIndex::Options options;
         options.root = home->path();
         options.watchLimit = watchLimit;
+        if (seams)
+            seams(options);
         options.ticker = [this](int ms, QObject *, std::function<void()> fn) {
             QCOMPARE(ms, InotifyHomeFileIndex::kRescanIntervalMs);
             tick = std::move(fn);
@@ -216,7 +244,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         const QStringList stems { QStringLiteral("r"), QStringLiteral("Report"), QStringLiteral("été"),
-            QStringLiteral("notes de réunion"), QStringLiteral("e"), QStringLiteral("zzzzzzzzzzzzzzzzzzzzzzzzzzzz") };
+            QStringLiteral("notes de réunion"), QStringLiteral("e"), QStringLiteral("zzzzzzzzzzzzzzzzzzzzzzzzzzzz"),
+            // Longer than the scan's stride, the literal in it again and again: one answer each.
+            QStringLiteral("report 17 ").repeated(20), QStringLiteral("été ").repeated(30) };
         QStringList names;
         for (int i = 0; i < 400; ++i)
             names << stems[i % stems.size()] + QStringLiteral("-%1").arg(i)
@@ -362,6 +392,98 @@ private Q_SLOTS:
         QCOMPARE(ask(QStringLiteral("after-refusal")), QStringList { QStringLiteral("A/B/after-refusal.txt") });
         // A rescan refused again does not warn again.
         QCOMPARE(log.find(QtWarningMsg, limitName, category).size(), 1);
+    }
+
+    void queueOverflowRescansTheTree()
+    {
+        // The kernel keeps at most this many events in one inotify queue; past it, it drops what
+        // follows and queues IN_Q_OVERFLOW in its place.
+        QFile limitFile(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+        QVERIFY(limitFile.open(QIODevice::ReadOnly));
+        const int queueLimit = limitFile.readAll().trimmed().toInt();
+        QVERIFY(queueLimit > 0);
+        if (queueLimit > (1 << 22))
+            QSKIP("fs.inotify.max_queued_events is too high to fill from a test");
+        makeDir(root + "/Flood");
+        makeFile(root + "/Flood/a");
+        makeFile(root + "/Flood/b");
+        makeDir(root + "/Work");
+        makeDir(root + "/Work/Deep");
+        makeFile(root + "/Work/lost-removed.txt");
+        makeFile(root + "/Work/lost-moved.txt");
+        auto hold = std::make_shared<Hold>();
+        auto letGo = qScopeGuard([hold] { hold->go.release(); });
+        makeIndex(-1, [hold](InotifyHomeFileIndex::Options &o) { o.beforeReadingEvents = [hold] { hold->pass(); }; });
+        build();
+        QCOMPARE(sorted(ask(QStringLiteral("lost"))),
+            sorted({ QStringLiteral("Work/lost-moved.txt"), QStringLiteral("Work/lost-removed.txt") }));
+
+        // The worker stops before reading the first event, as a busy one would, and the queue
+        // fills behind it: the flood alone reaches the limit (two names taking turns, so that the
+        // kernel merges no event into the one before it), and every change after it is lost.
+        hold->armed = true;
+        touch(root + "/Flood/a", 1700000000);
+        QVERIFY(hold->reached.tryAcquire(1, 10000));
+        for (int i = 0; i < queueLimit; ++i)
+            touch(root + (i % 2 ? "/Flood/a" : "/Flood/b"), 1700000000 + i);
+        makeFile(root + "/Work/lost-added.txt");
+        QVERIFY(::unlink((root + "/Work/lost-removed.txt").constData()) == 0);
+        QVERIFY(::rename((root + "/Work/lost-moved.txt").constData(), (root + "/Work/Deep/lost-moved.txt").constData())
+            == 0);
+        makeDir(root + "/Work/Deep/lost-folder");
+        makeFile(root + "/Work/Deep/lost-folder/lost-inner.txt");
+
+        QSignalSpy walked(index.get(), &InotifyHomeFileIndex::walked);
+        hold->go.release();
+        QTRY_VERIFY(walked.count() > 0);
+        QCOMPARE(sorted(ask(QStringLiteral("lost"))),
+            sorted({ QStringLiteral("Work/lost-added.txt"), QStringLiteral("Work/Deep/lost-moved.txt"),
+                QStringLiteral("Work/Deep/lost-folder/"), QStringLiteral("Work/Deep/lost-folder/lost-inner.txt") }));
+    }
+
+    void queryDuringTheWalkAnswersFromWhatIsIndexed()
+    {
+        // Every name holds "part", so an answer counts the names indexed when it was made.
+        int total = 0;
+        for (int i = 0; i < 10; ++i) {
+            const QByteArray folder = root + "/part-dir-" + QByteArray::number(i);
+            makeDir(folder);
+            ++total;
+            for (int j = 0; j < 20; ++j) {
+                makeFile(folder + "/part-" + QByteArray::number(i) + '-' + QByteArray::number(j));
+                ++total;
+            }
+        }
+        constexpr int kChunk = 50;
+        auto hold = std::make_shared<Hold>();
+        auto letGo = qScopeGuard([hold] { hold->go.release(); });
+        makeIndex(-1, [hold](InotifyHomeFileIndex::Options &o) {
+            o.chunkNames = kChunk;
+            o.chunkEnded = [hold] { hold->pass(); };
+        });
+        hold->armed = true;
+        QSignalSpy walked(index.get(), &InotifyHomeFileIndex::walked);
+        index->start();
+        // The worker waits between its first two chunks; the query is queued ahead of the second.
+        QVERIFY(hold->reached.tryAcquire(1, 10000));
+        QObject asker;
+        std::optional<QList<HomeFileIndex::Match>> during;
+        qsizetype walkedBeforeAnswer = -1;
+        index->query(QStringLiteral("part"), 1000, &asker, [&](const QList<HomeFileIndex::Match> &m) {
+            during = m;
+            walkedBeforeAnswer = walked.count();
+        });
+        hold->go.release();
+        QTRY_VERIFY(during.has_value());
+        QCOMPARE(walkedBeforeAnswer, 0); // answered while the walk went on
+        QCOMPARE(during->size(), kChunk);
+        for (const HomeFileIndex::Match &m : *during)
+            QVERIFY2(
+                QFileInfo::exists(m.path) && m.path.startsWith(home->path() + QLatin1Char('/')), qPrintable(m.path));
+
+        // At the end of the walk the same query answers with everything.
+        QTRY_VERIFY(walked.count() > 0);
+        QCOMPARE(ask(QStringLiteral("part"), 1000).size(), total);
     }
 
     void replyReachesOnlyALiveAsker_data()

@@ -22,6 +22,9 @@ public:
         m_env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), runtime);
         m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime);
         m_env.remove(QStringLiteral("PULSE_SERVER"));
+        // No session bus: a server there owns org.PulseAudio1 and refuses to start when another
+        // test's server already does, as tests share one session bus.
+        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         m_process.setProcessEnvironment(m_env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral("pulseaudio"),

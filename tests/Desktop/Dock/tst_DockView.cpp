@@ -84,6 +84,9 @@ class TestDockView : public QObject
         return true;
     }
     void moveAway() { QTest::mouseMove(desktop->view.get(), QPoint(700, 300)); }
+    // The pointer's influence has sprung back all the way: its spring overshoots, so icons that
+    // look at rest at one instant can shrink below their size the next, until it ends on 0.
+    bool settled() const { return dock()->property("influence").toDouble() == 0.0 && allAtRest(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -101,6 +104,7 @@ private Q_SLOTS:
         moveAway();
         QVERIFY(desktop->closeEverything());
         QTRY_VERIFY(model()->property("bouncingID").toString().isEmpty());
+        QTRY_VERIFY(settled());
     }
     void cleanupTestCase() { desktop.reset(); }
 
@@ -213,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(desktop->openAt(KeloAppKind::Notes, QRectF(300, 200, 600, 400), &id));
         // The dock at rest first: an earlier test may leave it settling from a hover.
         moveAway();
-        QTRY_VERIFY(allAtRest());
+        QTRY_VERIFY(settled());
         const QPoint grab(600, 215);
         const QPoint over = centreOf(QStringLiteral("kelo.files"));
         QTest::mouseMove(desktop->view.get(), grab);

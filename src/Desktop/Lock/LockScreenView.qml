@@ -42,6 +42,14 @@ FocusScope {
         }
     }
 
+    // A drag held beneath when the lock came up (a title bar, a resize edge, a slider, the dock)
+    // loses its grab at the next pointer event: it stops where it is and its release reaches
+    // nothing. Only while locked: the desktop takes grabs again as soon as the exit starts.
+    PointerGrabGuard {
+        keep: lock
+        active: KeloSystem.isLocked
+    }
+
     Loader {
         id: wallpaperLoader
         anchors.fill: parent

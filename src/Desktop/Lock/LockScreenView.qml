@@ -42,16 +42,30 @@ FocusScope {
         }
     }
 
+    // A drag held beneath when the lock came up (a title bar, a resize edge, a slider, the dock)
+    // loses its grab at the next pointer event: it stops where it is and its release reaches
+    // nothing. Only while locked: the desktop takes grabs again as soon as the exit starts.
+    PointerGrabGuard {
+        keep: lock
+        active: KeloSystem.isLocked
+    }
+
     Loader {
         id: wallpaperLoader
         anchors.fill: parent
         sourceComponent: lock.wallpaper
     }
 
+    // What the blur shows is smooth at any size (the lock's own wallpaper, blurred): drawn at a
+    // quarter of the width and height and scaled up, the glass pass over the whole screen costs a
+    // sixteenth of what it would at full size, and looks the same.
     VisualEffectBlur {
         anchors.fill: parent
         material: Tokens.lockBlurMaterial
         opacity: Tokens.lockBlurOpacity
+        layer.enabled: true
+        layer.smooth: true
+        layer.textureSize: Qt.size(Math.max(1, Math.ceil(width / 4)), Math.max(1, Math.ceil(height / 4)))
     }
 
     // Takes every press of every button, the hover and the wheel: nothing beneath can be reached.

@@ -64,7 +64,15 @@ private Q_SLOTS:
         QVERIFY2(h->ready(), qPrintable(h->errors()));
         view = h->view.get();
     }
-    void cleanup() { QVERIFY(h->closeEverything()); }
+    void cleanup()
+    {
+        QVERIFY(h->closeEverything());
+        // Gone, not only leaving: a panel shown again during its exit is the same panel, with the
+        // facts it read before.
+        QObject *instances
+            = h->root->property("aboutPlace").value<QQuickItem *>()->property("instances").value<QObject *>();
+        QTRY_COMPARE(instances->property("count").toInt(), 0);
+    }
     void cleanupTestCase()
     {
         h.reset();
@@ -77,15 +85,23 @@ private Q_SLOTS:
     void keepsItsWidthWhateverTheContent_data()
     {
         QTest::addColumn<QByteArray>("name");
-        QTest::newRow("short name") << QByteArray("Bureau");
-        QTest::newRow("long name") << QByteArray(200, 'x');
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("short name") << QByteArray("Bureau") << false;
+        QTest::newRow("long name") << QByteArray(200, 'x') << true;
+        QTest::newRow("long name of several words")
+            << QByteArray("Le poste de travail du bureau ").repeated(6).trimmed() << true;
     }
     void keepsItsWidthWhateverTheContent()
     {
         QFETCH(QByteArray, name);
+        QFETCH(bool, shortened);
         QVERIFY(nameComputer(name));
         QQuickItem *panel = openPanel();
         QVERIFY(panel);
+        // The row shows this name, not one read before it.
+        settle();
+        QObject *facts = panel->property("facts").value<QObject *>();
+        QVERIFY(facts->property("computer").toString().startsWith(QString::fromUtf8(name + " (")));
         QQuickItem *card = panel->property("card").value<QQuickItem *>();
         QCOMPARE(card->width(), 440.0);
         // Centred to the pixel: half a point off when the card's height is odd.
@@ -105,6 +121,11 @@ private Q_SLOTS:
         QCOMPARE(label->property("text").toString(), QStringLiteral("Ordinateur"));
         QCOMPARE(value->property("lineCount").toInt(), 1);
         QVERIFY(value->x() + value->width() <= 364.0);
+        // A name too long for the row is shortened in its middle, after the label, never over it.
+        QCOMPARE(value->property("truncated").toBool(), shortened);
+        QCOMPARE(value->property("elide").toInt(), int(Qt::ElideMiddle));
+        QVERIFY(value->x() >= label->x() + label->width());
+        QVERIFY(value->property("contentWidth").toReal() <= value->width() + 0.5);
     }
 
     void closeClearsTheOverlaysAndTheBackdrop()

@@ -1,6 +1,7 @@
 #include "../DesktopHarness.h"
 #include "FakeMenuPresenter.h"
 #include "GlassBackdrop.h"
+#include "KeyRouter.h"
 #include "PamAuthenticator.h"
 #include "ShellClock.h"
 #include "Theme.h"
@@ -223,6 +224,70 @@ private Q_SLOTS:
         KeloSystem::shared().setPalette(WallpaperPalette::Lagoon);
         QCOMPARE(avatar->property("startColor").value<QColor>(), KeloSystem::shared().accentColor());
         QVERIFY(KeloSystem::shared().accentColor() != WallpaperPalette::accent(WallpaperPalette::Abyss));
+    }
+
+    // A drag held when Ctrl+L locks the desktop stops where it is: the pointer goes on moving with
+    // the button held, to the screen's edge, and is released there; nothing beneath moves, resizes
+    // or tiles. After the unlock the same drag works again.
+    void aDragHeldAcrossTheLockStopsWhereItIs_data()
+    {
+        QTest::addColumn<QString>("grab"); // "titleBar", or the name of a resize handle
+        QTest::addColumn<bool>("waitForCover"); // the pointer moves on only once the lock covers
+        QTest::newRow("title bar, moving on at once") << "titleBar" << false;
+        QTest::newRow("title bar, moving on once covered") << "titleBar" << true;
+        QTest::newRow("resize, moving on at once") << "rightHandle" << false;
+        QTest::newRow("resize, moving on once covered") << "rightHandle" << true;
+    }
+    void aDragHeldAcrossTheLockStopsWhereItIs()
+    {
+        QFETCH(QString, grab);
+        QFETCH(bool, waitForCover);
+        WindowManager &wm = WindowManager::shared();
+        KeyRouter keys(view);
+        qApp->installEventFilter(&keys);
+        QUuid id;
+        const QRectF start(300, 200, 700, 500);
+        QVERIFY(h->openAt(KeloAppKind::Notes, start, &id));
+        const auto frame = [&] { return wm.frameOf(id).value_or(QRectF()); };
+        const auto moveTo = [this](QPoint from, QPoint to) {
+            for (int i = 1; i <= 6; ++i)
+                QTest::mouseMove(view, from + (to - from) * i / 6);
+        };
+        QPoint from(500, 215);
+        if (grab != "titleBar") {
+            QQuickItem *handle = h->named(grab);
+            QVERIFY(handle);
+            from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        }
+        // At the left edge: a title-bar drag released there would tile the window into the left half.
+        const QPoint atLock(4, 400);
+        const QPoint released(3, 600);
+
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        moveTo(from, atLock);
+        const QRectF frameAtLock = frame();
+        QVERIFY(frameAtLock != start); // the drag was live
+        if (grab == "titleBar")
+            QVERIFY(wm.hasSnapPreview());
+        QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(KeloSystem::shared().isLocked());
+        if (waitForCover)
+            QTRY_VERIFY_WITH_TIMEOUT(covered(), 5000);
+        moveTo(atLock, released);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, released);
+        QCOMPARE(frame(), frameAtLock);
+        QCOMPARE(wm.windowStates().at(*wm.index(id)).tiling, Tiling::None);
+        QVERIFY(!wm.hasSnapPreview());
+
+        QVERIFY(unlockAndWait());
+        QCOMPARE(frame(), frameAtLock);
+        QTRY_VERIFY(root->property("windowLayer").value<QQuickItem *>()->isEnabled());
+        // A point of the title bar that is on screen, away from the edges.
+        const QPoint again(int(qBound(100.0, frameAtLock.center().x(), 1300.0)), int(frameAtLock.top() + 15));
+        QTest::mousePress(view, Qt::LeftButton, {}, again);
+        moveTo(again, again + QPoint(80, 60));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, again + QPoint(80, 60));
+        QCOMPARE(frame().topLeft(), frameAtLock.topLeft() + QPointF(80, 60));
     }
 
     void aRefusalShowsTheHostsTextAndStaysLocked()

@@ -46,8 +46,17 @@ echo "file menu drawn at ${x},${y} size ${w}x${h}"
 # Its second row, "Nouveau terminal", lies at y = 48 + 6 + 26 + 1 + 13.
 xdotool mousemove --sync 150 94 click 1
 xdotool mousemove --sync 700 600
-terminal_open() { changed_by "$work/bare.png" "$work/terminal.png" 300 200; }
+# The terminal's cursor blinks, so the screen never rests while the terminal has the keyboard: the
+# window is there once one picture shows it, and has ended its opening once everything down to the
+# foot of its title bar (the menu bar and the menu's place too) rests.
+terminal_open() {
+    shot "$work/terminal.png"
+    read -r w h x y <<<"$(changed "$work/bare.png" "$work/terminal.png")"
+    [ "$w" -ge 300 ] && [ "$h" -ge 200 ]
+}
 wait_for "a terminal window" terminal_open
+above_its_content() { at_rest "$work/terminal.png" "1440x$((y + 30))+0+0"; }
+wait_for "the terminal window opened and the menu gone" above_its_content
 no_menu_left "$work/terminal.png" || fail "a menu is still drawn after the terminal opened"
 read -r w h x y <<<"$(changed "$work/bare.png" "$work/terminal.png")"
 echo "terminal window drawn at ${x},${y} size ${w}x${h}"

@@ -191,39 +191,36 @@ int main(int argc, char **argv)
 
     std::printf("wallpaper resolution: %.3g of the screen's width and height\n", lowResolution.toDouble());
 
+    // Each figure measured over the same period and printed under its label.
+    const auto measured = [&](const char *label) {
+        const Sample sample = measure(&desktop, seconds, clock);
+        print(label, sample);
+        return sample;
+    };
     RenderMode::shared()->setReduced(false);
     routes(false);
-    const Sample fullPlain = measure(&desktop, seconds, clock);
-    print("desktop, full effects, plain drawing", fullPlain);
+    const Sample fullPlain = measured("desktop, full effects, plain drawing");
     routes(true);
-    const Sample full = measure(&desktop, seconds, clock);
-    print("desktop, full effects", full);
+    const Sample full = measured("desktop, full effects");
     RenderMode::shared()->setReduced(true);
     routes(false);
-    const Sample reducedPlain = measure(&desktop, seconds, clock);
-    print("desktop, reduced effects, plain drawing", reducedPlain);
+    const Sample reducedPlain = measured("desktop, reduced effects, plain drawing");
     routes(true);
-    const Sample reduced = measure(&desktop, seconds, clock);
-    print("desktop, reduced effects", reduced);
+    const Sample reduced = measured("desktop, reduced effects");
     shadowsOnly(false);
-    const Sample reducedWholeShadows = measure(&desktop, seconds, clock);
-    print("desktop, reduced, whole shadows", reducedWholeShadows);
+    const Sample reducedWholeShadows = measured("desktop, reduced, whole shadows");
     routes(true);
 
     beneath(OpaqueBase);
-    const Sample reducedOpaque = measure(&desktop, seconds, clock);
-    print("desktop, reduced, opaque blur base", reducedOpaque);
+    const Sample reducedOpaque = measured("desktop, reduced, opaque blur base");
     beneath(WallpaperOnly);
-    const Sample reducedWallpaperOnly = measure(&desktop, seconds, clock);
-    print("desktop, reduced, glass blurs wallpaper only", reducedWallpaperOnly);
+    const Sample reducedWallpaperOnly = measured("desktop, reduced, glass blurs wallpaper only");
     RenderMode::shared()->setReduced(false);
     settle(1);
     beneath(OpaqueBase);
-    const Sample fullOpaque = measure(&desktop, seconds, clock);
-    print("desktop, full, opaque blur base", fullOpaque);
+    const Sample fullOpaque = measured("desktop, full, opaque blur base");
     beneath(WallpaperOnly);
-    const Sample fullWallpaperOnly = measure(&desktop, seconds, clock);
-    print("desktop, full, glass blurs wallpaper only", fullWallpaperOnly);
+    const Sample fullWallpaperOnly = measured("desktop, full, glass blurs wallpaper only");
     beneath(Copied);
     RenderMode::shared()->setReduced(true);
     settle(1);
@@ -231,8 +228,7 @@ int main(int argc, char **argv)
     // The paused desktop: nothing moves, so nothing should be drawn.
     sys.setWallpaperSpeed(0);
     settle(1);
-    const Sample paused = measure(&desktop, seconds, clock);
-    print("desktop, paused wallpaper", paused);
+    const Sample paused = measured("desktop, paused wallpaper");
     sys.setWallpaperSpeed(0.5);
 
     // A title-bar drag, one pointer step per 16 ms, back and forth.

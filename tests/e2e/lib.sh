@@ -117,3 +117,12 @@ start_keloos() {
     }
     wait_for "window titled 'Kelo OS'" find_window
 }
+
+# changed_by REF OUT MIN_W MIN_H [AREA]: the screen at rest in OUT, with a change against REF (as
+# box_of_change measures it within AREA) at least MIN_W wide and MIN_H high.
+changed_by() {
+    at_rest "$2" || return 1
+    local w h x y
+    read -r w h x y <<<"$(box_of_change "$1" "$2" ${5:+"$5"} 2>/dev/null)"
+    [ "$w" -ge "$3" ] && [ "$h" -ge "$4" ]
+}

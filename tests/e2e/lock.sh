@@ -112,18 +112,10 @@ wait_for "the bare desktop back after the unlock" unlocked_bare
 
 # Two windows.
 xdotool key ctrl+n
-one_open() {
-    at_rest "$work/one.png" || return 1
-    read -r w h x y <<<"$(box_of_change "$work/bare.png" "$work/one.png" between-bars 2>/dev/null)"
-    [ "$w" -gt 300 ] && [ "$h" -gt 200 ]
-}
+one_open() { changed_by "$work/bare.png" "$work/one.png" 301 201 between-bars; }
 wait_for "a first window" one_open
 xdotool key ctrl+n
-two_open() {
-    at_rest "$work/two.png" || return 1
-    read -r w h x y <<<"$(box_of_change "$work/one.png" "$work/two.png" between-bars 2>/dev/null)"
-    [ "$w" -gt 100 ] && [ "$h" -gt 100 ]
-}
+two_open() { changed_by "$work/one.png" "$work/two.png" 101 101 between-bars; }
 wait_for "a second window" two_open
 
 xdotool key ctrl+l

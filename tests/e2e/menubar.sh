@@ -14,13 +14,6 @@ xdotool mousemove --sync 700 600
 changed() { box_of_change "$1" "$2"; }
 wait_for "desktop drawn and at rest" bare_desktop
 
-# Waits until the screen is at rest with a change against REF of at least MIN_W x MIN_H.
-changed_by() {
-    local ref="$1" out="$2" min_w="$3" min_h="$4"
-    at_rest "$out" || return 1
-    read -r w h x y <<<"$(changed "$ref" "$out")"
-    [ "$w" -ge "$min_w" ] && [ "$h" -ge "$min_h" ]
-}
 # The strip x = 14 to 90, y = 60 to 190 lies inside every drop-down drawn here and left of every
 # window: it shows the bare desktop again once no menu is left.
 no_menu_left() {
@@ -64,7 +57,9 @@ echo "terminal window drawn at ${x},${y} size ${w}x${h}"
 # The logo (x = 16 to 52) opens the logo menu; its third row, "Paramètres Kelo…", lies below the
 # first row and a separator: y = 48 + 6 + 26 + 1 + 8.5 + 1 + 13.
 xdotool mousemove --sync 34 25 click 1
-logo_menu() { changed_by "$work/terminal.png" "$work/logo.png" 200 150; }
+# The terminal keeps the keyboard, so its cursor goes on blinking: only the strip left of every window
+# has to rest, and show the menu there.
+logo_menu() { at_rest "$work/logo.png" 76x130+14+60 && menu_shown "$work/logo.png"; }
 wait_for "the logo menu" logo_menu
 menu_shown "$work/logo.png" || fail "the logo menu is not drawn where the check looks"
 xdotool mousemove --sync 120 103 click 1

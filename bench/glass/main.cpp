@@ -7,6 +7,7 @@
 #include "RenderMode.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -32,13 +33,20 @@ struct Result
     double framesPerTick;
 };
 
-// Spins the event loop until `frames` reaches `target` or `ms` pass; returns whether it was reached.
-bool waitFrames(const int &frames, int target, int ms)
+// Runs the event loop until `frames` reaches `target` or `ms` pass; returns whether it was reached.
+// The loop sleeps between events, so the CPU counted is the drawing's, not this wait's.
+bool waitFrames(QQuickWindow &window, const int &frames, int target, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (frames < target && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (frames >= target)
+        return true;
+    QEventLoop loop;
+    const auto reached = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (frames >= target)
+            loop.quit();
+    }, Qt::QueuedConnection);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(reached);
     return frames >= target;
 }
 
@@ -54,10 +62,10 @@ Result run(QQuickWindow &window, QQuickItem *gallery, int ticks)
         t.start();
         const double c0 = cpuMs();
         gallery->setProperty("phase", gallery->property("phase").toDouble() + 0.03);
-        waitFrames(frames, before + 1, 2000);
+        waitFrames(window, frames, before + 1, 2000);
         const double w = t.nsecsElapsed() / 1e6;
         // Any frame that still follows from this tick shows up within a few frame times.
-        waitFrames(frames, before + 2, int(qMax(40.0, 3 * w)));
+        waitFrames(window, frames, before + 2, int(qMax(40.0, 3 * w)));
         if (measured) {
             wall += w;
             cpu += cpuMs() - c0;
@@ -69,8 +77,8 @@ Result run(QQuickWindow &window, QQuickItem *gallery, int ticks)
     const int start = frames;
     for (int i = 0; i < ticks; ++i) {
         gallery->setProperty("phase", gallery->property("phase").toDouble() + 0.03);
-        waitFrames(frames, frames + 1, 2000);
-        waitFrames(frames, frames + 1, 40);
+        waitFrames(window, frames, frames + 1, 2000);
+        waitFrames(window, frames, frames + 1, 40);
     }
     const double perTick = double(frames - start) / ticks;
     QObject::disconnect(c);
@@ -100,7 +108,7 @@ int main(int argc, char **argv)
     window.show();
     int shown = 0;
     QObject::connect(&window, &QQuickWindow::frameSwapped, [&shown] { ++shown; });
-    waitFrames(shown, 3, 5000);
+    waitFrames(window, shown, 3, 5000);
     gallery->setProperty("animated", true);
 
     const int ticks = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 120;

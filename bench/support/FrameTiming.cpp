@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -52,19 +53,27 @@ Sample measure(QQuickWindow *window, double seconds, const Options &options)
         QObject::connect(&stepper, &QTimer::timeout, &context, options.step);
         stepper.start(options.stepMs);
     }
+    // The loop sleeps between events, so the CPU counted is the desktop's, not this function's. A
+    // heartbeat tells how long the thread was held: the time past its period between two beats.
+    constexpr int beatMs = 4;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    qint64 lastBeat = 0;
+    QObject::connect(&heartbeat, &QTimer::timeout, &context, [&] {
+        const qint64 now = since.nsecsElapsed();
+        s.longestStallMs = std::max(s.longestStallMs, double(now - lastBeat) / 1e6 - beatMs);
+        lastBeat = now;
+    });
+    QEventLoop loop;
+    QTimer::singleShot(qint64(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     const double cpu0 = cpuSeconds();
     since.restart();
     last = -1;
-    qint64 round = 0;
-    while (since.elapsed() < qint64(seconds * 1000)) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // One turn handles what is pending and returns: a long turn is work that held the thread.
-        const qint64 now = since.nsecsElapsed();
-        s.longestStallMs = std::max(s.longestStallMs, double(now - round) / 1e6);
-        round = now;
-    }
+    heartbeat.start(beatMs);
+    loop.exec();
     s.seconds = since.elapsed() / 1000.0;
     s.cpu = cpuSeconds() - cpu0;
+    s.longestStallMs = std::max(0.0, s.longestStallMs);
     return s;
 }
 
@@ -72,25 +81,26 @@ double toNextFrame(QQuickWindow *window, const std::function<void()> &act, doubl
 {
     QElapsedTimer t;
     qint64 at = -1;
-    QObject context;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&] {
+    QEventLoop loop;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
         if (at < 0)
             at = t.nsecsElapsed();
+        loop.quit();
     });
+    QTimer::singleShot(qint64(timeoutSeconds * 1000), &loop, &QEventLoop::quit);
     t.start();
     act();
     window->requestUpdate();
-    while (at < 0 && t.elapsed() < qint64(timeoutSeconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (at < 0)
+        loop.exec();
     return double(at) / 1e6;
 }
 
 void settle(double seconds)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(qint64(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 double percentile(QList<double> values, double p)

@@ -4,10 +4,8 @@ import Kelo.Core
 
 // Put once at the root of the scene, under everything else. It makes the one shared copy of the
 // backdrop: the registered wallpaper (GlassBackdrop.source), or until then the palette gradient it
-// shows itself, rendered at an eighth of its size and handed to every glass surface through
-// GlassBackdrop.texture; the surfaces read it through a small blur kernel, which at that scale is
-// a wide blur. It is one texture pass, not a chain: a second pass fed by the first lags it by a
-// frame and so renders every backdrop change twice.
+// shows itself, rendered at an eighth of its size, blurred there by a small kernel (at that scale
+// a wide blur) and handed to every glass surface through GlassBackdrop.texture.
 Item {
     id: layer
     property real downscale: 8
@@ -35,29 +33,19 @@ Item {
         }
     }
 
-    ShaderEffectSource {
+    BlurredCopy {
         id: copy
-        width: layer.copySize.width
-        height: layer.copySize.height
-        visible: false
         sourceItem: layer.sourceItem
         textureSize: layer.copySize
-        live: true
-        smooth: true
-    }
-    // The surfaces that sample the copy bring it up to date in the frame each change causes.
-    SingleFrameTexture {
-        objectName: "copyFrames"
-        target: copy
     }
 
     Component.onCompleted: {
         GlassBackdrop.area = layer;
-        GlassBackdrop.texture = copy;
+        GlassBackdrop.texture = copy.texture;
         GlassBackdrop.texel = Qt.binding(() => Qt.size(1 / layer.copySize.width, 1 / layer.copySize.height));
     }
     Component.onDestruction: {
-        if (GlassBackdrop.texture === copy) {
+        if (GlassBackdrop.texture === copy.texture) {
             GlassBackdrop.texture = null;
             GlassBackdrop.area = null;
         }

@@ -34,7 +34,6 @@ ShaderEffect {
     readonly property real hasBeneath: seesBeneath ? 1 : 0
     property var beneath: seesBeneath ? GlassBackdrop.beneathTexture : GlassBackdrop.texture
     readonly property real opaqueBase: GlassBackdrop.opaqueBase ? 1 : 0
-    readonly property size backdropTexel: GlassBackdrop.texel
 
     BackdropRect {
         id: where

@@ -112,18 +112,12 @@ Item {
     // the lifted window's glass finds both at the same place and blurs them alike. Transparent
     // where no window lies; taken only while a window is lifted. It stands after the windows and
     // the lifted copy so that it outlives every item that samples it when the layer is torn down.
-    ShaderEffectSource {
+    BlurredCopy {
         id: beneathCopy
         objectName: "beneathCopy"
         readonly property size texel: GlassBackdrop.texel
-        visible: false
         sourceItem: windowLayer.liftedSurface ? windowsHost : null
         textureSize: Qt.size(Math.max(1, Math.round(1 / texel.width)), Math.max(1, Math.round(1 / texel.height)))
-        live: true
-        smooth: true
-    }
-    SingleFrameTexture {
-        target: beneathCopy
     }
 
     Binding {
@@ -139,7 +133,7 @@ Item {
     Binding {
         target: GlassBackdrop
         property: "beneathTexture"
-        value: windowLayer.liftedSurface ? beneathCopy : null
+        value: windowLayer.liftedSurface ? beneathCopy.texture : null
     }
 
     SnapPreview {

@@ -23,20 +23,11 @@ layout(std140, binding = 0) uniform buf {
     float glowOpacity;
     vec2 glowCenter;      // item units
     float glowRadius;
-    vec2 backdropTexel;   // one texel of the shared copy
     float hasBeneath;     // the copy of what lies beneath is laid over the wallpaper's
     float opaqueBase;     // the blur layer hides what lies beneath instead of letting it through
 };
 layout(binding = 1) uniform sampler2D backdrop;
 layout(binding = 2) uniform sampler2D beneath;
-
-// Five bilinear taps over a down-sampled copy: the centre and four diagonals, together a 4 × 4
-// texel footprint, which is about 32 pixels of the full-size picture.
-vec4 blurred(sampler2D copy, vec2 uv, vec2 o)
-{
-    return 0.2 * (texture(copy, uv) + texture(copy, uv + o) + texture(copy, uv - o)
-                  + texture(copy, uv + vec2(o.x, -o.y)) + texture(copy, uv + vec2(-o.x, o.y)));
-}
 
 float roundedBox(vec2 p, vec2 halfSize, float r)
 {
@@ -59,11 +50,11 @@ void main()
     vec3 base = fillColor.rgb;
     if (hasBackdrop > 0.5) {
         vec2 uv = uvRect.xy + qt_TexCoord0 * uvRect.zw;
-        vec2 o = 1.5 * backdropTexel;
-        vec3 under = blurred(backdrop, uv, o).rgb;
+        // Both copies are blurred as they are taken (BlurredCopy): one tap each.
+        vec3 under = texture(backdrop, uv).rgb;
         if (hasBeneath > 0.5) {
             // Premultiplied: the lower windows over the wallpaper, blurred alike.
-            vec4 over = blurred(beneath, uv, o);
+            vec4 over = texture(beneath, uv);
             under = over.rgb + under * (1.0 - over.a);
         }
         float grey = dot(under, vec3(0.2126, 0.7152, 0.0722));

@@ -1,0 +1,54 @@
+import QtQuick
+import Kelo.Glass
+
+// A down-sampled copy of an item, blurred once as it is taken: the item drawn at `textureSize`,
+// then spread by the shared kernel into a second texture of the same size, which the glass
+// surfaces read with a single tap. At an eighth of the screen both passes together touch fewer
+// pixels than one surface would with the kernel in its own shader. `texture` is the provider to
+// sample. Each change of the item is one frame: both textures ask for no frame of their own.
+Item {
+    id: copy
+    property Item sourceItem: null
+    property size textureSize: Qt.size(1, 1)
+    readonly property alias texture: blurred
+
+    ShaderEffectSource {
+        id: sharp
+        width: copy.textureSize.width
+        height: copy.textureSize.height
+        visible: false
+        sourceItem: copy.sourceItem
+        textureSize: copy.textureSize
+        live: true
+        smooth: true
+    }
+    SingleFrameTexture {
+        objectName: "sharpCopyFrames"
+        target: sharp
+    }
+
+    ShaderEffect {
+        id: spread
+        width: copy.textureSize.width
+        height: copy.textureSize.height
+        property var source: sharp
+        readonly property size texel: Qt.size(1 / copy.textureSize.width, 1 / copy.textureSize.height)
+        fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/spread.frag.qsb"
+    }
+
+    ShaderEffectSource {
+        id: blurred
+        width: copy.textureSize.width
+        height: copy.textureSize.height
+        visible: false
+        sourceItem: copy.sourceItem ? spread : null
+        hideSource: true
+        textureSize: copy.textureSize
+        live: true
+        smooth: true
+    }
+    SingleFrameTexture {
+        objectName: "copyFrames"
+        target: blurred
+    }
+}

@@ -159,9 +159,19 @@ int main(int argc, char **argv)
         for (QQuickItem *child : item->childItems())
             shadowsInPieces(child, on);
     };
+    // Windows drawn through their one layer each, or straight among the others (as reduced effects
+    // drew them before).
+    std::function<void(QQuickItem *, bool)> windowsLayered = [&](QQuickItem *item, bool on) {
+        if (QByteArray(item->metaObject()->className()).startsWith("WindowChrome"))
+            item->setProperty("layered", on);
+        for (QQuickItem *child : item->childItems())
+            windowsLayered(child, on);
+    };
     auto routes = [&](bool on) {
         wallpaper->setProperty("resolution", on ? lowResolution : QVariant(1.0));
         shadowsInPieces(desktop.rootObject(), on);
+        // Full effects always drew the windows through their layers, which desaturate them.
+        windowsLayered(desktop.rootObject(), on || !RenderMode::shared()->reduced());
         settle(1);
     };
     // The ways the glass can keep what lies beneath from showing sharp: the top window lifted out
@@ -173,10 +183,15 @@ int main(int argc, char **argv)
         GlassBackdrop::shared()->setOpaqueBase(way == OpaqueBase);
         settle(1);
     };
-    // One route alone on top of the others, to see what it brings.
+    // One route alone switched off with the others on, to see what it brings.
     auto shadowsOnly = [&](bool on) {
         routes(true);
         shadowsInPieces(desktop.rootObject(), on);
+        settle(1);
+    };
+    auto layersOnly = [&](bool on) {
+        routes(true);
+        windowsLayered(desktop.rootObject(), on);
         settle(1);
     };
 
@@ -209,6 +224,8 @@ int main(int argc, char **argv)
     const Sample reduced = measured("desktop, reduced effects");
     shadowsOnly(false);
     const Sample reducedWholeShadows = measured("desktop, reduced, whole shadows");
+    layersOnly(false);
+    const Sample reducedStraight = measured("desktop, reduced, windows drawn straight");
     routes(true);
 
     beneath(OpaqueBase);
@@ -266,6 +283,9 @@ int main(int argc, char **argv)
         ratio(reduced.cpuPerFrameMs(), bare[1].cpuPerFrameMs()));
     std::printf(
         "  reduced: CPU/frame %.2f× the plain drawing\n", ratio(reduced.cpuPerFrameMs(), reducedPlain.cpuPerFrameMs()));
+    std::printf("  reduced: CPU/frame %.2f× with shadows drawn whole, %.2f× with the windows drawn straight\n",
+        ratio(reduced.cpuPerFrameMs(), reducedWholeShadows.cpuPerFrameMs()),
+        ratio(reduced.cpuPerFrameMs(), reducedStraight.cpuPerFrameMs()));
     std::printf("  full:    %.1f fps (at least 60), CPU/frame %.2f× the plain drawing (at most 0.5×)\n", full.fps(),
         ratio(full.cpuPerFrameMs(), fullPlain.cpuPerFrameMs()));
     std::printf("  full:    CPU/frame %.2f× the solid colour at 120 fps, %.2f× the bare shader at 120 fps\n",

@@ -19,8 +19,12 @@ FocusScope {
     property bool closing
     // Makes the app view of the window's kind (see AppContentView).
     property Component contentComponent: null
-    // Software GL: no per-window layer, a plain rectangular clip, no desaturation.
+    // Software GL: no desaturation.
     property bool reducedEffects: RenderMode.reduced
+    // Glass and content drawn through the window's one layer, in both render modes: on software GL
+    // that costs less a frame than drawing them straight among the other windows (bench/desktop
+    // measures both). Without it the content is cut by a plain rectangular clip.
+    property bool layered: true
     // The window layer draws this window's glass and content above the others through a texture
     // of its own (see WindowLayer), which then takes the place of the window's own layer.
     property bool lifted: false
@@ -196,12 +200,12 @@ FocusScope {
             }
 
             // Glass and content share the window's one layer: it rounds them and, while the window
-            // is not focused, desaturates both together. Reduced effects drop the layer.
+            // is not focused, desaturates both together.
             Item {
                 id: surface
                 anchors.fill: parent
                 readonly property real radius: chrome.tiling === Tiling.Maximized ? 14 : 18
-                layer.enabled: !chrome.reducedEffects && !chrome.lifted
+                layer.enabled: chrome.layered && !chrome.lifted
                 layer.effect: ShaderEffect {
                     property real radius: surface.radius
                     property real saturation: chrome.saturation
@@ -228,7 +232,7 @@ FocusScope {
                 Item {
                     id: interior
                     anchors.fill: parent
-                    clip: chrome.reducedEffects
+                    clip: !chrome.layered
 
                     TitleBar {
                         id: titleBar

@@ -63,37 +63,37 @@ FocusScope {
         hideSource: true
     }
 
-    // The wallpaper, the full-screen blur at its opacity and the dim, in one pass instead of three
-    // full-screen layers. What it shows is smooth at any size (the wallpaper is itself drawn small
-    // and scaled up, the blur reads a smaller copy still), so it is drawn at a fraction of the
-    // width and height and scaled up: the pass over the whole screen is then one texture read.
-    ShaderEffect {
+    // The wallpaper, the full-screen blur at its opacity and the dim, drawn together into one
+    // texture instead of three full-screen layers one over the other. What they show is smooth at
+    // any size (the wallpaper is itself drawn small and scaled up, the blur reads a smaller copy
+    // still), so the texture is a fraction of the width and height: the pass over the whole screen
+    // is then one texture read, and the three layers cost that fraction of their pixels.
+    Item {
         id: backdrop
         objectName: "lockBackdrop"
         anchors.fill: parent
-
-        property var wallpaper: lock.wallpaperItem ? lock.wallpaperItem.layerSource : null
-        property var backdrop: GlassBackdrop.texture
-        readonly property real hasBackdrop: GlassBackdrop.texture ? 1 : 0
-        readonly property rect uvRect: where.rect
-        readonly property color fillColor: GlassStyle.materialFillFor(Tokens.lockBlurMaterial, KeloSystem.theme, false)
-        readonly property real fillAlpha: GlassStyle.materialFillAlphaFor(Tokens.lockBlurMaterial, KeloSystem.theme, false)
-        readonly property real saturation: GlassStyle.materialSaturationFor(Tokens.lockBlurMaterial, KeloSystem.theme, false)
-        readonly property size backdropTexel: GlassBackdrop.texel
-        readonly property real blurOpacity: Tokens.lockBlurOpacity
-        readonly property real dimOpacity: Tokens.lockDimOpacity
-
-        BackdropRect {
-            id: where
-            target: backdrop
-        }
-        fragmentShader: "qrc:/qt/qml/Kelo/Desktop/Lock/shaders/lockbackdrop.frag.qsb"
-        blending: false
         layer.enabled: true
         layer.smooth: true
         layer.textureSize: Qt.size(Math.max(1, Math.ceil(width / Tokens.lockBackdropDownscale)), Math.max(1, Math.ceil(height / Tokens.lockBackdropDownscale)))
+
+        // The wallpaper's own low-resolution picture, as it is.
+        ShaderEffect {
+            anchors.fill: parent
+            property var source: lock.wallpaperItem ? lock.wallpaperItem.layerSource : null
+            blending: false
+        }
+        VisualEffectBlur {
+            anchors.fill: parent
+            material: Tokens.lockBlurMaterial
+            opacity: Tokens.lockBlurOpacity
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: Tokens.lockDimOpacity
+        }
     }
-    // Its layer is brought up to date in the frame each wallpaper tick causes, without a frame
+    // Its texture is brought up to date in the frame each wallpaper tick causes, without a frame
     // of its own.
     SingleFrameTexture {
         target: backdrop

@@ -69,6 +69,13 @@ int main(int argc, char **argv)
     RenderMode::shared()->watch(&desktop);
     desktop.showFullScreen();
     QTest::mouseMove(&desktop, QPoint(desktop.width() / 2, desktop.height() / 3));
+    // The render mode reads the renderer on the first frame and chooses its own mode then: a mode
+    // set before that would be overridden, so each mode is chosen once the renderer is known.
+    if (!QTest::qWaitFor([] { return !RenderMode::shared()->renderer().isEmpty(); }, 30000)) {
+        std::fprintf(stderr, "bench_lock: the desktop drew no frame\n");
+        return 1;
+    }
+    settle(1);
     std::printf("renderer: %s\n", qPrintable(RenderMode::shared()->renderer()));
 
     // Nothing here can unlock (no one types a password), so the locked runs come last.

@@ -131,6 +131,8 @@ QtObject {
     readonly property int lockBlurMaterial: 13
     readonly property real lockBlurOpacity: 0.55
     readonly property real lockDimOpacity: 0.2
+    // The lock's background is drawn at its width and height divided by this, then scaled up.
+    readonly property real lockBackdropDownscale: 4
     readonly property real lockEdgeInset: 90
     readonly property real lockClockSpacing: 4
     readonly property real lockDateFontSize: 22

@@ -42,172 +42,191 @@ Item {
             interactive: true
             shadow: 1
 
-            ColumnLayout {
-                id: column
-                objectName: "aboutColumn"
-                x: Tokens.aboutPadding
-                y: Tokens.aboutPadding
-                width: parent.width - 2 * Tokens.aboutPadding
-                spacing: Tokens.aboutSpacing
-
-                Item {
-                    Layout.alignment: Qt.AlignHCenter
-                    implicitWidth: Tokens.aboutLogoSize
-                    implicitHeight: Tokens.aboutLogoSize
-
-                    AboutGlow {
-                        id: glow
-                        objectName: "aboutGlow"
-                        x: -Tokens.aboutGlowRadius
-                        y: -Tokens.aboutGlowRadius
-                        width: Tokens.aboutLogoSize + 2 * Tokens.aboutGlowRadius
-                        height: width
-                        squareSize: Tokens.aboutLogoSize
-                        blurRadius: Tokens.aboutGlowRadius
-                        color: KeloSystem.accentColor
-                        opacity: Tokens.aboutGlowOpacity
-                    }
-                    KeloLogo {
-                        size: Tokens.aboutLogoSize
-                    }
-                }
+            // The card's face (texts, boxes, logo, button) stands still while the panel is open,
+            // but it lies over the live blur, which every wallpaper frame redraws. Drawn once into
+            // a texture and laid over the blur as one picture, it is not drawn again element by
+            // element each frame; laying the elements over each other first gives the same picture.
+            Item {
+                id: face
+                objectName: "aboutFace"
+                anchors.fill: parent
+                layer.enabled: true
+                layer.smooth: true
+                // Twice the size: the tilt and the lift draw it a little turned and enlarged,
+                // and from twice the size the texts stay as sharp as when drawn straight.
+                layer.textureSize: Qt.size(Math.ceil(width * 2), Math.ceil(height * 2))
 
                 ColumnLayout {
-                    Layout.alignment: Qt.AlignHCenter
-                    spacing: Tokens.aboutTitleSpacing
-                    PlainText {
+                    id: column
+                    objectName: "aboutColumn"
+                    x: Tokens.aboutPadding
+                    y: Tokens.aboutPadding
+                    width: parent.width - 2 * Tokens.aboutPadding
+                    spacing: Tokens.aboutSpacing
+
+                    Item {
                         Layout.alignment: Qt.AlignHCenter
-                        text: "Kelo OS"
-                        color: Tokens.primary
-                        font.family: Tokens.textFamily
-                        font.pixelSize: Tokens.aboutTitleFontSize
-                        font.weight: Font.Bold
-                    }
-                    PlainText {
-                        Layout.alignment: Qt.AlignHCenter
-                        text: "Version 1.0 · Liquid Glass"
-                        color: Tokens.secondary
-                        font.family: Tokens.textFamily
-                        font.pixelSize: Tokens.aboutVersionFontSize
-                    }
-                }
+                        implicitWidth: Tokens.aboutLogoSize
+                        implicitHeight: Tokens.aboutLogoSize
 
-                Item {
-                    objectName: "aboutInfoBox"
-                    Layout.fillWidth: true
-                    implicitHeight: infoColumn.implicitHeight + 2 * Tokens.aboutBoxPadding
-
-                    GlassTile {
-                        anchors.fill: parent
-                        radius: Tokens.aboutBoxRadius
-                    }
-                    ColumnLayout {
-                        id: infoColumn
-                        x: Tokens.aboutBoxPadding
-                        y: Tokens.aboutBoxPadding
-                        width: parent.width - 2 * Tokens.aboutBoxPadding
-                        spacing: Tokens.aboutInfoSpacing
-
-                        Repeater {
-                            model: [{
-                                    "label": "Ordinateur",
-                                    "value": facts.computer
-                                }, {
-                                    "label": "Puce",
-                                    "value": facts.chip
-                                }, {
-                                    "label": "Mémoire",
-                                    "value": facts.memory
-                                }, {
-                                    "label": "Système hôte",
-                                    "value": facts.system
-                                }]
-                            delegate: RowLayout {
-                                objectName: "aboutInfoRow"
-                                required property var modelData
-                                Layout.fillWidth: true
-                                spacing: Tokens.aboutRowSpacing
-                                PlainText {
-                                    objectName: "aboutInfoLabel"
-                                    text: modelData.label
-                                    color: Tokens.secondary
-                                    font.family: Tokens.textFamily
-                                    font.pixelSize: Tokens.aboutInfoFontSize
-                                }
-                                PlainText {
-                                    objectName: "aboutInfoValue"
-                                    Layout.fillWidth: true
-                                    text: modelData.value
-                                    color: Tokens.primary
-                                    horizontalAlignment: Text.AlignRight
-                                    elide: Text.ElideMiddle
-                                    maximumLineCount: 1
-                                    font.family: Tokens.textFamily
-                                    font.pixelSize: Tokens.aboutInfoFontSize
-                                }
-                            }
+                        AboutGlow {
+                            id: glow
+                            objectName: "aboutGlow"
+                            x: -Tokens.aboutGlowRadius
+                            y: -Tokens.aboutGlowRadius
+                            width: Tokens.aboutLogoSize + 2 * Tokens.aboutGlowRadius
+                            height: width
+                            squareSize: Tokens.aboutLogoSize
+                            blurRadius: Tokens.aboutGlowRadius
+                            color: KeloSystem.accentColor
+                            opacity: Tokens.aboutGlowOpacity
+                        }
+                        KeloLogo {
+                            size: Tokens.aboutLogoSize
                         }
                     }
-                }
 
-                Item {
-                    objectName: "aboutShortcutBox"
-                    Layout.fillWidth: true
-                    implicitHeight: shortcutColumn.implicitHeight + 2 * Tokens.aboutBoxPadding
-
-                    GlassTile {
-                        anchors.fill: parent
-                        radius: Tokens.aboutBoxRadius
-                    }
                     ColumnLayout {
-                        id: shortcutColumn
-                        x: Tokens.aboutBoxPadding
-                        y: Tokens.aboutBoxPadding
-                        width: parent.width - 2 * Tokens.aboutBoxPadding
-                        spacing: Tokens.aboutShortcutSpacing
-
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: Tokens.aboutTitleSpacing
                         PlainText {
-                            text: "Raccourcis"
+                            Layout.alignment: Qt.AlignHCenter
+                            text: "Kelo OS"
+                            color: Tokens.primary
+                            font.family: Tokens.textFamily
+                            font.pixelSize: Tokens.aboutTitleFontSize
+                            font.weight: Font.Bold
+                        }
+                        PlainText {
+                            Layout.alignment: Qt.AlignHCenter
+                            text: "Version 1.0 · Liquid Glass"
                             color: Tokens.secondary
                             font.family: Tokens.textFamily
-                            font.pixelSize: Tokens.aboutHeadingFontSize
-                            font.weight: Font.DemiBold
+                            font.pixelSize: Tokens.aboutVersionFontSize
                         }
-                        Repeater {
-                            model: facts.shortcuts
-                            delegate: RowLayout {
-                                objectName: "aboutShortcutRow"
-                                required property var modelData
-                                spacing: Tokens.aboutRowSpacing
-                                PlainText {
-                                    objectName: "aboutShortcutKeys"
-                                    Layout.preferredWidth: Tokens.aboutKeyWidth
-                                    text: modelData.keys
-                                    color: Tokens.primary
-                                    elide: Text.ElideRight
-                                    font.family: Tokens.textFamily
-                                    font.pixelSize: Tokens.aboutShortcutFontSize
-                                    font.weight: Font.Medium
-                                }
-                                PlainText {
-                                    objectName: "aboutShortcutDescription"
-                                    text: modelData.description
-                                    color: Tokens.secondary
-                                    font.family: Tokens.textFamily
-                                    font.pixelSize: Tokens.aboutShortcutFontSize
+                    }
+
+                    Item {
+                        objectName: "aboutInfoBox"
+                        Layout.fillWidth: true
+                        implicitHeight: infoColumn.implicitHeight + 2 * Tokens.aboutBoxPadding
+
+                        GlassTile {
+                            anchors.fill: parent
+                            radius: Tokens.aboutBoxRadius
+                        }
+                        ColumnLayout {
+                            id: infoColumn
+                            x: Tokens.aboutBoxPadding
+                            y: Tokens.aboutBoxPadding
+                            width: parent.width - 2 * Tokens.aboutBoxPadding
+                            spacing: Tokens.aboutInfoSpacing
+
+                            Repeater {
+                                model: [{
+                                        "label": "Ordinateur",
+                                        "value": facts.computer
+                                    }, {
+                                        "label": "Puce",
+                                        "value": facts.chip
+                                    }, {
+                                        "label": "Mémoire",
+                                        "value": facts.memory
+                                    }, {
+                                        "label": "Système hôte",
+                                        "value": facts.system
+                                    }]
+                                delegate: RowLayout {
+                                    objectName: "aboutInfoRow"
+                                    required property var modelData
+                                    Layout.fillWidth: true
+                                    spacing: Tokens.aboutRowSpacing
+                                    PlainText {
+                                        objectName: "aboutInfoLabel"
+                                        text: modelData.label
+                                        color: Tokens.secondary
+                                        font.family: Tokens.textFamily
+                                        font.pixelSize: Tokens.aboutInfoFontSize
+                                    }
+                                    PlainText {
+                                        objectName: "aboutInfoValue"
+                                        Layout.fillWidth: true
+                                        text: modelData.value
+                                        color: Tokens.primary
+                                        horizontalAlignment: Text.AlignRight
+                                        elide: Text.ElideMiddle
+                                        maximumLineCount: 1
+                                        font.family: Tokens.textFamily
+                                        font.pixelSize: Tokens.aboutInfoFontSize
+                                    }
                                 }
                             }
                         }
                     }
-                }
 
-                GlassButtonStyle {
-                    objectName: "aboutClose"
-                    Layout.alignment: Qt.AlignHCenter
-                    prominent: true
-                    text: "Fermer"
-                    onClicked: KeloSystem.closeOverlays()
+                    Item {
+                        objectName: "aboutShortcutBox"
+                        Layout.fillWidth: true
+                        implicitHeight: shortcutColumn.implicitHeight + 2 * Tokens.aboutBoxPadding
+
+                        GlassTile {
+                            anchors.fill: parent
+                            radius: Tokens.aboutBoxRadius
+                        }
+                        ColumnLayout {
+                            id: shortcutColumn
+                            x: Tokens.aboutBoxPadding
+                            y: Tokens.aboutBoxPadding
+                            width: parent.width - 2 * Tokens.aboutBoxPadding
+                            spacing: Tokens.aboutShortcutSpacing
+
+                            PlainText {
+                                text: "Raccourcis"
+                                color: Tokens.secondary
+                                font.family: Tokens.textFamily
+                                font.pixelSize: Tokens.aboutHeadingFontSize
+                                font.weight: Font.DemiBold
+                            }
+                            Repeater {
+                                model: facts.shortcuts
+                                delegate: RowLayout {
+                                    objectName: "aboutShortcutRow"
+                                    required property var modelData
+                                    spacing: Tokens.aboutRowSpacing
+                                    PlainText {
+                                        objectName: "aboutShortcutKeys"
+                                        Layout.preferredWidth: Tokens.aboutKeyWidth
+                                        text: modelData.keys
+                                        color: Tokens.primary
+                                        elide: Text.ElideRight
+                                        font.family: Tokens.textFamily
+                                        font.pixelSize: Tokens.aboutShortcutFontSize
+                                        font.weight: Font.Medium
+                                    }
+                                    PlainText {
+                                        objectName: "aboutShortcutDescription"
+                                        text: modelData.description
+                                        color: Tokens.secondary
+                                        font.family: Tokens.textFamily
+                                        font.pixelSize: Tokens.aboutShortcutFontSize
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    GlassButtonStyle {
+                        objectName: "aboutClose"
+                        Layout.alignment: Qt.AlignHCenter
+                        prominent: true
+                        text: "Fermer"
+                        onClicked: KeloSystem.closeOverlays()
+                    }
                 }
+            }
+            // Brought up to date in the frame a change of the face causes, without one of its own.
+            SingleFrameTexture {
+                target: face
             }
         }
     }

@@ -55,25 +55,51 @@ FocusScope {
         anchors.fill: parent
         sourceComponent: lock.wallpaper
     }
+    // The wallpaper's picture is drawn by the backdrop below, not on its own: this takes it out of
+    // the scene while it still renders into its texture.
+    ShaderEffectSource {
+        visible: false
+        sourceItem: lock.wallpaperItem ? lock.wallpaperItem.layerSource : null
+        hideSource: true
+    }
 
-    // What the blur shows is smooth at any size (the lock's own wallpaper, blurred): drawn at a
-    // quarter of the width and height and scaled up, the glass pass over the whole screen costs a
-    // sixteenth of what it would at full size, and looks the same.
-    VisualEffectBlur {
+    // The wallpaper, the full-screen blur at its opacity and the dim, drawn together into one
+    // texture instead of three full-screen layers one over the other. What they show is smooth at
+    // any size (the wallpaper is itself drawn small and scaled up, the blur reads a smaller copy
+    // still), so the texture is a fraction of the width and height: the pass over the whole screen
+    // is then one texture read, and the three layers cost that fraction of their pixels.
+    Item {
+        id: backdrop
+        objectName: "lockBackdrop"
         anchors.fill: parent
-        material: Tokens.lockBlurMaterial
-        opacity: Tokens.lockBlurOpacity
         layer.enabled: true
         layer.smooth: true
-        layer.textureSize: Qt.size(Math.max(1, Math.ceil(width / 4)), Math.max(1, Math.ceil(height / 4)))
+        layer.textureSize: Qt.size(Math.max(1, Math.ceil(width / Tokens.lockBackdropDownscale)), Math.max(1, Math.ceil(height / Tokens.lockBackdropDownscale)))
+
+        // The wallpaper's own low-resolution picture, as it is.
+        ShaderEffect {
+            anchors.fill: parent
+            property var source: lock.wallpaperItem ? lock.wallpaperItem.layerSource : null
+            blending: false
+        }
+        VisualEffectBlur {
+            anchors.fill: parent
+            material: Tokens.lockBlurMaterial
+            opacity: Tokens.lockBlurOpacity
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: Tokens.lockDimOpacity
+        }
+    }
+    // Its texture is brought up to date in the frame each wallpaper tick causes, without a frame
+    // of its own.
+    SingleFrameTexture {
+        target: backdrop
     }
 
     // Takes every press of every button, the hover and the wheel: nothing beneath can be reached.
-    Rectangle {
-        anchors.fill: parent
-        color: "black"
-        opacity: Tokens.lockDimOpacity
-    }
     MouseArea {
         id: shield
         objectName: "lockShield"

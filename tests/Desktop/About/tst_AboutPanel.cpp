@@ -67,8 +67,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY(h->closeEverything());
-        // Gone, not only leaving: a panel shown again during its exit is the same panel, with the
-        // facts it read before.
+        // Gone, not only leaving: each test starts with no panel on screen.
         QObject *instances
             = h->root->property("aboutPlace").value<QQuickItem *>()->property("instances").value<QObject *>();
         QTRY_COMPARE(instances->property("count").toInt(), 0);
@@ -156,6 +155,37 @@ private Q_SLOTS:
         QCOMPARE(glow->property("color").value<QColor>(), WallpaperPalette::accent(WallpaperPalette::Aurora));
         settle();
         QVERIFY(facts->property("computer").toString().startsWith(QStringLiteral("Après (")));
+    }
+
+    // Shown again while it is still leaving: the panel on screen reads the facts again, it does not
+    // keep those of the panel it follows.
+    void shownAgainDuringItsExitReadsTheFactsAgain()
+    {
+        QVERIFY(nameComputer("Premier"));
+        QQuickItem *first = openPanel();
+        QVERIFY(first);
+        settle();
+        QVERIFY(first->property("facts")
+                    .value<QObject *>()
+                    ->property("computer")
+                    .toString()
+                    .startsWith(QStringLiteral("Premier (")));
+        QQuickItem *place = h->root->property("aboutPlace").value<QQuickItem *>();
+        QObject *instances = place->property("instances").value<QObject *>();
+        KeloSystem::shared().closeOverlays();
+        // The host follows on the next turn of the event loop: the panel starts its exit, and no
+        // time passes before it is shown again.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(place->property("current").value<QQuickItem *>(), nullptr);
+        QCOMPARE(instances->property("count").toInt(), 1);
+        QVERIFY(first->parentItem()->parentItem()->property("leaving").toBool());
+        QVERIFY(nameComputer("Second"));
+        QQuickItem *again = openPanel();
+        QVERIFY(again);
+        settle();
+        QObject *facts = again->property("facts").value<QObject *>();
+        QVERIFY2(facts->property("computer").toString().startsWith(QStringLiteral("Second (")),
+            qPrintable(facts->property("computer").toString()));
     }
 
     void showsTheSixShortcutRows()

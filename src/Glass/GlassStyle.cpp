@@ -271,6 +271,30 @@ QList<QRectF> shadowClips(double w, double h, double radius, double margin)
     out << QRectF(0, 0, r, r) << QRectF(w - r, 0, r, r) << QRectF(0, h - r, r, r) << QRectF(w - r, h - r, r, r);
     return out;
 }
+
+double rimBand(double radius, double outerWidth, double innerInset, double innerWidth, double pixel)
+{
+    const double px = std::max(pixel, 0.0);
+    double reach = std::max({ radius, outerWidth, px });
+    if (innerWidth > 0)
+        reach = std::max(reach, innerInset + std::max(innerWidth, px));
+    return std::ceil(reach + px);
+}
+
+QList<QRectF> rimBands(double w, double h, double band)
+{
+    if (!(w > 0) || !(h > 0))
+        return QList<QRectF>(4);
+    // Past the middle the bands would overlap: they meet there instead.
+    const double by = std::clamp(band, 0.0, 0.5 * h);
+    const double bx = std::clamp(band, 0.0, 0.5 * w);
+    return {
+        { 0, 0, w, by }, // top
+        { 0, h - by, w, by }, // bottom
+        { 0, by, bx, h - 2 * by }, // left
+        { w - bx, by, bx, h - 2 * by }, // right
+    };
+}
 } // namespace GlassStyle
 
 int GlassStyleHelpers::shadowBorderX(double radius, double strength, double w, double h) const

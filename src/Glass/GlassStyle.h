@@ -67,6 +67,14 @@ ShadowMetrics shadowMetrics(double strength);
 // so that no fragment is spent on it.
 QList<QRectF> shadowClips(double w, double h, double radius, double margin);
 
+// How far in from a rounded rectangle's edge its rims can show: the corner's rounding, the outer
+// rim and the inner rim past its inset (each at least a pixel wide), and a pixel of antialiasing.
+double rimBand(double radius, double outerWidth, double innerInset, double innerWidth, double pixel);
+// Where rims reaching `band` in from the edge of a w × h rectangle are drawn: the bands along its
+// top and bottom edges (holding the corners) and along its left and right edges between them, in
+// the rectangle's coordinates, always four and never overlapping. The inside costs no fragments.
+QList<QRectF> rimBands(double w, double h, double band);
+
 // Whether a point lies in the capsule (a circle when w == h) that fills a w × h box.
 bool capsuleContains(double x, double y, double w, double h);
 
@@ -122,6 +130,14 @@ public:
         return GlassStyle::shadowClips(w, h, radius, margin);
     }
     Q_INVOKABLE QString shadowSource(double radius, double strength, double w, double h) const;
+    Q_INVOKABLE double rimBand(double radius, double outerWidth, double innerInset, double innerWidth, double pixel) const
+    {
+        return GlassStyle::rimBand(radius, outerWidth, innerInset, innerWidth, pixel);
+    }
+    Q_INVOKABLE QList<QRectF> rimBands(double w, double h, double band) const
+    {
+        return GlassStyle::rimBands(w, h, band);
+    }
     Q_INVOKABLE bool capsuleContains(double x, double y, double w, double h) const
     {
         return GlassStyle::capsuleContains(x, y, w, h);

@@ -150,7 +150,59 @@ private Q_SLOTS:
         QVERIFY(distance(full.pixelColor(centre), reduced.pixelColor(centre)) <= 6);
     }
 
+    // Rims drawn only in their bands along the edges look exactly as rims shading the whole
+    // rectangle: every surface, tile and control of the gallery, in every theme.
+    void rimsInBandsLookAsRimsDrawnWhole_data()
+    {
+        QTest::addColumn<int>("theme");
+        for (GlassTheme::Value t : GlassTheme::allCases())
+            QTest::addRow("%s", qPrintable(GlassTheme::rawValue(t))) << int(t);
+    }
+    void rimsInBandsLookAsRimsDrawnWhole()
+    {
+        QFETCH(int, theme);
+        const QList<QQuickItem *> rims = itemsOfType(gallery, "GlassRim");
+        QVERIFY(rims.size() >= 4);
+        const auto drawnInBands = [&](bool on) {
+            for (QQuickItem *r : rims)
+                r->setProperty("inBands", on);
+        };
+        drawnInBands(false);
+        const QImage whole = shot(theme, false);
+        drawnInBands(true);
+        const QImage bands = shot(theme, false);
+        QCOMPARE(whole.size(), bands.size());
+        int differ = 0, worst = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const int d = distance(whole.pixelColor(x, y), bands.pixelColor(x, y));
+                worst = std::max(worst, d);
+                differ += d > 3;
+            }
+        QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differ).arg(worst)));
+        // And the rims are there to compare: switched off, the picture changes.
+        for (QQuickItem *r : rims)
+            r->setVisible(false);
+        const QImage none = shot(theme, false);
+        for (QQuickItem *r : rims)
+            r->setVisible(true);
+        int rimPixels = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                rimPixels += distance(whole.pixelColor(x, y), none.pixelColor(x, y)) > 6;
+        QVERIFY2(rimPixels > 500, qPrintable(QString::number(rimPixels)));
+    }
+
 private:
+    static QList<QQuickItem *> itemsOfType(QQuickItem *in, const char *type)
+    {
+        QList<QQuickItem *> out;
+        if (QByteArray(in->metaObject()->className()).startsWith(type))
+            out << in;
+        for (QQuickItem *c : in->childItems())
+            out << itemsOfType(c, type);
+        return out;
+    }
 };
 
 QTEST_MAIN(TestGlassGallery)

@@ -345,6 +345,66 @@ private Q_SLOTS:
         QVERIFY(shown > 0);
     }
 
+    // A rim's bands meet edge to edge, never overlap, hold every point within the band of the
+    // edge, and leave the rest of the inside out; past the middle they meet there.
+    void rimBandsHoldTheEdgesOnly_data()
+    {
+        QTest::addColumn<double>("w");
+        QTest::addColumn<double>("h");
+        QTest::addColumn<double>("band");
+        QTest::newRow("window") << 800.0 << 520.0 << 20.0;
+        QTest::newRow("capsule, band past the middle") << 120.0 << 30.0 << 16.0;
+        QTest::newRow("square, band past the middle both ways") << 20.0 << 20.0 << 16.0;
+        QTest::newRow("no band") << 100.0 << 50.0 << 0.0;
+    }
+    void rimBandsHoldTheEdgesOnly()
+    {
+        QFETCH(double, w);
+        QFETCH(double, h);
+        QFETCH(double, band);
+        const QList<QRectF> bands = GlassStyle::rimBands(w, h, band);
+        QCOMPARE(bands.size(), 4);
+        double area = 0;
+        for (int i = 0; i < bands.size(); ++i) {
+            area += bands[i].width() * bands[i].height();
+            for (int j = i + 1; j < bands.size(); ++j)
+                QVERIFY2(!bands[i].intersects(bands[j]), qPrintable(QStringLiteral("bands %1 and %2").arg(i).arg(j)));
+        }
+        for (double y = 0.5; y < h; y += 1) {
+            for (double x = 0.5; x < w; x += 1) {
+                const bool nearEdge = std::min({ x, y, w - x, h - y }) < band;
+                const bool held = std::any_of(bands.begin(), bands.end(), [&](const QRectF &b) { return b.contains(x, y); });
+                QVERIFY2(held == nearEdge, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(area <= w * h);
+    }
+
+    // The band reaches past the corner's rounding and each rim, a pixel to spare, in whole units.
+    void rimBandReachesEveryRim_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("outer");
+        QTest::addColumn<double>("inset");
+        QTest::addColumn<double>("inner");
+        QTest::addColumn<double>("pixel");
+        QTest::addColumn<double>("band");
+        QTest::newRow("window: the rounding reaches furthest") << 18.0 << 1.0 << 1.5 << 0.5 << 1.0 << 19.0;
+        QTest::newRow("square corners, inner rim inset") << 0.0 << 1.0 << 3.0 << 0.5 << 1.0 << 5.0;
+        QTest::newRow("no inner rim") << 0.0 << 0.5 << 6.0 << 0.0 << 1.0 << 2.0;
+        QTest::newRow("device pixel ratio 2") << 10.0 << 0.5 << 1.0 << 0.25 << 0.5 << 11.0;
+    }
+    void rimBandReachesEveryRim()
+    {
+        QFETCH(double, radius);
+        QFETCH(double, outer);
+        QFETCH(double, inset);
+        QFETCH(double, inner);
+        QFETCH(double, pixel);
+        QFETCH(double, band);
+        QCOMPARE(GlassStyle::rimBand(radius, outer, inset, inner, pixel), band);
+    }
+
     void emblemMetrics_data()
     {
         QTest::addColumn<bool>("logo");

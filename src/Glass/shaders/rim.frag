@@ -2,7 +2,8 @@
 // Rims stroked inside the rounded rectangle's edge, with a diagonal gradient from the top-leading
 // to the bottom-trailing corner. Two rings in one pass: the outer rim on the edge and the inner
 // rim inset by `innerInset`. Widths below a pixel are drawn as a pixel at reduced opacity, so
-// hairlines neither vanish nor flicker at fractional positions.
+// hairlines neither vanish nor flicker at fractional positions. Each pass draws one band of the
+// rectangle (`bandOrigin`, `bandSize` in item units), so the empty inside is never shaded.
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 
@@ -10,6 +11,8 @@ layout(std140, binding = 0) uniform buf {
     mat4 qt_Matrix;
     float qt_Opacity;
     vec2 itemSize;
+    vec2 bandOrigin;
+    vec2 bandSize;
     float radius;
     float pixel;
     float outerWidth;
@@ -38,11 +41,11 @@ float ring(float d, float w)
 
 void main()
 {
-    vec2 p = qt_TexCoord0 * itemSize;
+    vec2 p = bandOrigin + qt_TexCoord0 * bandSize;
     vec2 halfSize = 0.5 * itemSize;
     float r = min(radius, min(halfSize.x, halfSize.y));
     // Position along the diagonal, 0 at the top-leading corner and 1 at the bottom-trailing one.
-    float t = clamp(dot(qt_TexCoord0, vec2(0.5)), 0.0, 1.0);
+    float t = clamp(dot(p / max(itemSize, vec2(1.0)), vec2(0.5)), 0.0, 1.0);
 
     float d = roundedBox(p - halfSize, halfSize, r);
     float alpha = ring(d, outerWidth) * mix(outerFrom, outerTo, t);

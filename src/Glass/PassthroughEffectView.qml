@@ -39,6 +39,7 @@ ShaderEffect {
         id: where
         target: view
     }
-    fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/glass.frag.qsb"
+    // Only the surfaces that blur what lies beneath pay for its tap.
+    fragmentShader: seesBeneath ? "qrc:/qt/qml/Kelo/Glass/shaders/glass-beneath.frag.qsb" : "qrc:/qt/qml/Kelo/Glass/shaders/glass.frag.qsb"
     blending: true
 }

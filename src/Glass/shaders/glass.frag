@@ -52,11 +52,13 @@ void main()
         vec2 uv = uvRect.xy + qt_TexCoord0 * uvRect.zw;
         // Both copies are blurred as they are taken (BlurredCopy): one tap each.
         vec3 under = texture(backdrop, uv).rgb;
+#ifdef SEES_BENEATH
         if (hasBeneath > 0.5) {
             // Premultiplied: the lower windows over the wallpaper, blurred alike.
             vec4 over = texture(beneath, uv);
             under = over.rgb + under * (1.0 - over.a);
         }
+#endif
         float grey = dot(under, vec3(0.2126, 0.7152, 0.0722));
         under = clamp(mix(vec3(grey), under, saturation), 0.0, 1.0);
         base = mix(under, fillColor.rgb, fillAlpha);

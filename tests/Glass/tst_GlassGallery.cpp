@@ -123,12 +123,7 @@ private Q_SLOTS:
         QVERIFY(windows[GlassTheme::Clear].lightness() > windows[GlassTheme::Dark].lightness() + 40);
     }
 
-    void reducedDiffersOnlyWhereLayersWereDropped_data()
-    {
-        QTest::addColumn<int>("theme");
-        for (GlassTheme::Value t : GlassTheme::allCases())
-            QTest::addRow("%s", qPrintable(GlassTheme::rawValue(t))) << int(t);
-    }
+    void reducedDiffersOnlyWhereLayersWereDropped_data() { themeRows(); }
     void reducedDiffersOnlyWhereLayersWereDropped()
     {
         QFETCH(int, theme);
@@ -152,12 +147,7 @@ private Q_SLOTS:
 
     // Rims drawn only in their bands along the edges look exactly as rims shading the whole
     // rectangle: every surface, tile and control of the gallery, in every theme.
-    void rimsInBandsLookAsRimsDrawnWhole_data()
-    {
-        QTest::addColumn<int>("theme");
-        for (GlassTheme::Value t : GlassTheme::allCases())
-            QTest::addRow("%s", qPrintable(GlassTheme::rawValue(t))) << int(t);
-    }
+    void rimsInBandsLookAsRimsDrawnWhole_data() { themeRows(); }
     void rimsInBandsLookAsRimsDrawnWhole()
     {
         QFETCH(int, theme);
@@ -194,6 +184,13 @@ private Q_SLOTS:
     }
 
 private:
+    // One row per theme.
+    static void themeRows()
+    {
+        QTest::addColumn<int>("theme");
+        for (GlassTheme::Value t : GlassTheme::allCases())
+            QTest::addRow("%s", qPrintable(GlassTheme::rawValue(t))) << int(t);
+    }
     static QList<QQuickItem *> itemsOfType(QQuickItem *in, const char *type)
     {
         QList<QQuickItem *> out;

@@ -221,13 +221,15 @@ Item {
         readonly property bool dropdownPlaced: KeloSystem.openMenu !== "" && desktop.menuAnchors[KeloSystem.openMenu] !== undefined
 
         // Catches every click outside the open overlay, of any button, so that nothing beneath acts
-        // and no right-click reaches the wallpaper's menu; only the left button closes.
+        // and no right-click reaches the wallpaper's menu; only the left button closes. It takes
+        // the clicks at any opacity, so under the other overlays it is fully clear, which costs no
+        // full-screen pass a frame.
         Rectangle {
             id: backdrop
             objectName: "backdrop"
             anchors.fill: parent
             color: "black"
-            opacity: overlayGroup.backdropShown ? (KeloSystem.showSpotlight || KeloSystem.showAbout ? 0.18 : 0.001) : 0
+            opacity: overlayGroup.backdropShown ? (KeloSystem.showSpotlight || KeloSystem.showAbout ? 0.18 : 0) : 0
             visible: overlayGroup.backdropShown || opacity > 0
             // It fades with the animation of the operation that opened or closed the overlay.
             readonly property var ease: Motion.easeFor(KeloSystem.transaction)

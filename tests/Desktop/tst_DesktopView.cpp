@@ -166,8 +166,10 @@ private Q_SLOTS:
         sys.toggleSpotlight();
         QTRY_COMPARE(backdrop->opacity(), 0.18);
         sys.closeOverlays();
+        // Under the other overlays it is clear, and still there to catch the clicks beside them.
         sys.toggleControlCenter();
-        QTRY_VERIFY(qFuzzyCompare(backdrop->opacity(), 0.001));
+        QTRY_COMPARE(backdrop->opacity(), 0.0);
+        QVERIFY(backdrop->isVisible());
         sys.closeOverlays();
         // The launcher brings its own background: no backdrop under it.
         sys.toggleLaunchpad();

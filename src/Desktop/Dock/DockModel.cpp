@@ -258,6 +258,11 @@ double DockModel::labelMaxWidth() const
     return std::max(0.0, m_windows.desktopSize().width() - DockRules::edgeMargin);
 }
 
+bool DockModel::buttonHeld() const
+{
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
 void DockModel::popupMenu(const QString &id, QQuickItem *over, const QPointF &scenePosition)
 {
     if (m_system.isLocked())

@@ -70,6 +70,9 @@ public:
     Q_INVOKABLE double labelLeft(double iconCenter, double labelWidth) const;
     // The widest a label may be before it is elided.
     Q_INVOKABLE double labelMaxWidth() const;
+    // Whether a mouse button is held: a window drag under a still pointer makes the desktop's
+    // window send the items beneath hovers of its own, which say no button is held.
+    Q_INVOKABLE bool buttonHeld() const;
     // Opens the item's context menu at a point of over's scene, without blocking.
     Q_INVOKABLE void popupMenu(const QString &id, QQuickItem *over, const QPointF &scenePosition);
     // Runs a row of the menu opened last, on the item it was opened on.

@@ -18,8 +18,9 @@ Item {
     readonly property real mag: KeloSystem.dockMagnification
     property string hoveredID: ""
 
-    // The pointer over the frame with no button held (a window dragged across leaves it alone).
-    readonly property bool tracking: hover.hovered && !covered && !KeloSystem.isLocked && hover.point.pressedButtons === Qt.NoButton
+    // The pointer over the frame with no button held (a window dragged across leaves it alone). Read
+    // at each pointer event: the hovers sent while a dragged window moves say no button is held.
+    readonly property bool tracking: hover.hovered && !covered && !KeloSystem.isLocked && hover.point.pressedButtons === Qt.NoButton && !dockModel.buttonHeld()
     // The pointer's x along the base row, followed by a spring; influence fades its effect in and
     // out, so that leaving eases every icon back from where it stands.
     property real pointerX: 0

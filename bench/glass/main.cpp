@@ -40,10 +40,13 @@ bool waitFrames(QQuickWindow &window, const int &frames, int target, int ms)
     if (frames >= target)
         return true;
     QEventLoop loop;
-    const auto reached = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (frames >= target)
-            loop.quit();
-    }, Qt::QueuedConnection);
+    const auto reached = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &loop,
+        [&] {
+            if (frames >= target)
+                loop.quit();
+        },
+        Qt::QueuedConnection);
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     QObject::disconnect(reached);

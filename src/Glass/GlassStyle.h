@@ -130,7 +130,8 @@ public:
         return GlassStyle::shadowClips(w, h, radius, margin);
     }
     Q_INVOKABLE QString shadowSource(double radius, double strength, double w, double h) const;
-    Q_INVOKABLE double rimBand(double radius, double outerWidth, double innerInset, double innerWidth, double pixel) const
+    Q_INVOKABLE double rimBand(
+        double radius, double outerWidth, double innerInset, double innerWidth, double pixel) const
     {
         return GlassStyle::rimBand(radius, outerWidth, innerInset, innerWidth, pixel);
     }

@@ -373,7 +373,8 @@ private Q_SLOTS:
         for (double y = 0.5; y < h; y += 1) {
             for (double x = 0.5; x < w; x += 1) {
                 const bool nearEdge = std::min({ x, y, w - x, h - y }) < band;
-                const bool held = std::any_of(bands.begin(), bands.end(), [&](const QRectF &b) { return b.contains(x, y); });
+                const bool held
+                    = std::any_of(bands.begin(), bands.end(), [&](const QRectF &b) { return b.contains(x, y); });
                 QVERIFY2(held == nearEdge, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
         }

@@ -223,11 +223,13 @@ private Q_SLOTS:
         QTest::mouseMove(desktop->view.get(), grab);
         QTest::mousePress(desktop->view.get(), Qt::LeftButton, {}, grab);
         for (int i = 1; i <= 20; ++i) {
-            // Each step draws a frame: as the window moves under the still pointer, the desktop's
-            // window sends the items beneath a hover of its own, which holds no button.
+            // Each step draws a frame (asked for: a step that moves nothing draws none of its own):
+            // as the window moves under the still pointer, the desktop's window sends the items
+            // beneath a hover of its own, which holds no button.
             QSignalSpy frame(desktop->view.get(), &QQuickWindow::frameSwapped);
             QTest::mouseMove(desktop->view.get(), grab + (over - grab) * i / 20);
-            QVERIFY(frame.wait(10000));
+            desktop->view->update();
+            QVERIFY2(frame.wait(10000), qPrintable(QStringLiteral("no frame at step %1").arg(i)));
             QVERIFY2(!dock()->property("tracking").toBool(), qPrintable(QStringLiteral("step %1").arg(i)));
             QVERIFY(allAtRest());
         }

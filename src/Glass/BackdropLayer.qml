@@ -42,7 +42,7 @@ Item {
     Component.onCompleted: {
         GlassBackdrop.area = layer;
         GlassBackdrop.texture = copy.texture;
-        GlassBackdrop.texel = Qt.binding(() => Qt.size(1 / layer.copySize.width, 1 / layer.copySize.height));
+        GlassBackdrop.copySize = Qt.binding(() => layer.copySize);
     }
     Component.onDestruction: {
         if (GlassBackdrop.texture === copy.texture) {

@@ -39,12 +39,12 @@ void GlassBackdrop::setArea(QQuickItem *item)
     emit areaChanged();
 }
 
-void GlassBackdrop::setTexel(QSizeF texel)
+void GlassBackdrop::setCopySize(QSize size)
 {
-    if (m_texel == texel)
+    if (m_copySize == size)
         return;
-    m_texel = texel;
-    emit texelChanged();
+    m_copySize = size;
+    emit copySizeChanged();
 }
 
 void GlassBackdrop::setBeneath(QQuickItem *item)

@@ -31,8 +31,8 @@ class GlassBackdrop : public QObject
     // The blurred texture provider and the item whose area it covers; set by the BackdropLayer.
     Q_PROPERTY(QQuickItem *texture READ texture WRITE setTexture NOTIFY textureChanged)
     Q_PROPERTY(QQuickItem *area READ area WRITE setArea NOTIFY areaChanged)
-    // One texel of the shared texture in texture coordinates, for the surfaces' blur kernel.
-    Q_PROPERTY(QSizeF texel READ texel WRITE setTexel NOTIFY texelChanged)
+    // The shared texture's size in pixels: a copy of what lies beneath is taken at the same size.
+    Q_PROPERTY(QSize copySize READ copySize WRITE setCopySize NOTIFY copySizeChanged)
     Q_PROPERTY(QQuickItem *beneath READ beneath WRITE setBeneath NOTIFY beneathChanged)
     Q_PROPERTY(QQuickItem *lifted READ lifted WRITE setLifted NOTIFY liftedChanged)
     // The down-sampled copy of `beneath`; null while nothing is lifted.
@@ -50,8 +50,8 @@ public:
     void setTexture(QQuickItem *item);
     QQuickItem *area() const { return m_area; }
     void setArea(QQuickItem *item);
-    QSizeF texel() const { return m_texel; }
-    void setTexel(QSizeF texel);
+    QSize copySize() const { return m_copySize; }
+    void setCopySize(QSize size);
     QQuickItem *beneath() const { return m_beneath; }
     void setBeneath(QQuickItem *item);
     QQuickItem *lifted() const { return m_lifted; }
@@ -72,7 +72,7 @@ signals:
     void beneathTextureChanged();
     void blursBeneathChanged();
     void opaqueBaseChanged();
-    void texelChanged();
+    void copySizeChanged();
     void sourceChanged();
     void textureChanged();
     void areaChanged();
@@ -82,7 +82,7 @@ private:
         : QObject(parent)
     { }
     QPointer<QQuickItem> m_source, m_texture, m_area, m_beneath, m_lifted, m_beneathTexture;
-    QSizeF m_texel { 1.0 / 180, 1.0 / 112 };
+    QSize m_copySize { 180, 112 };
     bool m_blursBeneath = true;
     bool m_opaqueBase = false;
 };

@@ -115,9 +115,8 @@ Item {
     BlurredCopy {
         id: beneathCopy
         objectName: "beneathCopy"
-        readonly property size texel: GlassBackdrop.texel
         sourceItem: windowLayer.liftedSurface ? windowsHost : null
-        textureSize: Qt.size(Math.max(1, Math.round(1 / texel.width)), Math.max(1, Math.round(1 / texel.height)))
+        textureSize: GlassBackdrop.copySize
     }
 
     Binding {

@@ -11,13 +11,17 @@ Item {
     property Item sourceItem: null
     property size textureSize: Qt.size(1, 1)
     readonly property alias texture: blurred
+    // A source that is itself a texture (a picture drawn at a fraction of its size) is spread
+    // straight from that texture: on software GL each further render pass costs more a frame than
+    // the whole spread does.
+    readonly property bool direct: sourceItem instanceof ShaderEffectSource
 
     ShaderEffectSource {
         id: sharp
         width: copy.textureSize.width
         height: copy.textureSize.height
         visible: false
-        sourceItem: copy.sourceItem
+        sourceItem: copy.direct ? null : copy.sourceItem
         textureSize: copy.textureSize
         live: true
         smooth: true
@@ -31,7 +35,7 @@ Item {
         id: spread
         width: copy.textureSize.width
         height: copy.textureSize.height
-        property var source: sharp
+        property var source: copy.direct ? copy.sourceItem : sharp
         readonly property size texel: Qt.size(1 / copy.textureSize.width, 1 / copy.textureSize.height)
         fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/spread.frag.qsb"
     }

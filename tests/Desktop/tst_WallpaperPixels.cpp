@@ -13,7 +13,8 @@
 
 // The wallpaper drawn at a fraction of the screen's resolution and scaled up looks like the one
 // drawn at full resolution: both screenshots, blurred with a Gaussian of σ = 2 px, differ by less
-// than 6/255 in every channel of every pixel.
+// than 6/255 in every channel of every pixel. So does a glass surface over it, whose shared blur is
+// then spread straight from the small picture instead of from a copy of the full one.
 class TestWallpaperPixels : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,21 @@ import QtQuick
 import Kelo.Desktop
 LiveWallpaper {
     width: 1440; height: 900
+}
+)";
+
+    static constexpr const char *kGlassScene = R"(
+import QtQuick
+import Kelo.Core
+import Kelo.Glass
+import Kelo.Desktop
+Item {
+    width: 1440; height: 900
+    readonly property alias wallpaper: wallpaper
+    BackdropLayer { anchors.fill: parent; z: -1 }
+    LiveWallpaper { id: wallpaper; anchors.fill: parent }
+    Binding { target: GlassBackdrop; property: "source"; value: wallpaper.layerSource }
+    LiquidGlassSurface { x: 200; y: 150; width: 900; height: 560; radius: 18; role: GlassRole.Window; shadow: 0 }
 }
 )";
 
@@ -75,24 +91,29 @@ private Q_SLOTS:
     void scaledUpLooksTheSame_data()
     {
         QTest::addColumn<double>("resolution");
-        QTest::newRow("the desktop's own") << -1.0;
-        QTest::newRow("half") << 0.5;
-        QTest::newRow("a quarter") << 0.25;
+        QTest::addColumn<bool>("underGlass");
+        QTest::newRow("the desktop's own") << -1.0 << false;
+        QTest::newRow("half") << 0.5 << false;
+        QTest::newRow("a quarter") << 0.25 << false;
+        QTest::newRow("the desktop's own, under glass") << -1.0 << true;
     }
     void scaledUpLooksTheSame()
     {
         QFETCH(double, resolution);
+        QFETCH(bool, underGlass);
         QQmlComponent component(&engine);
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/test/Wallpaper.qml")));
+        component.setData(underGlass ? kGlassScene : kScene, QUrl(QStringLiteral("qrc:/test/Wallpaper.qml")));
         std::unique_ptr<QObject> object(component.create());
-        auto *wallpaper = qobject_cast<QQuickItem *>(object.get());
-        QVERIFY2(wallpaper, qPrintable(component.errorString()));
+        auto *root = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *wallpaper = underGlass ? root->property("wallpaper").value<QQuickItem *>() : root;
+        QVERIFY(wallpaper);
         if (resolution > 0)
             wallpaper->setProperty("resolution", resolution);
         QVERIFY(wallpaper->property("resolution").toDouble() < 1);
         QQuickWindow window;
         window.resize(1440, 900);
-        wallpaper->setParentItem(window.contentItem());
+        root->setParentItem(window.contentItem());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

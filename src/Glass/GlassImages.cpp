@@ -4,6 +4,8 @@
 #include "GlassStyle.h"
 #include "IconRenderer.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlEngine>
@@ -70,6 +72,36 @@ ShadowGeometry shadowGeometry(double radius, double strength, double width, doub
     const int w = side(width), h = side(height);
     // A patch of the surface's own size has its borders at its middle, so nothing stretches.
     return { m.margin, m.margin + (w == ideal ? reach : w / 2), m.margin + (h == ideal ? reach : h / 2), w, h };
+}
+
+GlassStyle::ShadowReach shadowReach(double strength)
+{
+    static QMutex mutex;
+    static QHash<QString, GlassStyle::ShadowReach> measured;
+    const QString key = number(qMax(0.0, strength));
+    QMutexLocker lock(&mutex);
+    if (const auto it = measured.constFind(key); it != measured.cend())
+        return *it;
+    // Square corners: along a straight edge the shadow reaches furthest, and the corner pieces of
+    // a rounded surface lie within the bands this measures.
+    const ShadowPatch patch = paintShadow(0, strength, 1e6, 1e6);
+    const QImage &img = patch.image;
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(row[x]) > 0)
+                ink |= QRect(x, y, 1, 1);
+    }
+    GlassStyle::ShadowReach reach;
+    if (!ink.isEmpty()) {
+        const ShadowGeometry &g = patch.geometry;
+        reach.above = qMax(0, g.margin - ink.top());
+        reach.below = qMax(0, ink.bottom() + 1 - (g.margin + g.innerH));
+        reach.beside = qMax(qMax(0, g.margin - ink.left()), ink.right() + 1 - (g.margin + g.innerW));
+    }
+    measured.insert(key, reach);
+    return reach;
 }
 
 ShadowPatch paintShadow(double radius, double strength, double width, double height)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GlassStyle.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -43,6 +45,9 @@ struct ShadowPatch
     ShadowGeometry geometry;
 };
 ShadowPatch paintShadow(double radius, double strength, double width, double height);
+// How far the shadow of a given strength shows beyond each edge of its surface, measured once on
+// its painted picture (the blur's tail falls below one level of alpha well before the margin).
+GlassStyle::ShadowReach shadowReach(double strength);
 
 // Interprets an image id ("shadow/14/1/400/300", "logo/36", "app/folder.fill/3b82f6,1d4ed8/104").
 // An id that does not parse gives a null image.

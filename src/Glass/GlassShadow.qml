@@ -3,8 +3,9 @@ import Kelo.Glass
 
 // The soft two-layer shadow around a glass surface: one pre-rendered nine-patch per radius and
 // strength, stretched to the surface. It is drawn only in the pieces around the surface (the
-// bands beyond its edges and its rounded-off corners), each a rectangular clip of the one
-// nine-patch, so the surface's inside, which the picture leaves empty, costs no fragments.
+// bands beyond its edges, each as deep as the shadow shows there, and its rounded-off corners), each
+// a rectangular clip of the one nine-patch, so neither the surface's inside, which the picture
+// leaves empty, nor the clear rest of its padding costs fragments.
 Item {
     id: shadow
     property real radius: 0
@@ -16,7 +17,7 @@ Item {
     readonly property int borderX: GlassStyle.shadowBorderX(radius, strength, width, height)
     readonly property int borderY: GlassStyle.shadowBorderY(radius, strength, width, height)
     readonly property string source: strength > 0 ? GlassStyle.shadowSource(radius, strength, width, height) : ""
-    readonly property var pieces: inPieces ? GlassStyle.shadowClips(width, height, radius, margin) : [Qt.rect(-margin, -margin, width + 2 * margin, height + 2 * margin)]
+    readonly property var pieces: inPieces ? GlassStyle.shadowClips(width, height, radius, strength) : [Qt.rect(-margin, -margin, width + 2 * margin, height + 2 * margin)]
 
     Repeater {
         model: shadow.strength > 0 ? shadow.pieces.length : 0

@@ -254,18 +254,19 @@ double GlassStyleHelpers::glowOpacity(int theme) const
 }
 
 namespace GlassStyle {
-QList<QRectF> shadowClips(double w, double h, double radius, double margin)
+QList<QRectF> shadowClips(double w, double h, double radius, const ShadowReach &reach)
 {
     if (!(w > 0) || !(h > 0))
         return QList<QRectF>(8);
-    const double m = std::max(0.0, margin);
+    const double above = std::max(0, reach.above), beside = std::max(0, reach.beside),
+                 below = std::max(0, reach.below);
     // A corner's rounding reaches no further in than the radius, nor past the middle.
     const double r = std::clamp(radius, 0.0, 0.5 * std::min(w, h));
     QList<QRectF> out {
-        { -m, -m, w + 2 * m, m }, // above
-        { -m, h, w + 2 * m, m }, // below
-        { -m, 0, m, h }, // left
-        { w, 0, m, h }, // right
+        { -beside, -above, w + 2 * beside, above }, // above
+        { -beside, h, w + 2 * beside, below }, // below
+        { -beside, 0, beside, h }, // left
+        { w, 0, beside, h }, // right
     };
     // Always eight, so that a view can keep one piece per entry while the surface changes size.
     out << QRectF(0, 0, r, r) << QRectF(w - r, 0, r, r) << QRectF(0, h - r, r, r) << QRectF(w - r, h - r, r, r);
@@ -311,6 +312,11 @@ double GlassStyleHelpers::appIconPadding(double pixels) const
 {
     const int px = qMax(1, qCeil(pixels));
     return double(EmblemPainter::emblemMetrics(EmblemPainter::Emblem::AppIcon, px).padding) / px;
+}
+
+QList<QRectF> GlassStyleHelpers::shadowClips(double w, double h, double radius, double strength) const
+{
+    return GlassStyle::shadowClips(w, h, radius, GlassImages::shadowReach(strength));
 }
 
 QString GlassStyleHelpers::shadowSource(double radius, double strength, double w, double h) const

@@ -58,14 +58,21 @@ struct ShadowMetrics
     double reach; // how far beyond the edge anything shows
     int margin; // nine-patch padding around the surface
 };
+// How far beyond each edge of its surface a shadow's picture shows (has any alpha): the offset
+// pushes it down, so it reaches less far above the surface than below it.
+struct ShadowReach
+{
+    int above = 0, beside = 0, below = 0;
+};
 ShadowMetrics shadowMetrics(double strength);
 
-// Where a shadow is drawn around a w × h surface of corner radius r with the given margin: the four
-// bands beyond its edges and the four corner squares that the rounding leaves open, in the
-// surface's coordinates, always eight (corners of zero size when r is 0). Together they cover everything of the shadow
-// that can show and leave out the surface's inside, which the glass covers and the shadow's own picture leaves empty,
-// so that no fragment is spent on it.
-QList<QRectF> shadowClips(double w, double h, double radius, double margin);
+// Where a shadow of the given reach is drawn around a w × h surface of corner radius r: the four
+// bands beyond its edges, each as deep as the shadow reaches there, and the four corner squares that
+// the rounding leaves open, in the surface's coordinates, always eight (corners of zero size when r
+// is 0). Together they cover everything of the shadow that can show and leave out the surface's
+// inside, which the glass covers and the shadow's own picture leaves empty, so that no fragment is
+// spent on it, nor on the clear part of the picture's padding.
+QList<QRectF> shadowClips(double w, double h, double radius, const ShadowReach &reach);
 
 // How far in from a rounded rectangle's edge its rims can show: the corner's rounding, the outer
 // rim and the inner rim past its inset (each at least a pixel wide), and a pixel of antialiasing.
@@ -125,10 +132,7 @@ public:
     Q_INVOKABLE int shadowMargin(double strength) const { return GlassStyle::shadowMetrics(strength).margin; }
     Q_INVOKABLE int shadowBorderX(double radius, double strength, double w, double h) const;
     Q_INVOKABLE int shadowBorderY(double radius, double strength, double w, double h) const;
-    Q_INVOKABLE QList<QRectF> shadowClips(double w, double h, double radius, double margin) const
-    {
-        return GlassStyle::shadowClips(w, h, radius, margin);
-    }
+    Q_INVOKABLE QList<QRectF> shadowClips(double w, double h, double radius, double strength) const;
     Q_INVOKABLE QString shadowSource(double radius, double strength, double w, double h) const;
     Q_INVOKABLE double rimBand(
         double radius, double outerWidth, double innerInset, double innerWidth, double pixel) const

@@ -321,7 +321,7 @@ private Q_SLOTS:
         const auto patch = GlassImages::paintShadow(radius, strength, w, h);
         const auto &g = patch.geometry;
         QCOMPARE(g.innerW, int(w));
-        const QList<QRectF> pieces = GlassStyle::shadowClips(w, h, radius, g.margin);
+        const QList<QRectF> pieces = GlassStyle::shadowClips(w, h, radius, GlassImages::shadowReach(strength));
         QCOMPARE(pieces.size(), 8);
         for (int i = 0; i < pieces.size(); ++i)
             for (int j = i + 1; j < pieces.size(); ++j)
@@ -329,6 +329,7 @@ private Q_SLOTS:
                     !pieces[i].intersects(pieces[j]), qPrintable(QStringLiteral("pieces %1 and %2").arg(i).arg(j)));
         const QRectF inside(radius, radius, w - 2 * radius, h - 2 * radius);
         int shown = 0;
+        QRectF ink;
         for (int y = 0; y < patch.image.height(); ++y) {
             for (int x = 0; x < patch.image.width(); ++x) {
                 const QPointF at(x - g.margin + 0.5, y - g.margin + 0.5);
@@ -336,6 +337,7 @@ private Q_SLOTS:
                     = std::any_of(pieces.begin(), pieces.end(), [&](const QRectF &p) { return p.contains(at); });
                 if (patch.image.pixelColor(x, y).alpha() > 0) {
                     ++shown;
+                    ink |= QRectF(at - QPointF(0.5, 0.5), QSizeF(1, 1));
                     QVERIFY2(held, qPrintable(QStringLiteral("pixel %1,%2 left out").arg(x).arg(y)));
                 }
                 if (inside.contains(at))
@@ -343,6 +345,22 @@ private Q_SLOTS:
             }
         }
         QVERIFY(shown > 0);
+        // Nor do they spend fragments on the clear padding: the offset shadow reaches less far above
+        // the surface than below it, and the pieces stop within a few pixels of where it ends.
+        QRectF covered;
+        for (const QRectF &p : pieces)
+            covered |= p;
+        const QRectF slack = ink.adjusted(-3, -3, 3, 3);
+        QVERIFY2(slack.contains(covered),
+            qPrintable(QStringLiteral("pieces reach %1,%2 to %3,%4; the shadow shows from %5,%6 to %7,%8")
+                           .arg(covered.left())
+                           .arg(covered.top())
+                           .arg(covered.right())
+                           .arg(covered.bottom())
+                           .arg(ink.left())
+                           .arg(ink.top())
+                           .arg(ink.right())
+                           .arg(ink.bottom())));
     }
 
     // A rim's bands meet edge to edge, never overlap, hold every point within the band of the

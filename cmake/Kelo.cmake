@@ -73,7 +73,7 @@ function(kelo_gl_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES} KeloTestSupport)
     kelo_target_defaults(${name})
     kelo_link_qml_modules(${name})
-    add_test(NAME ${name} COMMAND ${KELO_WITH_XVFB} $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1440x900x24" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=;QSG_RHI_BACKEND=opengl;KELO_REDUCED_EFFECTS=;KELO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
         TIMEOUT 120)

@@ -63,6 +63,12 @@ function(kelo_test name)
     endif()
 endfunction()
 
+# Every test that starts an X server with `xvfb-run -a` takes this CTest lock: xvfb-run picks the
+# first display without a lock file and only then starts its server there, so two runs started at
+# the same moment can pick the same display, and one of them connects to the other's server, which
+# refuses it.
+set(KELO_XVFB_LOCK xvfb_display)
+
 # kelo_gl_test(<name> SOURCES ... [LIBRARIES ...])
 # A Qt Test executable that screenshots the drawn scene. Shader effects need the OpenGL scene graph,
 # which the offscreen platform of this Qt lacks, so it runs on an Xvfb of its own with the xcb
@@ -76,7 +82,7 @@ function(kelo_gl_test name)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1440x900x24" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=;QSG_RHI_BACKEND=opengl;KELO_REDUCED_EFFECTS=;KELO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
-        TIMEOUT 120)
+        TIMEOUT 120 RESOURCE_LOCK ${KELO_XVFB_LOCK})
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt.

@@ -152,26 +152,24 @@ int main(int argc, char **argv)
     const QVariant lowResolution = argc > 2 ? QVariant(QString::fromLocal8Bit(argv[2]).toDouble())
         : declared.isValid()                ? declared
                                             : QVariant(1.0);
+    // Sets a property on every item of the desktop whose QML type has the given name.
+    std::function<void(QQuickItem *, const char *, const char *, bool)> setOnEvery
+        = [&](QQuickItem *item, const char *type, const char *property, bool on) {
+              if (QByteArray(item->metaObject()->className()).startsWith(type))
+                  item->setProperty(property, on);
+              for (QQuickItem *child : item->childItems())
+                  setOnEvery(child, type, property, on);
+          };
     // Shadows drawn only around their surfaces, or as whole pictures.
-    std::function<void(QQuickItem *, bool)> shadowsInPieces = [&](QQuickItem *item, bool on) {
-        if (QByteArray(item->metaObject()->className()).startsWith("GlassShadow"))
-            item->setProperty("inPieces", on);
-        for (QQuickItem *child : item->childItems())
-            shadowsInPieces(child, on);
-    };
+    auto shadowsInPieces = [&](bool on) { setOnEvery(desktop.rootObject(), "GlassShadow", "inPieces", on); };
     // Windows drawn through their one layer each, or straight among the others (as reduced effects
     // drew them before).
-    std::function<void(QQuickItem *, bool)> windowsLayered = [&](QQuickItem *item, bool on) {
-        if (QByteArray(item->metaObject()->className()).startsWith("WindowChrome"))
-            item->setProperty("layered", on);
-        for (QQuickItem *child : item->childItems())
-            windowsLayered(child, on);
-    };
+    auto windowsLayered = [&](bool on) { setOnEvery(desktop.rootObject(), "WindowChrome", "layered", on); };
     auto routes = [&](bool on) {
         wallpaper->setProperty("resolution", on ? lowResolution : QVariant(1.0));
-        shadowsInPieces(desktop.rootObject(), on);
+        shadowsInPieces(on);
         // Full effects always drew the windows through their layers, which desaturate them.
-        windowsLayered(desktop.rootObject(), on || !RenderMode::shared()->reduced());
+        windowsLayered(on || !RenderMode::shared()->reduced());
         settle(1);
     };
     // The ways the glass can keep what lies beneath from showing sharp: the top window lifted out
@@ -186,12 +184,12 @@ int main(int argc, char **argv)
     // One route alone switched off with the others on, to see what it brings.
     auto shadowsOnly = [&](bool on) {
         routes(true);
-        shadowsInPieces(desktop.rootObject(), on);
+        shadowsInPieces(on);
         settle(1);
     };
     auto layersOnly = [&](bool on) {
         routes(true);
-        windowsLayered(desktop.rootObject(), on);
+        windowsLayered(on);
         settle(1);
     };
 

@@ -82,24 +82,28 @@ GlassStyle::ShadowReach shadowReach(double strength)
     QMutexLocker lock(&mutex);
     if (const auto it = measured.constFind(key); it != measured.cend())
         return *it;
-    // Square corners: along a straight edge the shadow reaches furthest, and the corner pieces of
-    // a rounded surface lie within the bands this measures.
+    // Square corners: the shadow is then the product of its blur across and its blur down, so it
+    // reaches furthest through the middle column (above and below) and the middle row (beside).
     const ShadowPatch patch = paintShadow(0, strength, 1e6, 1e6);
     const QImage &img = patch.image;
-    QRect ink;
-    for (int y = 0; y < img.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(row[x]) > 0)
-                ink |= QRect(x, y, 1, 1);
-    }
+    const ShadowGeometry &g = patch.geometry;
+    const auto shows = [&](int x, int y) { return qAlpha(img.pixel(x, y)) > 0; };
     GlassStyle::ShadowReach reach;
-    if (!ink.isEmpty()) {
-        const ShadowGeometry &g = patch.geometry;
-        reach.above = qMax(0, g.margin - ink.top());
-        reach.below = qMax(0, ink.bottom() + 1 - (g.margin + g.innerH));
-        reach.beside = qMax(qMax(0, g.margin - ink.left()), ink.right() + 1 - (g.margin + g.innerW));
-    }
+    for (int y = 0; y < g.margin; ++y)
+        if (shows(img.width() / 2, y)) {
+            reach.above = g.margin - y;
+            break;
+        }
+    for (int y = img.height() - 1; y >= g.margin + g.innerH; --y)
+        if (shows(img.width() / 2, y)) {
+            reach.below = y + 1 - (g.margin + g.innerH);
+            break;
+        }
+    for (int x = 0; x < g.margin; ++x)
+        if (shows(x, img.height() / 2) || shows(img.width() - 1 - x, img.height() / 2)) {
+            reach.beside = g.margin - x;
+            break;
+        }
     measured.insert(key, reach);
     return reach;
 }

@@ -18,19 +18,35 @@ Item {
     // its glass blurs the lower windows over the wallpaper. Only while it overlaps a lower window:
     // over the wallpaper alone its glass needs no copy, and the window keeps its own drawing. Null
     // when no window is lifted or the glass kit does not blur what lies beneath.
-    readonly property Item topWindow: {
-        if (!GlassBackdrop.blursBeneath)
-            return null;
-        const all = windowsHost.children;
-        const shown = [];
-        for (let i = 0; i < all.length; ++i) {
-            if (all[i].windowId !== undefined && all[i].visible)
-                shown.push(all[i]);
-        }
-        const i = ChromeGeometry.liftedWindow(shown.map(c => Qt.rect(c.x, c.y, c.width, c.height)), shown.map(c => c.stacking));
-        return i >= 0 ? shown[i] : null;
-    }
+    readonly property alias topWindow: lifting.top
     readonly property Item liftedSurface: topWindow ? topWindow.surface : null
+
+    // Worked out again on each window's own change signals rather than by a binding over the
+    // windows' geometry: such a binding, evaluated while a new window's view is still being made,
+    // now and then kept no hold on that view's position and size and so stayed on an old answer.
+    QtObject {
+        id: lifting
+        property Item top: null
+
+        function update() {
+            if (!GlassBackdrop.blursBeneath) {
+                top = null;
+                return;
+            }
+            const all = windowsHost.children;
+            const shown = [];
+            for (let i = 0; i < all.length; ++i) {
+                if (all[i].windowId !== undefined && all[i].visible)
+                    shown.push(all[i]);
+            }
+            const i = ChromeGeometry.liftedWindow(shown.map(c => Qt.rect(c.x, c.y, c.width, c.height)), shown.map(c => c.stacking));
+            top = i >= 0 ? shown[i] : null;
+        }
+    }
+    Connections {
+        target: GlassBackdrop
+        function onBlursBeneathChanged() { lifting.update() }
+    }
 
     WindowLayerModel {
         id: rows
@@ -42,6 +58,7 @@ Item {
     Item {
         id: windowsHost
         anchors.fill: parent
+        onChildrenChanged: lifting.update()
 
         Repeater {
             model: rows
@@ -59,6 +76,12 @@ Item {
                 contentComponent: windowLayer.contentFor[model.kind] ?? null
                 lifted: windowLayer.topWindow === windowView
                 onDeparted: rows.releaseClosed(windowId)
+                onXChanged: lifting.update()
+                onYChanged: lifting.update()
+                onWidthChanged: lifting.update()
+                onHeightChanged: lifting.update()
+                onVisibleChanged: lifting.update()
+                onStackingChanged: lifting.update()
             }
         }
     }

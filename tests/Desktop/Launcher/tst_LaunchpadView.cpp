@@ -118,7 +118,9 @@ private Q_SLOTS:
         const QPoint at = first->mapToScene(QPointF(first->width() / 2, 40)).toPoint();
         QTest::mouseClick(window(), Qt::LeftButton, {}, at);
         QVERIFY(!KeloSystem::shared().showLaunchpad());
-        QVERIFY(launched.wait(5000));
+        // The click already ran the event loop once: the launch may have ended within it.
+        QTRY_COMPARE_WITH_TIMEOUT(launched.size(), 1, 5000);
+        QCOMPARE(launched.first().first().toBool(), true);
         QTRY_VERIFY(QFile::exists(marker(0)));
     }
 

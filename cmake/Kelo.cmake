@@ -68,6 +68,14 @@ endfunction()
 # the same moment can pick the same display, and one of them connects to the other's server, which
 # refuses it.
 set(KELO_XVFB_LOCK xvfb_display)
+find_program(KELO_XVFB_RUN xvfb-run)
+
+# kelo_add_xvfb_test(<name> <screen> <command> [args...]): a test that runs its command under an X
+# server of its own with one screen of the given size (WxHxD), taking the lock above.
+function(kelo_add_xvfb_test name screen)
+    add_test(NAME ${name} COMMAND ${KELO_XVFB_RUN} -a -s "-screen 0 ${screen}" ${ARGN})
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${KELO_XVFB_LOCK})
+endfunction()
 
 # kelo_gl_test(<name> SOURCES ... [LIBRARIES ...])
 # A Qt Test executable that screenshots the drawn scene. Shader effects need the OpenGL scene graph,
@@ -79,10 +87,10 @@ function(kelo_gl_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES} KeloTestSupport)
     kelo_target_defaults(${name})
     kelo_link_qml_modules(${name})
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1440x900x24" $<TARGET_FILE:${name}>)
+    kelo_add_xvfb_test(${name} 1440x900x24 $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=;QSG_RHI_BACKEND=opengl;KELO_REDUCED_EFFECTS=;KELO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
-        TIMEOUT 120 RESOURCE_LOCK ${KELO_XVFB_LOCK})
+        TIMEOUT 120)
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt.

@@ -192,6 +192,7 @@ Item {
                                 delegate: RowLayout {
                                     objectName: "aboutShortcutRow"
                                     required property var modelData
+                                    Layout.fillWidth: true
                                     spacing: Tokens.aboutRowSpacing
                                     PlainText {
                                         objectName: "aboutShortcutKeys"
@@ -203,8 +204,13 @@ Item {
                                         font.pixelSize: Tokens.aboutShortcutFontSize
                                         font.weight: Font.Medium
                                     }
+                                    // What is left of the row beside the keys is narrower than
+                                    // the longer descriptions: they go on to a second line
+                                    // rather than past the box's edge.
                                     PlainText {
                                         objectName: "aboutShortcutDescription"
+                                        Layout.fillWidth: true
+                                        wrapMode: Text.Wrap
                                         text: modelData.description
                                         color: Tokens.secondary
                                         font.family: Tokens.textFamily

@@ -197,6 +197,22 @@ private Q_SLOTS:
         QCOMPARE(keys.first()->property("text").toString(), QStringLiteral("Alt+Espace  /  Ctrl+Espace"));
         for (QQuickItem *k : keys)
             QCOMPARE(k->width(), 170.0);
+        // Every description is shown whole and inside its row, however long: the longest ones
+        // ("Mosaïque gauche / droite / plein écran") do not fit beside the keys on one line.
+        const QList<QQuickItem *> rows = allNamed(panel, QStringLiteral("aboutShortcutRow"));
+        QCOMPARE(rows.size(), 6);
+        int wrapped = 0;
+        for (QQuickItem *row : rows) {
+            QCOMPARE(row->width(), 364.0);
+            QQuickItem *description = allNamed(row, QStringLiteral("aboutShortcutDescription")).first();
+            QVERIFY(description->x() >= 170.0);
+            QVERIFY2(description->x() + description->property("contentWidth").toReal() <= row->width() + 0.5,
+                qPrintable(description->property("text").toString()));
+            QVERIFY(!description->property("truncated").toBool());
+            if (description->property("lineCount").toInt() > 1)
+                ++wrapped;
+        }
+        QVERIFY(wrapped > 0);
     }
 };
 

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls.Fusion
 import QtQuick.Layouts
 import Kelo.Core
 import Kelo.Glass
@@ -18,6 +18,9 @@ Item {
     property alias section: windowState.section
     readonly property int sectionIndex: SettingsRules.sectionFromRaw(section)
     readonly property var sectionViews: [appearanceView, wallpaperView, dockView, displayView, systemView]
+
+    // The standard check boxes, sliders and switch take the appearance's colours, light or dark.
+    Component.onCompleted: ControlPalette.follow(view)
 
     RowLayout {
         anchors.fill: parent

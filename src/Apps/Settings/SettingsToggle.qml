@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls.Fusion
 import Kelo.Glass
 
 // A check box and its label, the label in the current appearance's colour.

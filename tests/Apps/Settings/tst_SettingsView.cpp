@@ -3,6 +3,7 @@
 #include "TestHome.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -110,6 +111,37 @@ private Q_SLOTS:
         QCOMPARE(find(row, "rowTitle")->property("color").value<QColor>(), QColor(Qt::white));
         QCOMPARE(find(find(w.view, "row_4"), "rowBackground")->property("color").value<QColor>().alpha(), 0);
         QVERIFY(find(w.view, "blurSlider"));
+    }
+
+    // The standard controls keep no light palette of their own on a dark desktop: the open windows
+    // follow each change of theme, and a window opened after one starts in it.
+    void theStandardControlsFollowTheAppearance_data()
+    {
+        QTest::addColumn<GlassTheme::Value>("theme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("clear") << GlassTheme::Clear << false;
+        QTest::newRow("frosted") << GlassTheme::Frosted << true;
+        QTest::newRow("dark") << GlassTheme::Dark << true;
+    }
+    void theStandardControlsFollowTheAppearance()
+    {
+        QFETCH(GlassTheme::Value, theme);
+        QFETCH(bool, dark);
+        hub().setTheme(theme);
+        Window later = open();
+        QVERIFY(later.view);
+        for (QQuickItem *view : { first.view, later.view }) {
+            QQuickItem *toggle = find(view, QStringLiteral("dndToggle"));
+            QVERIFY(toggle);
+            const QColor base = toggle->property("palette").value<QObject *>()->property("base").value<QColor>();
+            QCOMPARE(base, QGuiApplication::palette().base().color());
+            const QColor box = toggle->property("indicator").value<QQuickItem *>()->property("color").value<QColor>();
+            QVERIFY2(dark ? box.lightnessF() < 0.3 : box.lightnessF() > 0.7, qPrintable(box.name()));
+        }
+        // The highlight stays the one the item's parents give.
+        QQuickItem *slider = find(first.view, QStringLiteral("blurSlider"));
+        QCOMPARE(slider->property("palette").value<QObject *>()->property("highlight").value<QColor>(),
+            first.window->contentItem()->property("palette").value<QObject *>()->property("highlight").value<QColor>());
     }
 
     void aRowShowsItsSection_data()

@@ -6,7 +6,9 @@
 // threads) and frames per second of the bare desktop (no window), then locked with three windows
 // beneath, then the bare desktop with the about panel open; the ratio of each to the bare desktop of
 // the same run. The goal is at most 1.1× for each: the layers beneath the lock are not drawn, and
-// the panel adds one glass surface.
+// the panel adds one glass surface. With the panel open it also measures the panel's full-screen
+// dim alone, the card hidden: the part of the panel's cost that no drawing of the card can take
+// away, for the wallpaper beneath changes every frame and the dim is blended over it each time.
 
 #include "FrameTiming.h"
 #include "KeloSystem.h"
@@ -38,6 +40,17 @@ void ratio(const char *name, const Sample &s, const Sample &bare)
 {
     std::printf("  ratio %-24s CPU/frame %.2f×, fps %.2f×\n", name, s.cpuPerFrameMs() / bare.cpuPerFrameMs(),
         s.fps() / bare.fps());
+}
+
+QQuickItem *findNamed(QQuickItem *in, const QString &name)
+{
+    if (in->objectName() == name)
+        return in;
+    for (QQuickItem *child : in->childItems()) {
+        if (QQuickItem *found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -83,9 +96,9 @@ int main(int argc, char **argv)
     {
         bool reduced;
         const char *name;
-        Sample bare, about, locked;
+        Sample bare, about, dimAlone, locked;
     };
-    Mode modes[] = { { false, "full effects", {}, {}, {} }, { true, "reduced effects", {}, {}, {} } };
+    Mode modes[] = { { false, "full effects", {}, {}, {}, {} }, { true, "reduced effects", {}, {}, {}, {} } };
     for (Mode &m : modes) {
         RenderMode::shared()->setReduced(m.reduced);
         settle(2);
@@ -95,6 +108,12 @@ int main(int argc, char **argv)
         settle(2);
         m.about = measure(&desktop, seconds);
         print(qPrintable(QStringLiteral("about open, %1").arg(m.name)), m.about);
+        QQuickItem *card = findNamed(desktop.rootObject(), QStringLiteral("aboutCard"));
+        card->setVisible(false);
+        settle(1);
+        m.dimAlone = measure(&desktop, seconds);
+        print(qPrintable(QStringLiteral("about's dim alone, %1").arg(m.name)), m.dimAlone);
+        card->setVisible(true);
         sys.closeOverlays();
     }
     WindowManager &wm = WindowManager::shared();
@@ -112,6 +131,7 @@ int main(int argc, char **argv)
         std::printf("%s:\n", m.name);
         ratio("locked / bare:", m.locked, m.bare);
         ratio("about / bare:", m.about, m.bare);
+        ratio("about's dim alone / bare:", m.dimAlone, m.bare);
     }
     return 0;
 }

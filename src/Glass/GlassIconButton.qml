@@ -1,7 +1,6 @@
 import QtQuick
 import Kelo.Glass
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as Basic
 
 // A round symbol button. The whole circle takes clicks, also where it is transparent; the square's
 // corners outside it do not.
@@ -35,18 +34,8 @@ T.AbstractButton {
         color: control.active ? "#ffffff" : Tokens.primary
     }
 
-    // A tool tip of its own rather than the attached one: the attached tip's text is the style's
-    // AutoText, and a help text may carry a name from outside.
-    Basic.ToolTip {
-        id: tip
+    GlassToolTip {
         visible: control.hovered && control.help !== ""
         text: control.help
-        delay: Tokens.tooltipDelay
-        contentItem: PlainText {
-            text: tip.text
-            font: tip.font
-            wrapMode: Text.Wrap
-            color: tip.palette.toolTipText
-        }
     }
 }

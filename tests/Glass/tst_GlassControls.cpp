@@ -1,10 +1,12 @@
 #include "KeloSystem.h"
 #include "TestHome.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,6 +96,37 @@ private Q_SLOTS:
     {
         root->setProperty("moves", QVariantList());
         leaveAll();
+    }
+
+    // The help text's tip is drawn in the appearance's colours: dark on a dark desktop, light on
+    // the clear one, following a change of theme while it is open.
+    void theToolTipFollowsTheAppearance()
+    {
+        QTest::mouseMove(window.get(), at("icon", { 16, 16 }));
+        QObject *tip = nullptr;
+        QTRY_VERIFY((tip = [this]() -> QObject * {
+            for (QObject *o : item("icon")->findChildren<QObject *>()) {
+                if (o->inherits("QQuickToolTip") && o->property("opened").toBool())
+                    return o;
+            }
+            return nullptr;
+        }()));
+        const auto colours = [tip] {
+            auto *background = tip->property("background").value<QQuickItem *>();
+            auto *text = tip->property("contentItem").value<QQuickItem *>();
+            return std::pair(background->property("color").value<QColor>(), text->property("color").value<QColor>());
+        };
+        // The other tests draw on the dark theme, whatever happens here.
+        const auto restore = qScopeGuard([] { KeloSystem::shared().setTheme(GlassTheme::Dark); });
+        for (const GlassTheme::Value theme : { GlassTheme::Clear, GlassTheme::Dark }) {
+            KeloSystem::shared().setTheme(theme);
+            const auto [background, text] = colours();
+            QCOMPARE(background, QGuiApplication::palette().toolTipBase().color());
+            QCOMPARE(text, QGuiApplication::palette().toolTipText().color());
+            const bool dark = theme == GlassTheme::Dark;
+            QVERIFY2(dark ? background.lightnessF() < 0.3 : background.lightnessF() > 0.7, qPrintable(background.name()));
+            QVERIFY(qAbs(text.lightnessF() - background.lightnessF()) > 0.5);
+        }
     }
 
     void behaviorsReadTheirNumbersFromThePublishedTransaction()

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
 import Kelo.Glass
 
 // A button of the menu bar's status group: its label on a capsule that lights up under the pointer,
@@ -39,18 +38,9 @@ Item {
         }
     }
 
-    // A tool tip of its own: the attached one shows its text as AutoText, and the network's name
-    // comes from outside.
-    Basic.ToolTip {
-        id: tip
+    GlassToolTip {
         objectName: "statusTip"
         visible: button.hovering && button.help !== ""
         text: button.help
-        delay: Tokens.tooltipDelay
-        contentItem: PlainText {
-            text: tip.text
-            font: tip.font
-            color: tip.palette.toolTipText
-        }
     }
 }

@@ -3,7 +3,6 @@
 #include "KeloSystem.h"
 
 #include <QGuiApplication>
-#include <QQuickItem>
 
 namespace {
 
@@ -48,9 +47,9 @@ constexpr Group kGroups[] = {
 
 } // namespace
 
-void ControlPalette::lend(QQuickItem *item, const QPalette &palette)
+void ControlPalette::lend(QObject *target, const QPalette &palette)
 {
-    QObject *own = item ? item->property("palette").value<QObject *>() : nullptr;
+    QObject *own = target ? target->property("palette").value<QObject *>() : nullptr;
     if (!own)
         return;
     for (const Group &g : kGroups) {
@@ -62,11 +61,11 @@ void ControlPalette::lend(QQuickItem *item, const QPalette &palette)
     }
 }
 
-void ControlPalette::follow(QQuickItem *item) const
+void ControlPalette::follow(QObject *target) const
 {
-    if (!item)
+    if (!target)
         return;
-    lend(item, QGuiApplication::palette());
-    connect(&KeloSystem::shared(), &KeloSystem::appearanceApplied, item,
-        [item] { lend(item, QGuiApplication::palette()); });
+    lend(target, QGuiApplication::palette());
+    connect(&KeloSystem::shared(), &KeloSystem::appearanceApplied, target,
+        [target] { lend(target, QGuiApplication::palette()); });
 }

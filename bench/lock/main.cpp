@@ -27,6 +27,7 @@
 
 namespace {
 
+using FrameTiming::findNamed;
 using FrameTiming::measure;
 using FrameTiming::Sample;
 using FrameTiming::settle;
@@ -40,17 +41,6 @@ void ratio(const char *name, const Sample &s, const Sample &bare)
 {
     std::printf("  ratio %-24s CPU/frame %.2f×, fps %.2f×\n", name, s.cpuPerFrameMs() / bare.cpuPerFrameMs(),
         s.fps() / bare.fps());
-}
-
-QQuickItem *findNamed(QQuickItem *in, const QString &name)
-{
-    if (in->objectName() == name)
-        return in;
-    for (QQuickItem *child : in->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace

@@ -168,19 +168,23 @@ private Q_SLOTS:
         server.page("/edit",
             "<html><head><title>edit</title></head><body style='margin:0'>"
             "<textarea id=t autofocus style='position:fixed;inset:0;width:100%;height:100%'"
+            " onmousedown=\"document.title = 'pressed'\""
             " oninput=\"document.title = 'v:' + this.value\">hello</textarea></body></html>");
         QVERIFY(open());
         typeAddress(server.url("/edit"));
         QTRY_COMPARE(tab()->title(), QStringLiteral("edit"));
-        // The title comes while the page still loads, and a key sent then may never reach it.
-        QTRY_VERIFY(!tab()->isLoading());
+        // The engine drops the input a page gets before its first frame is shown, which under
+        // load comes well after the load has ended: a key sent then is lost. So the test clicks
+        // until the page reports a press (the clicks far enough apart not to make a double
+        // click), and only then types; the click also gives the view the keyboard.
         const QPoint inPage = centre(item("pageArea"));
-        // The text area has the page's focus; the view takes the keyboard from the click.
         auto *web = static_cast<QQuickItem *>(tab()->view());
-        for (int i = 0; i < 40 && !web->hasActiveFocus(); ++i) {
+        bool pressed = false;
+        for (int i = 0; i < 20 && !pressed; ++i) {
             QTest::mouseClick(win(), Qt::LeftButton, Qt::KeyboardModifiers(), inPage);
-            (void)QTest::qWaitFor([&] { return web->hasActiveFocus(); }, 250);
+            pressed = QTest::qWaitFor([&] { return tab()->title() == QStringLiteral("pressed"); }, 700);
         }
+        QVERIFY(pressed);
         QVERIFY(web->hasActiveFocus());
         QTest::keyClick(win(), 'x');
         QTRY_VERIFY(tab()->title().startsWith(QStringLiteral("v:")));

@@ -3,6 +3,7 @@
 #include "KeloSystem.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 
 namespace {
 
@@ -45,11 +46,12 @@ constexpr Group kGroups[] = {
     { "disabled", QPalette::Disabled },
 };
 
-} // namespace
+// The name of the object, a child of the target, that holds the target's one connection.
+const QString kFollower = QStringLiteral("controlPaletteFollower");
 
-void ControlPalette::lend(QObject *target, const QPalette &palette)
+void lend(QObject *target, const QPalette &palette)
 {
-    QObject *own = target ? target->property("palette").value<QObject *>() : nullptr;
+    QObject *own = target->property("palette").value<QObject *>();
     if (!own)
         return;
     for (const Group &g : kGroups) {
@@ -61,11 +63,17 @@ void ControlPalette::lend(QObject *target, const QPalette &palette)
     }
 }
 
+} // namespace
+
 void ControlPalette::follow(QObject *target) const
 {
     if (!target)
         return;
     lend(target, QGuiApplication::palette());
-    connect(&KeloSystem::shared(), &KeloSystem::appearanceApplied, target,
+    if (target->findChild<QObject *>(kFollower, Qt::FindDirectChildrenOnly))
+        return;
+    auto *follower = new QObject(target);
+    follower->setObjectName(kFollower);
+    connect(&KeloSystem::shared(), &KeloSystem::appearanceApplied, follower,
         [target] { lend(target, QGuiApplication::palette()); });
 }

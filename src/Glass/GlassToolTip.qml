@@ -4,12 +4,13 @@ import Kelo.Glass
 
 // The kit's tool tip, after the usual delay. Its text is plain: the attached tool tip shows its
 // text as AutoText, and a help text may carry a name from outside (a network, a file). It is drawn
-// in the appearance's colours, dark on a dark desktop.
+// in the appearance's colours, dark on a dark desktop: taken when it first shows, not when every
+// button is made.
 Basic.ToolTip {
     id: tip
     delay: Tokens.tooltipDelay
     font.family: Tokens.textFamily
-    Component.onCompleted: ControlPalette.follow(tip)
+    onAboutToShow: ControlPalette.follow(tip)
     contentItem: PlainText {
         text: tip.text
         font: tip.font

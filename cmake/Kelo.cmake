@@ -63,17 +63,24 @@ function(kelo_test name)
     endif()
 endfunction()
 
-# Every test that starts an X server with `xvfb-run -a` takes this CTest lock: xvfb-run picks the
-# first display without a lock file and only then starts its server there, so two runs started at
-# the same moment can pick the same display, and one of them connects to the other's server, which
-# refuses it.
+# Every test that starts an X server takes this CTest lock, so that they take turns: they render
+# whole screens on the software rasteriser, and a display freed by one server is never taken by the
+# next while the first is still leaving it.
 set(KELO_XVFB_LOCK xvfb_display)
-find_program(KELO_XVFB_RUN xvfb-run)
+# The runner a test's command is started with under an X server of its own (tests/support/with-xvfb),
+# set only where Xvfb is installed. Unlike xvfb-run it waits for its server to be gone before it
+# returns, so no test starts its server on a display another is still leaving.
+find_program(KELO_XVFB Xvfb)
+if(KELO_XVFB)
+    set(KELO_XVFB_RUN ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb)
+else()
+    set(KELO_XVFB_RUN KELO_XVFB_RUN-NOTFOUND)
+endif()
 
 # kelo_add_xvfb_test(<name> <screen> <command> [args...]): a test that runs its command under an X
 # server of its own with one screen of the given size (WxHxD), taking the lock above.
 function(kelo_add_xvfb_test name screen)
-    add_test(NAME ${name} COMMAND ${KELO_XVFB_RUN} -a -s "-screen 0 ${screen}" ${ARGN})
+    add_test(NAME ${name} COMMAND ${KELO_XVFB_RUN} ${screen} ${ARGN})
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${KELO_XVFB_LOCK})
 endfunction()
 

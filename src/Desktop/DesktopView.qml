@@ -76,10 +76,12 @@ Item {
     onHeightChanged: writeDesktopSize()
     Component.onCompleted: writeDesktopSize()
 
-    // The one blurred copy of the wallpaper that every glass surface samples.
+    // The one blurred copy of the wallpaper that every glass surface samples, taken again at the
+    // pace of the wallpaper that is shown.
     BackdropLayer {
         anchors.fill: parent
         z: -1
+        clock: desktop.lockCovers && desktop.lockScreen && desktop.lockScreen.wallpaperItem ? desktop.lockScreen.wallpaperItem.clock : wallpaper.clock
     }
     Binding {
         target: GlassBackdrop

@@ -6,10 +6,12 @@ import Kelo.Glass
 // surfaces read with a single tap. At an eighth of the screen both passes together touch fewer
 // pixels than one surface would with the kernel in its own shader. `texture` is the provider to
 // sample. Each change of the item is one frame: both textures ask for no frame of their own.
+// A copy that is not `live` is taken again only at `refresh()`, in the frame that follows.
 Item {
     id: copy
     property Item sourceItem: null
     property size textureSize: Qt.size(1, 1)
+    property bool live: true
     readonly property alias texture: blurred
     // A source that is itself a texture (a picture drawn at a fraction of its size) is spread
     // straight from that texture: on software GL each further render pass costs more a frame than
@@ -23,7 +25,7 @@ Item {
         visible: false
         sourceItem: copy.direct ? null : copy.sourceItem
         textureSize: copy.textureSize
-        live: true
+        live: copy.live
         smooth: true
     }
     SingleFrameTexture {
@@ -48,11 +50,17 @@ Item {
         sourceItem: copy.sourceItem ? spread : null
         hideSource: true
         textureSize: copy.textureSize
-        live: true
+        live: copy.live
         smooth: true
     }
     SingleFrameTexture {
         objectName: "copyFrames"
         target: blurred
+    }
+
+    function refresh() {
+        if (!copy.direct)
+            sharp.scheduleUpdate();
+        blurred.scheduleUpdate();
     }
 }

@@ -87,6 +87,14 @@ void GlassBackdrop::setOpaqueBase(bool on)
     emit opaqueBaseChanged();
 }
 
+void GlassBackdrop::setPaced(bool on)
+{
+    if (m_paced == on)
+        return;
+    m_paced = on;
+    emit pacedChanged();
+}
+
 bool GlassBackdrop::inside(const QQuickItem *item, const QQuickItem *lifted)
 {
     if (!lifted)

@@ -22,6 +22,10 @@ class QJSEngine;
 // lies under them (the lower windows over the wallpaper) without seeing themselves. Every other
 // surface blurs the wallpaper alone. `opaqueBase` draws the blur layer opaque instead, hiding what
 // lies beneath rather than blurring it (a cheaper look, kept for the bench to compare).
+//
+// While the wallpaper runs, the BackdropLayer takes its copy at a pace of its own rather than at
+// every wallpaper frame (`paced`), and says `refreshed()` each time; the copy of what lies beneath
+// is taken again at the same moments, so that both stay in step.
 class GlassBackdrop : public QObject
 {
     Q_OBJECT
@@ -40,6 +44,7 @@ class GlassBackdrop : public QObject
     // Whether the window layer lifts its top window so that its glass blurs the windows beneath.
     Q_PROPERTY(bool blursBeneath READ blursBeneath WRITE setBlursBeneath NOTIFY blursBeneathChanged)
     Q_PROPERTY(bool opaqueBase READ opaqueBase WRITE setOpaqueBase NOTIFY opaqueBaseChanged)
+    Q_PROPERTY(bool paced READ paced WRITE setPaced NOTIFY pacedChanged)
 public:
     static GlassBackdrop *shared();
     static GlassBackdrop *create(QQmlEngine *, QJSEngine *);
@@ -62,6 +67,10 @@ public:
     void setBlursBeneath(bool on);
     bool opaqueBase() const { return m_opaqueBase; }
     void setOpaqueBase(bool on);
+    bool paced() const { return m_paced; }
+    void setPaced(bool on);
+    // The copies are to be taken again, in the frame now coming.
+    Q_INVOKABLE void refresh() { emit refreshed(); }
 
     // Whether a surface drawn by `item` blurs the copy of `beneath`: it lies inside `lifted`.
     static bool inside(const QQuickItem *item, const QQuickItem *lifted);
@@ -72,6 +81,8 @@ signals:
     void beneathTextureChanged();
     void blursBeneathChanged();
     void opaqueBaseChanged();
+    void pacedChanged();
+    void refreshed();
     void copySizeChanged();
     void sourceChanged();
     void textureChanged();
@@ -85,6 +96,7 @@ private:
     QSize m_copySize { 180, 112 };
     bool m_blursBeneath = true;
     bool m_opaqueBase = false;
+    bool m_paced = false;
 };
 
 // The part of the backdrop under an item, as fractions of the backdrop's area (x, y, w, h), kept

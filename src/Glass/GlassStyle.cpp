@@ -282,6 +282,14 @@ double rimBand(double radius, double outerWidth, double innerInset, double inner
     return std::ceil(reach + px);
 }
 
+int ticksPerRefresh(int intervalMs, double ratePerSecond)
+{
+    if (intervalMs <= 0 || !(ratePerSecond > 0))
+        return 1;
+    const double period = 1000.0 / ratePerSecond;
+    return std::max(1, int(std::lround(period / intervalMs)));
+}
+
 QList<QRectF> rimBands(double w, double h, double band)
 {
     if (!(w > 0) || !(h > 0))

@@ -82,6 +82,11 @@ double rimBand(double radius, double outerWidth, double innerInset, double inner
 // the rectangle's coordinates, always four and never overlapping. The inside costs no fragments.
 QList<QRectF> rimBands(double w, double h, double band);
 
+// How many ticks of a clock that ticks every intervalMs come between two refreshes of something
+// that follows it at no more than ratePerSecond: at least one, so a rate faster than the clock
+// refreshes at every tick, and a clock or rate that is not positive refreshes at every tick too.
+int ticksPerRefresh(int intervalMs, double ratePerSecond);
+
 // Whether a point lies in the capsule (a circle when w == h) that fills a w × h box.
 bool capsuleContains(double x, double y, double w, double h);
 
@@ -142,6 +147,10 @@ public:
     Q_INVOKABLE QList<QRectF> rimBands(double w, double h, double band) const
     {
         return GlassStyle::rimBands(w, h, band);
+    }
+    Q_INVOKABLE int ticksPerRefresh(int intervalMs, double ratePerSecond) const
+    {
+        return GlassStyle::ticksPerRefresh(intervalMs, ratePerSecond);
     }
     Q_INVOKABLE bool capsuleContains(double x, double y, double w, double h) const
     {

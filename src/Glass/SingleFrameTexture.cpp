@@ -71,9 +71,15 @@ void SingleFrameTexture::watchWindow()
             if (!texture || texture == state->handled)
                 return;
             state->handled = texture;
-            // Whoever made the texture listens (the provider itself, or the effect source inside an
-            // item's layer); the items that sample it never do.
+            // Two listen: whoever made the texture (the provider itself, or the effect source
+            // inside an item's layer), which asks for the frame, and the provider's own
+            // textureChanged(), which tells the items that sample the texture that it changed.
+            // Both go; the second comes back. Without it an item that samples the texture inside
+            // another texture (a blur of the wallpaper's picture, a window's layer over the blur)
+            // is never marked changed, and that other texture keeps its first picture.
             const bool cut = QObject::disconnect(texture, SIGNAL(updateRequested()), nullptr, nullptr);
+            QObject::connect(
+                texture, SIGNAL(updateRequested()), provider, SIGNAL(textureChanged()), Qt::DirectConnection);
             state->result.store(cut ? Cut : Missed);
         },
         Qt::DirectConnection);

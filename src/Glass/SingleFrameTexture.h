@@ -13,7 +13,9 @@
 // by the provider), so that its changes still cause the frame that refreshes the texture.
 //
 // The request is a connection the provider makes from its texture's updateRequested() to its own
-// update() (for a layer, the effect source inside it); `cut` tells whether it was found and cut for the provider's
+// update() (for a layer, the effect source inside it). The same signal also reaches the provider's
+// textureChanged(), which marks every item that samples the texture as changed; that one is kept,
+// so that a texture drawn from this one follows it too. `cut` tells whether it was found and cut for the provider's
 // current texture, so a Qt that connects them differently shows at once (the glass tests check it).
 class SingleFrameTexture : public QObject
 {

@@ -212,6 +212,11 @@ FocusScope {
                     property size size: Qt.size(surface.width, surface.height)
                     fragmentShader: "qrc:/qt/qml/Kelo/WindowManager/shaders/window.frag.qsb"
                 }
+                // The glass inside follows the wallpaper's blur, so the layer changes with every
+                // wallpaper frame: it is redrawn in that frame, without asking for one of its own.
+                SingleFrameTexture {
+                    target: surface
+                }
 
                 LiquidGlassSurface {
                     id: glass

@@ -9,12 +9,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 // The wallpaper drawn at a fraction of the screen's resolution and scaled up looks like the one
 // drawn at full resolution: both screenshots, blurred with a Gaussian of σ = 2 px, differ by less
 // than 6/255 in every channel of every pixel. So does a glass surface over it, whose shared blur is
-// then spread straight from the small picture instead of from a copy of the full one.
+// then spread straight from the small picture instead of from a copy of the full one. And the glass
+// keeps following the wallpaper while it runs.
 class TestWallpaperPixels : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,47 @@ Item {
     LiquidGlassSurface { x: 200; y: 150; width: 900; height: 560; radius: 18; role: GlassRole.Window; shadow: 0 }
 }
 )";
+
+    // The desktop's arrangement: the copy taken at the wallpaper clock's pace, and a window's glass
+    // drawn through the window's own layer, as a texture drawn over the blur.
+    static constexpr const char *kRunningScene = R"(
+import QtQuick
+import Kelo.Core
+import Kelo.Glass
+import Kelo.Desktop
+Item {
+    width: 1440; height: 900
+    readonly property alias backdrop: backdrop
+    BackdropLayer { id: backdrop; anchors.fill: parent; z: -1; clock: wallpaper.clock }
+    LiveWallpaper { id: wallpaper; anchors.fill: parent; reduced: true }
+    Binding { target: GlassBackdrop; property: "source"; value: wallpaper.layerSource }
+    Item {
+        id: window
+        x: 200; y: 150; width: 900; height: 560
+        layer.enabled: true
+        LiquidGlassSurface { anchors.fill: parent; radius: 18; role: GlassRole.Window; shadow: 0 }
+    }
+    SingleFrameTexture { target: window }
+}
+)";
+
+    // The mean of each channel over a rectangle of the picture.
+    static std::array<double, 3> meanOver(const QImage &img, const QRect &r)
+    {
+        std::array<double, 3> sum {};
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb c = img.pixel(x, y);
+                sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c);
+            }
+        for (double &v : sum)
+            v /= double(r.width()) * r.height();
+        return sum;
+    }
+    static double apart(const std::array<double, 3> &a, const std::array<double, 3> &b)
+    {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    }
 
     // A separable Gaussian blur of σ, each channel as a float plane.
     static std::vector<float> blurred(const QImage &img, double sigma)
@@ -131,6 +174,46 @@ private Q_SLOTS:
             worst = std::max(worst, std::abs(s[i] - f[i]));
         qInfo("largest difference after the blur: %.2f/255", worst);
         QVERIFY2(worst < 6, qPrintable(QString::number(worst)));
+    }
+
+    // While the wallpaper runs, the glass over it follows: the blur is taken again from the
+    // wallpaper's small picture, and a layer drawn over the blur is drawn again with it.
+    void theGlassFollowsTheRunningWallpaper()
+    {
+        QQmlComponent component(&engine);
+        component.setData(kRunningScene, QUrl(QStringLiteral("qrc:/test/Running.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        auto *root = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(1440, 900);
+        root->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QObject *backdrop = root->property("backdrop").value<QObject *>();
+        const QRect glass(400, 300, 500, 260), bare(1150, 300, 250, 260);
+
+        KeloSystem::shared().setWallpaperSpeed(20);
+        QTRY_VERIFY(backdrop->property("paced").toBool());
+        QVERIFY(backdrop->property("ticksPerRefresh").toInt() > 1);
+        // A glass that no longer follows stays exactly as it is; one that follows moves on with the
+        // wallpaper, which moves on every step but not as far in every place.
+        QImage before = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        double glassPath = 0;
+        for (int step = 0; step < 3; ++step) {
+            QTest::qWait(700);
+            const QImage now = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+            const double wallpaperMoved = apart(meanOver(before, bare), meanOver(now, bare));
+            const double glassMoved = apart(meanOver(before, glass), meanOver(now, glass));
+            qInfo("moved by (summed over the channels, /255): the wallpaper %.2f, the glass %.2f", wallpaperMoved,
+                glassMoved);
+            QVERIFY2(wallpaperMoved > 0.5, qPrintable(QString::number(wallpaperMoved)));
+            QVERIFY2(glassMoved > 0, "the glass stood still while the wallpaper ran");
+            glassPath += glassMoved;
+            before = now;
+        }
+        KeloSystem::shared().setWallpaperSpeed(0);
+        QVERIFY2(glassPath > 1.5, qPrintable(QString::number(glassPath)));
     }
 };
 

@@ -363,6 +363,27 @@ private Q_SLOTS:
                            .arg(ink.bottom())));
     }
 
+    // The blur's copy follows a clock at its own pace: every few ticks, never less than one.
+    void ticksPerRefresh_data()
+    {
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("30 fps clock, 10 a second") << 34 << 10.0 << 3;
+        QTest::newRow("120 fps clock, 10 a second") << 9 << 10.0 << 11;
+        QTest::newRow("rate faster than the clock") << 34 << 60.0 << 1;
+        QTest::newRow("rate as fast as the clock") << 34 << 1000.0 / 34 << 1;
+        QTest::newRow("no rate") << 34 << 0.0 << 1;
+        QTest::newRow("no interval") << 0 << 10.0 << 1;
+    }
+    void ticksPerRefresh()
+    {
+        QFETCH(int, intervalMs);
+        QFETCH(double, rate);
+        QFETCH(int, ticks);
+        QCOMPARE(GlassStyle::ticksPerRefresh(intervalMs, rate), ticks);
+    }
+
     // A rim's bands meet edge to edge, never overlap, hold every point within the band of the
     // edge, and leave the rest of the inside out; past the middle they meet there.
     void rimBandsHoldTheEdgesOnly_data()

@@ -6,7 +6,8 @@
 #include <QTest>
 
 // The cut of a live texture's own frame request, on the real scene graph: it must find the request
-// to cut for every kind of provider the desktop uses, and the texture must still follow its source.
+// to cut for every kind of provider the desktop uses, and the texture must still follow its source,
+// on screen and in another texture drawn from it.
 // A Qt that makes that request differently fails here, rather than doubling the desktop's frames.
 class TestSingleFrameTexture : public QObject
 {
@@ -45,6 +46,26 @@ Item {
         id: frames
         target: root.provider === "source" ? copy : picture
     }
+    // A texture drawn from the cut one, as the glass's blur is drawn from the wallpaper's picture:
+    // an effect that samples it, copied into a texture of its own and shown from there.
+    ShaderEffect {
+        id: sampler
+        width: 100; height: 100
+        property var source: root.provider === "source" ? copy : picture
+    }
+    ShaderEffectSource {
+        id: drawnFrom
+        width: 100; height: 100
+        sourceItem: sampler
+        hideSource: true
+        live: true
+        visible: false
+    }
+    ShaderEffect {
+        width: 100; height: 100
+        z: 1
+        property var source: drawnFrom
+    }
 }
 )";
 
@@ -74,10 +95,12 @@ private Q_SLOTS:
         QVERIFY(frames);
         QTRY_VERIFY2(frames->property("cut").toBool(), "the texture's own frame request was not found");
 
-        // The copy still follows its source in the frames the source's changes cause.
+        // The copy still follows its source in the frames the source's changes cause, and so does
+        // a texture drawn from it.
         for (const QColor shade : { QColor(Qt::green), QColor(Qt::blue) }) {
             root->setProperty("shade", shade);
             QTRY_COMPARE(window.grabWindow().pixelColor(150, 50), shade);
+            QTRY_COMPARE(window.grabWindow().pixelColor(50, 50), shade);
         }
     }
 };

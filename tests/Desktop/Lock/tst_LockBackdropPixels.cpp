@@ -9,7 +9,8 @@
 #include <algorithm>
 
 // The lock screen's background as drawn by a real OpenGL renderer: its one pass shows what its
-// wallpaper, the full-screen blur at 0.55 and black at 0.2 would show drawn one over the other.
+// wallpaper, the full-screen blur at 0.55 and black at 0.2 would show drawn one over the other, and
+// it moves with the wallpaper.
 class TestLockBackdropPixels : public QObject
 {
     Q_OBJECT
@@ -117,6 +118,25 @@ private Q_SLOTS:
         const QRgb corner = drawnOnce.pixel(10, 10), other = drawnOnce.pixel(w - 10, drawnOnce.height() - 10);
         QVERIFY(corner != other);
         QVERIFY(qRed(corner) < 230 && qGreen(corner) < 230 && qBlue(corner) < 230);
+    }
+
+    // While the lock's wallpaper runs, its background follows it: the background's one texture is
+    // drawn from the wallpaper's small picture, and is drawn again as that picture changes.
+    void theBackgroundFollowsTheRunningWallpaper()
+    {
+        KeloSystem::shared().setWallpaperSpeed(20);
+        const auto restore = qScopeGuard([] { KeloSystem::shared().setWallpaperSpeed(0); });
+        QVERIFY(framesDrawn(2));
+        const QImage before = h->view->grabWindow();
+        QTest::qWait(700);
+        const QImage after = h->view->grabWindow();
+        QCOMPARE(after.size(), before.size());
+        // The left third, away from the clock and the user block.
+        int moved = 0;
+        for (int y = 0; y < before.height(); y += 5)
+            for (int x = 0; x < before.width() / 3; x += 5)
+                moved += before.pixel(x, y) != after.pixel(x, y);
+        QVERIFY2(moved > 100, qPrintable(QStringLiteral("%1 sampled pixels changed").arg(moved)));
     }
 };
 

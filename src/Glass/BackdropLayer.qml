@@ -52,9 +52,6 @@ Item {
         textureSize: layer.copySize
         live: !layer.paced
     }
-    // A copy that stops being live keeps the picture it last took, until the next refresh.
-    onPacedChanged: GlassBackdrop.refresh()
-    onSourceItemChanged: GlassBackdrop.refresh()
     Connections {
         target: layer.paced ? layer.clock : null
         function onTicked() {

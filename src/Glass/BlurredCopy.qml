@@ -58,6 +58,10 @@ Item {
         target: blurred
     }
 
+    // A copy that is not live still shows a new item, or a new size, from the next frame on.
+    onSourceItemChanged: refresh()
+    onTextureSizeChanged: refresh()
+
     function refresh() {
         if (!copy.direct)
             sharp.scheduleUpdate();

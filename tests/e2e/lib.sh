@@ -2,6 +2,10 @@
 # waits on what the screen shows. start_keloos BIN [SETTINGS_JSON] sets $work, $pid and $win; the
 # binary is stopped on exit.
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A command that ends a script through `set -e` names itself and its line, in the script or in a
+# function of this file, instead of ending it without a word.
+set -E
+trap 'kelo_status=$?; echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" exited with $kelo_status" >&2' ERR
 
 # wait_for WHAT COMMAND...: runs COMMAND until it succeeds, failing after $wait_seconds or as soon
 # as the binary has exited. A poll that takes screenshots lasts seconds on a loaded machine with

@@ -226,7 +226,7 @@ void TestRunningApps::x11WindowListAndPoliteClose()
     QProcess xvfb;
     xvfb.start(xvfbPath,
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24") });
+            QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24") });
     QVERIFY(xvfb.waitForStarted());
     QVERIFY(xvfb.waitForReadyRead(20000));
     const QByteArray number = xvfb.readAllStandardOutput().trimmed();

@@ -76,17 +76,22 @@ Item {
     onHeightChanged: writeDesktopSize()
     Component.onCompleted: writeDesktopSize()
 
-    // The one blurred copy of the wallpaper that every glass surface samples, taken again at the
-    // pace of the wallpaper that is shown.
+    // The one blurred copy of the wallpaper that every glass surface samples: of the wallpaper that
+    // is shown, at the pace of its clock.
     BackdropLayer {
         anchors.fill: parent
         z: -1
-        clock: desktop.lockCovers && desktop.lockScreen && desktop.lockScreen.wallpaperItem ? desktop.lockScreen.wallpaperItem.clock : wallpaper.clock
     }
+    readonly property Item shownWallpaper: lockCovers && lockScreen && lockScreen.wallpaperItem ? lockScreen.wallpaperItem : wallpaper
     Binding {
         target: GlassBackdrop
         property: "source"
-        value: desktop.lockCovers && desktop.lockScreen && desktop.lockScreen.wallpaperItem ? desktop.lockScreen.wallpaperItem.layerSource : wallpaper.layerSource
+        value: desktop.shownWallpaper.layerSource
+    }
+    Binding {
+        target: GlassBackdrop
+        property: "clock"
+        value: desktop.shownWallpaper.clock
     }
 
     LiveWallpaper {

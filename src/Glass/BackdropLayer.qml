@@ -6,22 +6,10 @@ import Kelo.Core
 // backdrop: the registered wallpaper (GlassBackdrop.source), or until then the palette gradient it
 // shows itself, rendered at an eighth of its size, blurred there by a small kernel (at that scale
 // a wide blur) and handed to every glass surface through GlassBackdrop.texture.
-//
-// Given the `clock` that animates the source, the copy is taken again at `refreshRate` times a
-// second while the clock runs, in the frame of one of its ticks, rather than at every tick: what
-// the copy shows is an eighth of the size and blurred, and changes far more slowly than the
-// ticks come, but every texture drawn over the blur (a window's layer, the lifted window, the copy
-// of what lies beneath) is drawn again whenever it changes. While the clock stands still the copy
-// follows every change of its source, as it does without a clock.
+// Like every BlurredCopy it keeps the glass kit's pace (GlassBackdrop.clock).
 Item {
     id: layer
     property real downscale: 8
-    // Any object with the wallpaper clock's `running`, `intervalMs` and `ticked()`.
-    property QtObject clock: null
-    property real refreshRate: 10
-    readonly property bool paced: clock !== null && clock.running
-    readonly property int ticksPerRefresh: paced ? GlassStyle.ticksPerRefresh(clock.intervalMs, refreshRate) : 1
-    property int ticksSinceRefresh: 0
     readonly property Item sourceItem: GlassBackdrop.source ? GlassBackdrop.source : standIn
     readonly property size copySize: Qt.size(Math.max(1, Math.ceil(width / downscale)), Math.max(1, Math.ceil(height / downscale)))
 
@@ -50,35 +38,17 @@ Item {
         id: copy
         sourceItem: layer.sourceItem
         textureSize: layer.copySize
-        live: !layer.paced
-    }
-    Connections {
-        target: layer.paced ? layer.clock : null
-        function onTicked() {
-            if (++layer.ticksSinceRefresh < layer.ticksPerRefresh)
-                return;
-            layer.ticksSinceRefresh = 0;
-            GlassBackdrop.refresh();
-        }
-    }
-    Connections {
-        target: GlassBackdrop
-        function onRefreshed() {
-            copy.refresh();
-        }
     }
 
     Component.onCompleted: {
         GlassBackdrop.area = layer;
         GlassBackdrop.texture = copy.texture;
         GlassBackdrop.copySize = Qt.binding(() => layer.copySize);
-        GlassBackdrop.paced = Qt.binding(() => layer.paced);
     }
     Component.onDestruction: {
         if (GlassBackdrop.texture === copy.texture) {
             GlassBackdrop.texture = null;
             GlassBackdrop.area = null;
-            GlassBackdrop.paced = false;
         }
     }
 }

@@ -6,12 +6,16 @@ import Kelo.Glass
 // surfaces read with a single tap. At an eighth of the screen both passes together touch fewer
 // pixels than one surface would with the kernel in its own shader. `texture` is the provider to
 // sample. Each change of the item is one frame: both textures ask for no frame of their own.
-// A copy that is not `live` is taken again only at `refresh()`, in the frame that follows.
+// While the glass kit paces its copies (GlassBackdrop.paced), the copy is not live: it is taken
+// again at each GlassBackdrop.refreshed(), in that frame, and at once when it is given a new item
+// or size. Live, a copy drawn from something that samples it would be taken again at every frame:
+// the lifted window's glass samples the copy of the windows host it lies in, hidden, so each new
+// copy would mark the host changed for the next.
 Item {
     id: copy
     property Item sourceItem: null
     property size textureSize: Qt.size(1, 1)
-    property bool live: true
+    readonly property bool live: !GlassBackdrop.paced
     readonly property alias texture: blurred
     // A source that is itself a texture (a picture drawn at a fraction of its size) is spread
     // straight from that texture: on software GL each further render pass costs more a frame than
@@ -58,9 +62,20 @@ Item {
         target: blurred
     }
 
-    // A copy that is not live still shows a new item, or a new size, from the next frame on.
-    onSourceItemChanged: refresh()
-    onTextureSizeChanged: refresh()
+    Connections {
+        target: GlassBackdrop
+        function onRefreshed() {
+            copy.refresh();
+        }
+    }
+    onSourceItemChanged: {
+        if (!live)
+            refresh();
+    }
+    onTextureSizeChanged: {
+        if (!live)
+            refresh();
+    }
 
     function refresh() {
         if (!copy.direct)

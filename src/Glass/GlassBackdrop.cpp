@@ -1,5 +1,7 @@
 #include "GlassBackdrop.h"
 
+#include "GlassStyle.h"
+
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -87,12 +89,41 @@ void GlassBackdrop::setOpaqueBase(bool on)
     emit opaqueBaseChanged();
 }
 
-void GlassBackdrop::setPaced(bool on)
+void GlassBackdrop::setClock(QObject *clock)
 {
-    if (m_paced == on)
+    if (m_clock == clock)
         return;
-    m_paced = on;
+    if (m_clock)
+        disconnect(m_clock, nullptr, this, nullptr);
+    m_clock = clock;
+    if (m_clock) {
+        connect(m_clock, SIGNAL(runningChanged()), this, SLOT(readPace()));
+        connect(m_clock, SIGNAL(ticked()), this, SLOT(countTick()));
+        connect(m_clock, &QObject::destroyed, this, &GlassBackdrop::readPace);
+    }
+    emit clockChanged();
+    readPace();
+}
+
+void GlassBackdrop::readPace()
+{
+    const bool paced = m_clock && m_clock->property("running").toBool();
+    const int ticks
+        = paced ? GlassStyle::ticksPerRefresh(m_clock->property("intervalMs").toInt(), kRefreshRate) : 1;
+    if (paced == m_paced && ticks == m_ticksPerRefresh)
+        return;
+    m_paced = paced;
+    m_ticksPerRefresh = ticks;
+    m_ticksSinceRefresh = 0;
     emit pacedChanged();
+}
+
+void GlassBackdrop::countTick()
+{
+    if (!m_paced || ++m_ticksSinceRefresh < m_ticksPerRefresh)
+        return;
+    m_ticksSinceRefresh = 0;
+    emit refreshed();
 }
 
 bool GlassBackdrop::inside(const QQuickItem *item, const QQuickItem *lifted)

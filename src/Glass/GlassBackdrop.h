@@ -23,9 +23,12 @@ class QJSEngine;
 // surface blurs the wallpaper alone. `opaqueBase` draws the blur layer opaque instead, hiding what
 // lies beneath rather than blurring it (a cheaper look, kept for the bench to compare).
 //
-// While the wallpaper runs, the BackdropLayer takes its copy at a pace of its own rather than at
-// every wallpaper frame (`paced`), and says `refreshed()` each time; the copy of what lies beneath
-// is taken again at the same moments, so that both stay in step.
+// `clock` is the clock that animates the source (the wallpaper's). While it runs, the copies are
+// not taken at each of its ticks but every `ticksPerRefresh` ticks, about kRefreshRate times a
+// second (`paced`), each time in the frame of the tick that says `refreshed()`: what they show is
+// an eighth of the size and blurred and changes far more slowly than the ticks come, but every
+// texture drawn over the blur (a window's layer, the lifted window) is drawn again whenever they
+// change. While the clock stands still, or there is none, the copies follow every change.
 class GlassBackdrop : public QObject
 {
     Q_OBJECT
@@ -44,8 +47,13 @@ class GlassBackdrop : public QObject
     // Whether the window layer lifts its top window so that its glass blurs the windows beneath.
     Q_PROPERTY(bool blursBeneath READ blursBeneath WRITE setBlursBeneath NOTIFY blursBeneathChanged)
     Q_PROPERTY(bool opaqueBase READ opaqueBase WRITE setOpaqueBase NOTIFY opaqueBaseChanged)
-    Q_PROPERTY(bool paced READ paced WRITE setPaced NOTIFY pacedChanged)
+    // Any object with the wallpaper clock's `running`, `intervalMs`, runningChanged() and ticked().
+    Q_PROPERTY(QObject *clock READ clock WRITE setClock NOTIFY clockChanged)
+    Q_PROPERTY(bool paced READ paced NOTIFY pacedChanged)
+    Q_PROPERTY(int ticksPerRefresh READ ticksPerRefresh NOTIFY pacedChanged)
 public:
+    static constexpr double kRefreshRate = 10;
+
     static GlassBackdrop *shared();
     static GlassBackdrop *create(QQmlEngine *, QJSEngine *);
 
@@ -67,10 +75,10 @@ public:
     void setBlursBeneath(bool on);
     bool opaqueBase() const { return m_opaqueBase; }
     void setOpaqueBase(bool on);
+    QObject *clock() const { return m_clock; }
+    void setClock(QObject *clock);
     bool paced() const { return m_paced; }
-    void setPaced(bool on);
-    // The copies are to be taken again, in the frame now coming.
-    Q_INVOKABLE void refresh() { emit refreshed(); }
+    int ticksPerRefresh() const { return m_ticksPerRefresh; }
 
     // Whether a surface drawn by `item` blurs the copy of `beneath`: it lies inside `lifted`.
     static bool inside(const QQuickItem *item, const QQuickItem *lifted);
@@ -81,12 +89,18 @@ signals:
     void beneathTextureChanged();
     void blursBeneathChanged();
     void opaqueBaseChanged();
+    void clockChanged();
     void pacedChanged();
+    // The copies are to be taken again, in the frame now coming.
     void refreshed();
     void copySizeChanged();
     void sourceChanged();
     void textureChanged();
     void areaChanged();
+
+private Q_SLOTS:
+    void readPace();
+    void countTick();
 
 private:
     explicit GlassBackdrop(QObject *parent = nullptr)
@@ -96,7 +110,10 @@ private:
     QSize m_copySize { 180, 112 };
     bool m_blursBeneath = true;
     bool m_opaqueBase = false;
+    QPointer<QObject> m_clock;
     bool m_paced = false;
+    int m_ticksPerRefresh = 1;
+    int m_ticksSinceRefresh = 0;
 };
 
 // The part of the backdrop under an item, as fractions of the backdrop's area (x, y, w, h), kept

@@ -148,10 +148,6 @@ public:
     {
         return GlassStyle::rimBands(w, h, band);
     }
-    Q_INVOKABLE int ticksPerRefresh(int intervalMs, double ratePerSecond) const
-    {
-        return GlassStyle::ticksPerRefresh(intervalMs, ratePerSecond);
-    }
     Q_INVOKABLE bool capsuleContains(double x, double y, double w, double h) const
     {
         return GlassStyle::capsuleContains(x, y, w, h);

@@ -140,16 +140,6 @@ Item {
         objectName: "beneathCopy"
         sourceItem: windowLayer.liftedSurface ? windowsHost : null
         textureSize: GlassBackdrop.copySize
-        // In step with the wallpaper's copy. Live, it would be taken again at every frame: the
-        // lifted window's glass samples it and lies inside the windows host, hidden, so each new
-        // copy marks the host changed for the next.
-        live: !GlassBackdrop.paced
-    }
-    Connections {
-        target: GlassBackdrop
-        function onRefreshed() {
-            beneathCopy.refresh();
-        }
     }
 
     Binding {

@@ -1,3 +1,4 @@
+#include "GlassBackdrop.h"
 #include "KeloSystem.h"
 #include "TestHome.h"
 
@@ -55,10 +56,10 @@ import Kelo.Glass
 import Kelo.Desktop
 Item {
     width: 1440; height: 900
-    readonly property alias backdrop: backdrop
-    BackdropLayer { id: backdrop; anchors.fill: parent; z: -1; clock: wallpaper.clock }
+    BackdropLayer { anchors.fill: parent; z: -1 }
     LiveWallpaper { id: wallpaper; anchors.fill: parent; reduced: true }
     Binding { target: GlassBackdrop; property: "source"; value: wallpaper.layerSource }
+    Binding { target: GlassBackdrop; property: "clock"; value: wallpaper.clock }
     Item {
         id: window
         x: 200; y: 150; width: 900; height: 560
@@ -190,12 +191,12 @@ private Q_SLOTS:
         root->setParentItem(window.contentItem());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QObject *backdrop = root->property("backdrop").value<QObject *>();
+        GlassBackdrop *backdrop = GlassBackdrop::shared();
         const QRect glass(400, 300, 500, 260), bare(1150, 300, 250, 260);
 
         KeloSystem::shared().setWallpaperSpeed(20);
-        QTRY_VERIFY(backdrop->property("paced").toBool());
-        QVERIFY(backdrop->property("ticksPerRefresh").toInt() > 1);
+        QTRY_VERIFY(backdrop->paced());
+        QVERIFY(backdrop->ticksPerRefresh() > 1);
         // A glass that no longer follows stays exactly as it is; one that follows moves on with the
         // wallpaper, which moves on every step but not as far in every place.
         QImage before = window.grabWindow().convertToFormat(QImage::Format_RGB32);

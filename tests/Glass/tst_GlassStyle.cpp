@@ -10,12 +10,33 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QRawFont>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
 #include <QVector3D>
 #include <algorithm>
+#include <memory>
 
 using GlassStyle::Material;
+
+// What the backdrop reads of a clock, with ticks and a running state the test sets.
+class StandInClock : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool running MEMBER running NOTIFY runningChanged)
+    Q_PROPERTY(int intervalMs MEMBER intervalMs NOTIFY runningChanged)
+public:
+    bool running = false;
+    int intervalMs = 34;
+    void setRunning(bool on)
+    {
+        running = on;
+        emit runningChanged();
+    }
+signals:
+    void runningChanged();
+    void ticked();
+};
 
 class TestGlassStyle : public QObject
 {
@@ -382,6 +403,37 @@ private Q_SLOTS:
         QFETCH(double, rate);
         QFETCH(int, ticks);
         QCOMPARE(GlassStyle::ticksPerRefresh(intervalMs, rate), ticks);
+    }
+
+    // The backdrop takes its copies again every few ticks while its clock runs, and follows every
+    // change (no refresh to wait for) while it stands still, has gone, or there is none.
+    void theBackdropPacesItsCopiesByTheClock()
+    {
+        GlassBackdrop *backdrop = GlassBackdrop::shared();
+        QSignalSpy refreshed(backdrop, &GlassBackdrop::refreshed);
+        auto clock = std::make_unique<StandInClock>();
+        backdrop->setClock(clock.get());
+        QVERIFY(!backdrop->paced());
+        emit clock->ticked();
+        QCOMPARE(refreshed.count(), 0);
+
+        clock->setRunning(true);
+        QVERIFY(backdrop->paced());
+        QCOMPARE(backdrop->ticksPerRefresh(), 3);
+        for (int tick = 1; tick <= 7; ++tick)
+            emit clock->ticked();
+        QCOMPARE(refreshed.count(), 2);
+
+        clock->setRunning(false);
+        QVERIFY(!backdrop->paced());
+        emit clock->ticked();
+        QCOMPARE(refreshed.count(), 2);
+
+        clock->setRunning(true);
+        QVERIFY(backdrop->paced());
+        clock.reset();
+        QVERIFY(!backdrop->paced());
+        QCOMPARE(backdrop->clock(), nullptr);
     }
 
     // A rim's bands meet edge to edge, never overlap, hold every point within the band of the

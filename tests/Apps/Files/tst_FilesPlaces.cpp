@@ -408,6 +408,12 @@ private Q_SLOTS:
         WindowManager::shared().setDesktopSize(QSizeF(1440, 900));
     }
     void cleanup() { WindowManager::shared().closeAll(); }
+    void cleanupTestCase()
+    {
+        // The trees hold names that are not UTF-8, which the temporary folder cannot remove itself.
+        RawFiles::removeTree(QFile::encodeName(home->path()));
+        home.reset();
+    }
 
     void menuRowsActOnTheEntry_data()
     {

@@ -4,9 +4,10 @@ import Kelo.Glass
 import Kelo.Desktop
 
 // The animated background. The field is low-frequency (a fill and five soft blobs), so it is drawn
-// at a fraction of the screen's width and height into a texture of its own and scaled up: at 0.25
-// one pixel in sixteen runs the shader, and after a blur of 2 px the picture is within 1/255 of the
-// full-resolution one. The texture is refreshed in the frame each tick causes and
+// at a fraction of the screen's width and height into a texture of its own and scaled up: at an
+// eighth one pixel in 64 runs the shader, and after a blur of 2 px the picture is within 2/255 of
+// the full-resolution one (at a quarter, within 1/255, for about a tenth more CPU a frame on software GL
+// in the whole desktop). The texture is refreshed in the frame each tick causes and
 // asks for no frame of its own, so one tick is still one frame. The glass kit's shared blur copies
 // the scaled-up picture.
 Item {
@@ -15,7 +16,7 @@ Item {
     // Reduced-effects mode: 30 frames a second.
     property bool reduced: false
     // Fraction of the width and height the field is drawn at; 1 draws it straight to the screen.
-    property real resolution: 0.25
+    property real resolution: 0.125
     readonly property bool scaledUp: resolution < 1
     property alias clock: clock
     // What the glass kit's shared blur copies.

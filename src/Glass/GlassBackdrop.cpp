@@ -1,9 +1,16 @@
 #include "GlassBackdrop.h"
 
 #include "GlassStyle.h"
+#include "RenderMode.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>
+
+GlassBackdrop::GlassBackdrop(QObject *parent)
+    : QObject(parent)
+{
+    connect(RenderMode::shared(), &RenderMode::reducedChanged, this, &GlassBackdrop::readPace);
+}
 
 GlassBackdrop *GlassBackdrop::shared()
 {
@@ -108,8 +115,8 @@ void GlassBackdrop::setClock(QObject *clock)
 void GlassBackdrop::readPace()
 {
     const bool paced = m_clock && m_clock->property("running").toBool();
-    const int ticks
-        = paced ? GlassStyle::ticksPerRefresh(m_clock->property("intervalMs").toInt(), kRefreshRate) : 1;
+    const double rate = RenderMode::shared()->reduced() ? kReducedRefreshRate : kRefreshRate;
+    const int ticks = paced ? GlassStyle::ticksPerRefresh(m_clock->property("intervalMs").toInt(), rate) : 1;
     if (paced == m_paced && ticks == m_ticksPerRefresh)
         return;
     m_paced = paced;

@@ -28,7 +28,9 @@ class QJSEngine;
 // second (`paced`), each time in the frame of the tick that says `refreshed()`: what they show is
 // an eighth of the size and blurred and changes far more slowly than the ticks come, but every
 // texture drawn over the blur (a window's layer, the lifted window) is drawn again whenever they
-// change. While the clock stands still, or there is none, the copies follow every change.
+// change. In reduced effects (software GL) that costs a few dozen ms of CPU each time, so they are
+// taken kReducedRefreshRate times a second there. While the clock stands still, or there is none,
+// the copies follow every change.
 class GlassBackdrop : public QObject
 {
     Q_OBJECT
@@ -53,6 +55,7 @@ class GlassBackdrop : public QObject
     Q_PROPERTY(int ticksPerRefresh READ ticksPerRefresh NOTIFY pacedChanged)
 public:
     static constexpr double kRefreshRate = 10;
+    static constexpr double kReducedRefreshRate = 5;
 
     static GlassBackdrop *shared();
     static GlassBackdrop *create(QQmlEngine *, QJSEngine *);
@@ -103,9 +106,7 @@ private Q_SLOTS:
     void countTick();
 
 private:
-    explicit GlassBackdrop(QObject *parent = nullptr)
-        : QObject(parent)
-    { }
+    explicit GlassBackdrop(QObject *parent = nullptr);
     QPointer<QQuickItem> m_source, m_texture, m_area, m_beneath, m_lifted, m_beneathTexture;
     QSize m_copySize { 180, 112 };
     bool m_blursBeneath = true;

@@ -405,8 +405,9 @@ private Q_SLOTS:
         QCOMPARE(GlassStyle::ticksPerRefresh(intervalMs, rate), ticks);
     }
 
-    // The backdrop takes its copies again every few ticks while its clock runs, and follows every
-    // change (no refresh to wait for) while it stands still, has gone, or there is none.
+    // The backdrop takes its copies again every few ticks while its clock runs (half as often in
+    // reduced effects), and follows every change (no refresh to wait for) while it stands still,
+    // has gone, or there is none.
     void theBackdropPacesItsCopiesByTheClock()
     {
         GlassBackdrop *backdrop = GlassBackdrop::shared();
@@ -424,10 +425,19 @@ private Q_SLOTS:
             emit clock->ticked();
         QCOMPARE(refreshed.count(), 2);
 
+        // Reduced effects take them half as often, counting afresh; full effects again as before.
+        RenderMode::shared()->setReduced(true);
+        QCOMPARE(backdrop->ticksPerRefresh(), 6);
+        for (int tick = 1; tick <= 12; ++tick)
+            emit clock->ticked();
+        QCOMPARE(refreshed.count(), 4);
+        RenderMode::shared()->setReduced(false);
+        QCOMPARE(backdrop->ticksPerRefresh(), 3);
+
         clock->setRunning(false);
         QVERIFY(!backdrop->paced());
         emit clock->ticked();
-        QCOMPARE(refreshed.count(), 2);
+        QCOMPARE(refreshed.count(), 4);
 
         clock->setRunning(true);
         QVERIFY(backdrop->paced());

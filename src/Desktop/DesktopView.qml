@@ -360,6 +360,7 @@ Item {
                 wallpaper: Component {
                     LiveWallpaper {
                         reduced: desktop.reducedEffects
+                        drawsOnScreen: false
                     }
                 }
             }

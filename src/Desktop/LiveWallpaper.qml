@@ -3,21 +3,28 @@ import Kelo.Core
 import Kelo.Glass
 import Kelo.Desktop
 
-// The animated background. The field is low-frequency (a fill and five soft blobs), so it is drawn
-// at a fraction of the screen's width and height into a texture of its own and scaled up: at an
-// eighth one pixel in 64 runs the shader, and after a blur of 2 px the picture is within 2/255 of
-// the full-resolution one (at a quarter, within 1/255, for about a tenth more CPU a frame on software GL
-// in the whole desktop). The texture is refreshed in the frame each tick causes and
-// asks for no frame of its own, so one tick is still one frame. The glass kit's shared blur copies
-// the scaled-up picture.
+// The animated background. The field is low-frequency (a fill and five soft blobs), so on screen it
+// is worked out only at the corners of a coarse grid (`meshCells` cells along the longer side) and
+// its colours are interpolated across each cell: a little over a thousand cells cost software GL
+// less than one texture read per pixel, and after a blur of 2 px the picture is within 6/255 of the
+// one worked out per pixel. For the glass kit's shared blur and the lock screen it is also drawn
+// at a fraction of the width and height (`resolution`) into a texture of its own, refreshed only
+// in a frame that reads it, asking for no frame of its own, so one tick is still one frame.
 Item {
     id: root
 
     // Reduced-effects mode: 30 frames a second.
     property bool reduced: false
-    // Fraction of the width and height the field is drawn at; 1 draws it straight to the screen.
+    // Fraction of the width and height of the small picture; 1 draws the field per pixel instead,
+    // straight to the screen, and the glass blurs that.
     property real resolution: 0.125
     readonly property bool scaledUp: resolution < 1
+    // Cells of the screen's grid along the longer side: the error at a blob's peak grows with the
+    // cell against the blob's radius, which is a fraction of the longer side.
+    property int meshCells: 45
+    // Whether the field is drawn on screen at all: the lock screen only draws the small picture,
+    // under its blur.
+    property bool drawsOnScreen: true
     property alias clock: clock
     // What the glass kit's shared blur copies.
     readonly property Item layerSource: scaledUp ? scaled : field
@@ -45,7 +52,7 @@ Item {
     ShaderEffectSource {
         id: scaled
         anchors.fill: parent
-        visible: root.scaledUp
+        visible: false
         sourceItem: root.scaledUp ? field : null
         hideSource: root.scaledUp
         textureSize: Qt.size(Math.max(1, Math.ceil(root.width * root.resolution)), Math.max(1, Math.ceil(root.height * root.resolution)))
@@ -54,6 +61,23 @@ Item {
     }
     SingleFrameTexture {
         target: scaled
+    }
+
+    CanvasBlobs {
+        id: grid
+        objectName: "wallpaperGrid"
+        anchors.fill: parent
+        visible: root.scaledUp && root.drawsOnScreen
+        t: clock.t
+        mouse: clock.mouse
+        colors: root.colors
+        accentColor: KeloSystem.accentColor
+        readonly property real cell: Math.max(width, height) / Math.max(1, root.meshCells)
+        mesh: GridMesh {
+            resolution: Qt.size(Math.max(1, Math.ceil(grid.width / grid.cell)), Math.max(1, Math.ceil(grid.height / grid.cell)))
+        }
+        vertexShader: "qrc:/qt/qml/Kelo/Desktop/shaders/wallpaper-mesh.vert.qsb"
+        fragmentShader: "qrc:/qt/qml/Kelo/Desktop/shaders/wallpaper-mesh.frag.qsb"
     }
 
     // An item rather than a pointer handler: a handler would also take the right clicks that a

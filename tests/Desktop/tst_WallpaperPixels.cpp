@@ -13,11 +13,11 @@
 #include <array>
 #include <cmath>
 
-// The wallpaper drawn at a fraction of the screen's resolution and scaled up looks like the one
-// drawn at full resolution: both screenshots, blurred with a Gaussian of σ = 2 px, differ by less
-// than 6/255 in every channel of every pixel. So does a glass surface over it, whose shared blur is
-// then spread straight from the small picture instead of from a copy of the full one. And the glass
-// keeps following the wallpaper while it runs.
+// The wallpaper worked out at the corners of a coarse grid looks like the one worked out per pixel:
+// both screenshots, blurred with a Gaussian of σ = 2 px, differ by less than 6/255 in every channel
+// of every pixel. So does a glass surface over it, whose shared blur is then spread straight from
+// the wallpaper's small picture instead of from a copy of the full one. And the glass keeps
+// following the wallpaper while it runs.
 class TestWallpaperPixels : public QObject
 {
     Q_OBJECT
@@ -134,17 +134,21 @@ private Q_SLOTS:
 
     void scaledUpLooksTheSame_data()
     {
-        QTest::addColumn<double>("resolution");
+        QTest::addColumn<int>("meshCells");
+        QTest::addColumn<int>("palette");
         QTest::addColumn<bool>("underGlass");
-        QTest::newRow("the desktop's own") << -1.0 << false;
-        QTest::newRow("half") << 0.5 << false;
-        QTest::newRow("a quarter") << 0.25 << false;
-        QTest::newRow("the desktop's own, under glass") << -1.0 << true;
+        QTest::newRow("the desktop's own grid") << -1 << int(WallpaperPalette::Abyss) << false;
+        // The brightest blob at the centre, where the grid's error at a blob's peak is largest.
+        QTest::newRow("the desktop's own grid, brightest palette") << -1 << int(WallpaperPalette::Lagoon) << false;
+        QTest::newRow("a grid twice as fine") << 90 << int(WallpaperPalette::Abyss) << false;
+        QTest::newRow("the desktop's own, under glass") << -1 << int(WallpaperPalette::Abyss) << true;
     }
     void scaledUpLooksTheSame()
     {
-        QFETCH(double, resolution);
+        QFETCH(int, meshCells);
+        QFETCH(int, palette);
         QFETCH(bool, underGlass);
+        KeloSystem::shared().setPalette(WallpaperPalette::Value(palette));
         QQmlComponent component(&engine);
         component.setData(underGlass ? kGlassScene : kScene, QUrl(QStringLiteral("qrc:/test/Wallpaper.qml")));
         std::unique_ptr<QObject> object(component.create());
@@ -152,8 +156,8 @@ private Q_SLOTS:
         QVERIFY2(root, qPrintable(component.errorString()));
         auto *wallpaper = underGlass ? root->property("wallpaper").value<QQuickItem *>() : root;
         QVERIFY(wallpaper);
-        if (resolution > 0)
-            wallpaper->setProperty("resolution", resolution);
+        if (meshCells > 0)
+            wallpaper->setProperty("meshCells", meshCells);
         QVERIFY(wallpaper->property("resolution").toDouble() < 1);
         QQuickWindow window;
         window.resize(1440, 900);
@@ -175,6 +179,7 @@ private Q_SLOTS:
             worst = std::max(worst, std::abs(s[i] - f[i]));
         qInfo("largest difference after the blur: %.2f/255", worst);
         QVERIFY2(worst < 6, qPrintable(QString::number(worst)));
+        KeloSystem::shared().setPalette(WallpaperPalette::Abyss);
     }
 
     // While the wallpaper runs, the glass over it follows: the blur is taken again from the

@@ -72,9 +72,6 @@ FocusScope {
         id: backdrop
         objectName: "lockBackdrop"
         anchors.fill: parent
-        layer.enabled: true
-        layer.smooth: true
-        layer.textureSize: Qt.size(Math.max(1, Math.ceil(width / Tokens.lockBackdropDownscale)), Math.max(1, Math.ceil(height / Tokens.lockBackdropDownscale)))
 
         // The wallpaper's own low-resolution picture, as it is.
         ShaderEffect {
@@ -93,10 +90,30 @@ FocusScope {
             opacity: Tokens.lockDimOpacity
         }
     }
+    ShaderEffectSource {
+        id: backdropTexture
+        visible: false
+        sourceItem: backdrop
+        hideSource: true
+        smooth: true
+        textureSize: Qt.size(Math.max(1, Math.ceil(backdrop.width / Tokens.lockBackdropDownscale)), Math.max(1, Math.ceil(backdrop.height / Tokens.lockBackdropDownscale)))
+    }
     // Its texture is brought up to date in the frame each wallpaper tick causes, without a frame
     // of its own.
     SingleFrameTexture {
-        target: backdrop
+        target: backdropTexture
+    }
+    ShaderEffect {
+        id: backdropGrid
+        anchors.fill: parent
+        property var source: backdropTexture
+        blending: false
+        readonly property real cell: Math.max(width, height) / 45
+        mesh: GridMesh {
+            resolution: Qt.size(Math.max(1, Math.ceil(backdropGrid.width / backdropGrid.cell)), Math.max(1, Math.ceil(backdropGrid.height / backdropGrid.cell)))
+        }
+        vertexShader: "qrc:/qt/qml/Kelo/Desktop/Lock/shaders/backdrop-mesh.vert.qsb"
+        fragmentShader: "qrc:/qt/qml/Kelo/Desktop/Lock/shaders/backdrop-mesh.frag.qsb"
     }
 
     // Takes every press of every button, the hover and the wheel: nothing beneath can be reached.

@@ -202,7 +202,9 @@ int main(int argc, char **argv)
     settle(2);
     std::printf("renderer: %s\n", qPrintable(RenderMode::shared()->renderer()));
 
-    std::printf("wallpaper resolution: %.3g of the screen's width and height\n", lowResolution.toDouble());
+    std::printf("wallpaper: %d grid cells along the longer side on screen, its small picture at %.3g of the "
+                "screen's width and height\n",
+        wallpaper->property("meshCells").toInt(), lowResolution.toDouble());
 
     // Each figure measured over the same period and printed under its label.
     const auto measured = [&](const char *label) {

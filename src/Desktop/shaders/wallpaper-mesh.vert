@@ -1,6 +1,8 @@
 #version 440
 // The wallpaper evaluated at the corners of a coarse grid: the field is low-frequency, so colours
-// interpolated across each cell match the picture drawn per pixel, at a fraction of the work.
+// interpolated across each cell match the picture drawn per pixel, at a fraction of the work. The
+// field's arithmetic is wallpaper.frag's, written again for this stage (shaders here cannot include
+// one another); the wallpaper's pixel test compares the two pictures.
 layout(location = 0) in vec4 qt_Vertex;
 layout(location = 1) in vec2 qt_MultiTexCoord0;
 layout(location = 0) out vec3 colour;

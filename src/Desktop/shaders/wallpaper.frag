@@ -1,7 +1,8 @@
 #version 440
 // The wallpaper in one pass: the diagonal fill, five blobs blended with screen, the accent glow that
 // follows the pointer and the vignette. All inputs are finished pixel coordinates: no phase reaches
-// this shader, so float precision is never stretched over the clock.
+// this shader, so float precision is never stretched over the clock. wallpaper-mesh.vert works the
+// same field out at the corners of the screen's grid: a change here goes there too.
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 

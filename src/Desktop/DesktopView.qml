@@ -360,7 +360,6 @@ Item {
                 wallpaper: Component {
                     LiveWallpaper {
                         reduced: desktop.reducedEffects
-                        drawsOnScreen: false
                     }
                 }
             }

@@ -2,6 +2,7 @@ import QtQuick
 import Kelo.Core
 import Kelo.Glass
 import Kelo.Desktop
+import Kelo.Desktop.Shell
 
 // The animated background. The field is low-frequency (a fill and five soft blobs), so on screen it
 // is worked out only at the corners of a coarse grid (`meshCells` cells along the longer side) and
@@ -21,7 +22,7 @@ Item {
     readonly property bool scaledUp: resolution < 1
     // Cells of the screen's grid along the longer side: the error at a blob's peak grows with the
     // cell against the blob's radius, which is a fraction of the longer side.
-    property int meshCells: 45
+    property int meshCells: Tokens.smoothGridCells
     // Whether the field is drawn on screen at all: the lock screen only draws the small picture,
     // under its blur.
     property bool drawsOnScreen: true
@@ -72,9 +73,8 @@ Item {
         mouse: clock.mouse
         colors: root.colors
         accentColor: KeloSystem.accentColor
-        readonly property real cell: Math.max(width, height) / Math.max(1, root.meshCells)
         mesh: GridMesh {
-            resolution: Qt.size(Math.max(1, Math.ceil(grid.width / grid.cell)), Math.max(1, Math.ceil(grid.height / grid.cell)))
+            resolution: DesktopLayout.smoothGrid(Qt.size(grid.width, grid.height), root.meshCells)
         }
         vertexShader: "qrc:/qt/qml/Kelo/Desktop/shaders/wallpaper-mesh.vert.qsb"
         fragmentShader: "qrc:/qt/qml/Kelo/Desktop/shaders/wallpaper-mesh.frag.qsb"

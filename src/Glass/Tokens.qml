@@ -133,6 +133,9 @@ QtObject {
     readonly property real lockDimOpacity: 0.2
     // The lock's background is drawn at its width and height divided by this, then scaled up.
     readonly property real lockBackdropDownscale: 4
+    // Cells along the longer side of the grid that smooth full-screen pictures (the wallpaper, the
+    // lock's background) are worked out or read at.
+    readonly property int smoothGridCells: 45
     readonly property real lockEdgeInset: 90
     readonly property real lockClockSpacing: 4
     readonly property real lockDateFontSize: 22

@@ -55,12 +55,12 @@ FocusScope {
         anchors.fill: parent
         sourceComponent: lock.wallpaper
     }
-    // The wallpaper's picture is drawn by the backdrop below, not on its own: this takes it out of
-    // the scene while it still renders into its texture.
-    ShaderEffectSource {
-        visible: false
-        sourceItem: lock.wallpaperItem ? lock.wallpaperItem.layerSource : null
-        hideSource: true
+    // The wallpaper's picture is drawn by the backdrop below, not on its own: only its small
+    // picture is drawn, into its texture.
+    Binding {
+        target: lock.wallpaperItem
+        property: "drawsOnScreen"
+        value: false
     }
 
     // The wallpaper, the full-screen blur at its opacity and the dim, drawn together into one
@@ -108,9 +108,8 @@ FocusScope {
         anchors.fill: parent
         property var source: backdropTexture
         blending: false
-        readonly property real cell: Math.max(width, height) / 45
         mesh: GridMesh {
-            resolution: Qt.size(Math.max(1, Math.ceil(backdropGrid.width / backdropGrid.cell)), Math.max(1, Math.ceil(backdropGrid.height / backdropGrid.cell)))
+            resolution: DesktopLayout.smoothGrid(Qt.size(backdropGrid.width, backdropGrid.height), Tokens.smoothGridCells)
         }
         vertexShader: "qrc:/qt/qml/Kelo/Desktop/Lock/shaders/backdrop-mesh.vert.qsb"
         fragmentShader: "qrc:/qt/qml/Kelo/Desktop/Lock/shaders/backdrop-mesh.frag.qsb"

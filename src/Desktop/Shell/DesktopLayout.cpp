@@ -1,5 +1,7 @@
 #include "DesktopLayout.h"
 
+#include <cmath>
+
 #include <QQuickItem>
 #include <algorithm>
 
@@ -18,6 +20,17 @@ QPointF controlCenterTopRight(const QSizeF &desktop)
 double spotlightTop(const QSizeF &desktop)
 {
     return 0.2 * desktop.height();
+}
+
+QSize smoothGrid(const QSizeF &size, int cells)
+{
+    const double longer = std::max(size.width(), size.height());
+    if (!(longer > 0) || cells < 1)
+        return QSize(1, 1);
+    const double cell = longer / cells;
+    // The longer side is a whole number of cells; a rounding error must not add a sliver.
+    const auto across = [&](double side) { return std::max(1, int(std::ceil(side / cell - 1e-9))); };
+    return QSize(across(size.width()), across(size.height()));
 }
 
 QPointF topLeftFor(int origin, const QPointF &at, const QSizeF &size)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,6 +22,9 @@ double spotlightTop(const QSizeF &desktop);
 // The top-left corner of an item of the given size whose origin (a QQuickItem::TransformOrigin:
 // a corner, the middle of an edge or the centre) lies at the point at.
 QPointF topLeftFor(int origin, const QPointF &at, const QSizeF &size);
+// How many cells wide and high a grid over a smooth full-screen picture is, for `cells` cells along
+// the longer side (square cells, the last row or column cut by the edge); at least 1 × 1.
+QSize smoothGrid(const QSizeF &size, int cells);
 } // namespace DesktopLayout
 
 class DesktopLayoutRules : public QObject
@@ -35,6 +39,7 @@ public:
     Q_INVOKABLE QPointF dropdownOrigin(const QRectF &a) const { return DesktopLayout::dropdownOrigin(a); }
     Q_INVOKABLE QPointF controlCenterTopRight(const QSizeF &d) const { return DesktopLayout::controlCenterTopRight(d); }
     Q_INVOKABLE double spotlightTop(const QSizeF &d) const { return DesktopLayout::spotlightTop(d); }
+    Q_INVOKABLE QSize smoothGrid(const QSizeF &size, int cells) const { return DesktopLayout::smoothGrid(size, cells); }
     Q_INVOKABLE QPointF topLeftFor(int origin, const QPointF &at, const QSizeF &size) const
     {
         return DesktopLayout::topLeftFor(origin, at, size);

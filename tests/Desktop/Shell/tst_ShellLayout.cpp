@@ -32,6 +32,26 @@ private Q_SLOTS:
         QCOMPARE(DesktopLayout::topLeftFor(origin, QPointF(700, 50), QSizeF(200, 100)), topLeft);
     }
 
+    void smoothGridHasSquareCellsAlongTheLongerSide_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<QSize>("grid");
+        QTest::newRow("landscape, the last row cut by the edge") << QSizeF(1440, 900) << 45 << QSize(45, 29);
+        QTest::newRow("portrait") << QSizeF(900, 1440) << 45 << QSize(29, 45);
+        QTest::newRow("square") << QSizeF(300, 300) << 3 << QSize(3, 3);
+        QTest::newRow("a side shorter than one cell") << QSizeF(1440, 10) << 45 << QSize(45, 1);
+        QTest::newRow("no size yet") << QSizeF(0, 0) << 45 << QSize(1, 1);
+        QTest::newRow("no cells") << QSizeF(1440, 900) << 0 << QSize(1, 1);
+    }
+    void smoothGridHasSquareCellsAlongTheLongerSide()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(int, cells);
+        QFETCH(QSize, grid);
+        QCOMPARE(DesktopLayout::smoothGrid(size, cells), grid);
+    }
+
     void anchorsApplyOnTheNextTurn()
     {
         MenuAnchors anchors;

@@ -136,11 +136,11 @@ bool HardwareControls::gammaMayWork() const
 
 template <class T> void HardwareControls::enqueue(WriteQueue<T> &queue, T value, void (HardwareControls::*write)(T))
 {
-    if (queue.busy) {
+    if (queue.writes.underWay()) {
         queue.waiting = value;
         return;
     }
-    queue.busy = true;
+    queue.writes.sent();
     (this->*write)(value);
 }
 
@@ -148,7 +148,7 @@ template <class T>
 void HardwareControls::settle(
     WriteQueue<T> &queue, bool ok, void (HardwareControls::*write)(T), void (HardwareControls::*reread)())
 {
-    queue.busy = false;
+    queue.writes.answered();
     if (const std::optional<T> next = std::exchange(queue.waiting, std::nullopt)) {
         enqueue(queue, *next, write);
         return;
@@ -165,12 +165,14 @@ void HardwareControls::refresh()
 
 void HardwareControls::readAudio()
 {
-    m_host.audio->read([this](AudioBackend::Reading r) {
-        // A value set while this reading travelled is newer than it. The slider is 0..1; a sink
-        // above 100 % shows full and keeps its level until moved.
-        if (r.volume && m_volumeWrite.idle())
+    const CommandEpoch::Ticket volumeAsked = m_volumeWrite.writes.ticket();
+    const CommandEpoch::Ticket muteAsked = m_muteWrite.writes.ticket();
+    m_host.audio->read([this, volumeAsked, muteAsked](AudioBackend::Reading r) {
+        // A value set while this reading travelled is newer than it, even once its write is done.
+        // The slider is 0..1; a sink above 100 % shows full and keeps its level until moved.
+        if (r.volume && m_volumeWrite.speaksFor(volumeAsked))
             publish(m_volume, HardwareRules::clampVolume(*r.volume), &HardwareControls::volumeChanged);
-        if (m_muteWrite.idle())
+        if (m_muteWrite.speaksFor(muteAsked))
             publish(m_muted, r.muted.value_or(false), &HardwareControls::mutedChanged);
         Q_EMIT refreshed();
     });

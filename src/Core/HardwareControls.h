@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandEpoch.h"
+
 #include "AudioBackend.h"
 #include "Backlight.h"
 #include "Gamma.h"
@@ -97,9 +99,12 @@ Q_SIGNALS:
 private:
     template <class T> struct WriteQueue
     {
-        bool busy = false;
-        std::optional<T> waiting; // only the newest value set while busy
-        bool idle() const { return !busy && !waiting; }
+        CommandEpoch writes; // one under way at a time
+        std::optional<T> waiting; // only the newest value set while one is under way
+        // Whether a reading asked with this ticket still tells the control's value: no write under
+        // way or waiting, and none answered since it was asked.
+        bool speaksFor(CommandEpoch::Ticket asked) const { return !waiting && writes.speaksFor(asked); }
+        bool idle() const { return speaksFor(writes.ticket()); }
     };
     template <class T> void enqueue(WriteQueue<T> &queue, T value, void (HardwareControls::*write)(T));
     // Ends the write under way: starts the waiting one, or reads the host back when this one failed.

@@ -220,7 +220,8 @@ void NmNetworkBackend::findWifiDevice(QStringList devices, std::function<void(QS
 
 void NmNetworkBackend::refreshWifi()
 {
-    DBusCall::send(m_bus, DBusCall::getAll(kService, kManagerPath, kManagerIface), this, [this](const QDBusMessage &r) {
+    const CommandEpoch::Ticket asked = m_wifiSwitches.ticket();
+    DBusCall::send(m_bus, DBusCall::getAll(kService, kManagerPath, kManagerIface), this, [this, asked](const QDBusMessage &r) {
         const auto reply = DBusCall::propertyMap(r);
         if (!reply) {
             // Keep what is shown; the path watch reports a vanished service.
@@ -238,36 +239,36 @@ void NmNetworkBackend::refreshWifi()
             qCWarning(lcNetwork) << "NetworkManager: Devices is not a list of object paths";
         for (const auto &p : paths.value_or(QList<QDBusObjectPath> {}))
             devices << p.path();
-        findWifiDevice(devices, [this, reading](const QString &path, const QString &iface) mutable {
+        findWifiDevice(devices, [this, reading, asked](const QString &path, const QString &iface) mutable {
             if (path.isEmpty()) {
-                Q_EMIT wifiRead(WifiReading {});
+                deliverWifi(WifiReading {}, asked);
                 return;
             }
             reading.interface = iface.isEmpty() ? std::nullopt : std::optional(iface);
             auto msg = QDBusMessage::createMethodCall(
                 kService, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
             msg << kWirelessIface << QStringLiteral("ActiveAccessPoint");
-            DBusCall::send(m_bus, msg, this, [this, reading, path](const QDBusMessage &ap) {
+            DBusCall::send(m_bus, msg, this, [this, reading, path, asked](const QDBusMessage &ap) {
                 QString apPath;
                 if (ap.type() != QDBusMessage::ReplyMessage)
                     warnFailed("reading the access point of", path, ap);
                 if (ap.type() == QDBusMessage::ReplyMessage && !ap.arguments().isEmpty())
                     apPath
                         = ap.arguments().constFirst().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
-                readAccessPoint(apPath, reading);
+                readAccessPoint(apPath, reading, asked);
             });
         });
     });
 }
 
-void NmNetworkBackend::readAccessPoint(const QString &apPath, WifiReading reading)
+void NmNetworkBackend::readAccessPoint(const QString &apPath, WifiReading reading, CommandEpoch::Ticket asked)
 {
     if (apPath.isEmpty() || apPath == QLatin1String("/")) {
-        Q_EMIT wifiRead(reading); // not associated: no network name, no signal
+        deliverWifi(reading, asked); // not associated: no network name, no signal
         return;
     }
     DBusCall::send(m_bus, DBusCall::getAll(kService, apPath, kApIface), this,
-        [this, reading, apPath](const QDBusMessage &r) mutable {
+        [this, reading, apPath, asked](const QDBusMessage &r) mutable {
             const auto props = DBusCall::propertyMap(r);
             if (!props)
                 warnFailed("reading the access point", apPath, r);
@@ -281,8 +282,23 @@ void NmNetworkBackend::readAccessPoint(const QString &apPath, WifiReading readin
             reading.rssi = level
                 ? *level
                 : (ap.contains(QStringLiteral("Strength")) ? NetworkRules::dbmFromStrength(strength) : 0);
-            Q_EMIT wifiRead(reading);
+            deliverWifi(reading, asked);
         });
+}
+
+void NmNetworkBackend::deliverWifi(const WifiReading &reading, CommandEpoch::Ticket asked)
+{
+    if (m_wifiSwitches.speaksFor(asked)) {
+        Q_EMIT wifiRead(reading);
+        return;
+    }
+    // Asked before a switch was answered: it tells the radio as it was. Read it again, once the
+    // switches under way have answered (asking during a switch would only be as stale).
+    qCDebug(lcNetwork) << "a Wi-Fi reading older than a switch is dropped";
+    if (m_wifiSwitches.underWay())
+        m_wifiReadAgain = true;
+    else
+        refreshWifi();
 }
 
 void NmNetworkBackend::setWifi(bool on)
@@ -292,15 +308,19 @@ void NmNetworkBackend::setWifi(bool on)
     msg << kManagerIface << QStringLiteral("WirelessEnabled") << QVariant::fromValue(QDBusVariant(on));
     // The host's policy agent may ask the user to confirm.
     msg.setInteractiveAuthorizationAllowed(true);
+    m_wifiSwitches.sent();
     DBusCall::send(
         m_bus, msg, this,
         [this, on](const QDBusMessage &r) {
-            if (r.type() == QDBusMessage::ReplyMessage) {
+            m_wifiSwitches.answered();
+            if (r.type() == QDBusMessage::ReplyMessage)
                 Q_EMIT wifiSwitched(on);
-                return;
+            else {
+                warnFailed(on ? "switching Wi-Fi on at" : "switching Wi-Fi off at", kManagerPath, r);
+                Q_EMIT wifiSwitchFailed(r.errorMessage().isEmpty() ? r.errorName() : r.errorMessage());
             }
-            warnFailed(on ? "switching Wi-Fi on at" : "switching Wi-Fi off at", kManagerPath, r);
-            Q_EMIT wifiSwitchFailed(r.errorMessage().isEmpty() ? r.errorName() : r.errorMessage());
+            if (!m_wifiSwitches.underWay() && std::exchange(m_wifiReadAgain, false))
+                refreshWifi();
         },
         30000);
 }

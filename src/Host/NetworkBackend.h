@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandEpoch.h"
+
 #include <QDBusConnection>
 #include <QLoggingCategory>
 #include <QObject>
@@ -67,11 +69,15 @@ private Q_SLOTS:
 
 private:
     void findWifiDevice(QStringList devices, std::function<void(QString path, QString iface)> done);
-    void readAccessPoint(const QString &apPath, WifiReading reading);
+    void readAccessPoint(const QString &apPath, WifiReading reading, CommandEpoch::Ticket asked);
+    // Hands on a reading that still speaks for the radio, else asks again once no switch is under way.
+    void deliverWifi(const WifiReading &reading, CommandEpoch::Ticket asked);
     QDBusConnection m_bus;
     QString m_procRoot;
     bool m_pathPending = false;
     bool m_pathDirty = false;
+    CommandEpoch m_wifiSwitches;
+    bool m_wifiReadAgain = false;
 };
 
 // Without NetworkManager: the default route and the link kinds from procfs/sysfs, kept current by

@@ -22,14 +22,24 @@ public:
     bool writesWork = true;
     bool silent = false; // a server that accepted us and then stopped answering
     bool holding = false; // answers wait in `held` until answerHeld()
+    bool holdingReads = false; // readings wait in `heldReads`, answered with what `reading` is then
     int reads = 0;
     QList<double> volumes;
     QList<bool> mutes;
     QList<std::function<void(bool)>> held;
+    QList<std::function<void(Reading)>> heldReads;
     void read(std::function<void(Reading)> done) override
     {
         ++reads;
-        done(reading);
+        if (holdingReads)
+            heldReads << std::move(done);
+        else
+            done(reading);
+    }
+    void answerHeldReads()
+    {
+        for (auto &done : std::exchange(heldReads, {}))
+            done(reading);
     }
     void writeVolume(double v, std::function<void(bool)> done) override
     {
@@ -214,6 +224,8 @@ private Q_SLOTS:
     void refusedWriteIsFollowedByAReading_data();
     void refusedWriteIsFollowedByAReading();
     void refusedBrightnessIsReadBack();
+    void aReadingAskedBeforeAWriteNeverUndoesIt_data();
+    void aReadingAskedBeforeAWriteNeverUndoesIt();
     void noBrightnessBackendChangesNothing_data();
     void noBrightnessBackendChangesNothing();
     void volumeMovesAgainstARealServerEndAtTheLast();
@@ -573,6 +585,52 @@ void tst_HardwareControls::refusedWriteIsFollowedByAReading()
         QCOMPARE(hw->muted(), !reads);
     else
         QCOMPARE(hw->volume(), reads ? 0.25 : 0.8);
+}
+
+void tst_HardwareControls::aReadingAskedBeforeAWriteNeverUndoesIt_data()
+{
+    QTest::addColumn<bool>("mute");
+    QTest::addColumn<bool>("writeAnsweredFirst");
+    QTest::newRow("volume, the write answered before the reading") << false << true;
+    QTest::newRow("volume, the reading answered during the write") << false << false;
+    QTest::newRow("mute, the write answered before the reading") << true << true;
+    QTest::newRow("mute, the reading answered during the write") << true << false;
+}
+
+void tst_HardwareControls::aReadingAskedBeforeAWriteNeverUndoesIt()
+{
+    QFETCH(bool, mute);
+    QFETCH(bool, writeAnsweredFirst);
+    ScopedManualClock clock;
+    Rig rig;
+    auto hw = rig.make([](FakeAudio &a) { a.reading = { 0.25, false }; });
+    QCOMPARE(hw->volume(), 0.25);
+    rig.audio->holdingReads = true;
+    rig.audio->holding = true;
+
+    // A reading leaves with the old state; a write overtakes it on the way back.
+    hw->refresh();
+    QCOMPARE(rig.audio->heldReads.size(), 1);
+    if (mute)
+        hw->setMuted(true);
+    else
+        hw->setVolume(0.8);
+    if (writeAnsweredFirst) {
+        rig.audio->answerHeld();
+        rig.audio->answerHeldReads();
+    } else {
+        rig.audio->answerHeldReads();
+        rig.audio->answerHeld();
+    }
+    QCOMPARE(hw->muted(), mute);
+    QCOMPARE(hw->volume(), mute ? 0.25 : 0.8);
+
+    // A reading asked once the write is done tells the host's state again.
+    rig.audio->reading = { 0.4, !mute };
+    hw->refresh();
+    rig.audio->answerHeldReads();
+    QCOMPARE(hw->volume(), 0.4);
+    QCOMPARE(hw->muted(), !mute);
 }
 
 void tst_HardwareControls::refusedBrightnessIsReadBack()

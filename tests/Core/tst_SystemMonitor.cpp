@@ -60,6 +60,49 @@ struct Recorder
         return out;
     }
 };
+const QString kNmService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kNmManager = QStringLiteral("/org/freedesktop/NetworkManager");
+
+// NetworkManager on the test's bus (dbusmock's template), with one Wi-Fi device associated to the
+// access point "Maison" at 82 % strength, the primary connection through it.
+QProcess *startWifiManager(PrivateBus &bus, QDBusConnection &control)
+{
+    QProcess *nm = bus.spawn(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+            QStringLiteral("networkmanager") });
+    if (!bus.waitForName(control, kNmService))
+        return nullptr;
+    QDBusInterface mock(kNmService, kNmManager, QStringLiteral("org.freedesktop.DBus.Mock"), control);
+    QDBusReply<QString> dev
+        = mock.call(QStringLiteral("AddWiFiDevice"), QStringLiteral("mock_WiFi"), QStringLiteral("wlan0"), 100u);
+    if (!dev.isValid()) {
+        qWarning() << dev.error().message();
+        return nullptr;
+    }
+    QDBusReply<QString> ap
+        = mock.call(QStringLiteral("AddAccessPoint"), dev.value(), QStringLiteral("Mock_AP"), QStringLiteral("Maison"),
+            QStringLiteral("00:11:22:33:44:55"), 2u, 2425u, 5400u, QVariant::fromValue(uchar(82)), 1u);
+    if (!ap.isValid()) {
+        qWarning() << ap.error().message();
+        return nullptr;
+    }
+    // The template's device has no associated access point; give it one.
+    QDBusInterface devMock(kNmService, dev.value(), QStringLiteral("org.freedesktop.DBus.Mock"), control);
+    QDBusMessage r = devMock.call(QStringLiteral("AddProperty"),
+        QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless"), QStringLiteral("ActiveAccessPoint"),
+        QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath(ap.value())))));
+    if (r.type() != QDBusMessage::ReplyMessage) {
+        qWarning() << r.errorMessage();
+        return nullptr;
+    }
+    r = mock.call(QStringLiteral("AddProperty"), kNmService, QStringLiteral("PrimaryConnectionType"),
+        QVariant::fromValue(QDBusVariant(QStringLiteral("802-11-wireless"))));
+    if (r.type() != QDBusMessage::ReplyMessage) {
+        qWarning() << r.errorMessage();
+        return nullptr;
+    }
+    return nm;
+}
 } // namespace
 
 class tst_SystemMonitor : public QObject
@@ -82,6 +125,8 @@ private Q_SLOTS:
     void noSystemBusAtAll();
     void networkManagerPathWifiAndRefusal();
     void pathBeingBroughtUpKeepsItsKind();
+    void aReadingAskedBeforeASwitchNeverUndoesIt_data();
+    void aReadingAskedBeforeASwitchNeverUndoesIt();
 };
 
 void tst_SystemMonitor::batterySymbol_data()
@@ -354,30 +399,12 @@ void tst_SystemMonitor::networkManagerPathWifiAndRefusal()
     PrivateBus bus;
     QVERIFY(bus.isValid());
     QDBusConnection control = bus.connect();
-    QProcess *nm = bus.spawn(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-            QStringLiteral("networkmanager") });
-    const QString service = QStringLiteral("org.freedesktop.NetworkManager");
-    const QString manager = QStringLiteral("/org/freedesktop/NetworkManager");
-    QVERIFY(bus.waitForName(control, service));
+    QProcess *nm = startWifiManager(bus, control);
+    QVERIFY(nm);
+    const QString service = kNmService;
+    const QString manager = kNmManager;
     QDBusInterface mock(service, manager, QStringLiteral("org.freedesktop.DBus.Mock"), control);
-
-    QDBusReply<QString> dev
-        = mock.call(QStringLiteral("AddWiFiDevice"), QStringLiteral("mock_WiFi"), QStringLiteral("wlan0"), 100u);
-    QVERIFY2(dev.isValid(), qPrintable(dev.error().message()));
-    QDBusReply<QString> ap
-        = mock.call(QStringLiteral("AddAccessPoint"), dev.value(), QStringLiteral("Mock_AP"), QStringLiteral("Maison"),
-            QStringLiteral("00:11:22:33:44:55"), 2u, 2425u, 5400u, QVariant::fromValue(uchar(82)), 1u);
-    QVERIFY2(ap.isValid(), qPrintable(ap.error().message()));
-    // The template's device has no associated access point; give it one.
-    QDBusInterface devMock(service, dev.value(), QStringLiteral("org.freedesktop.DBus.Mock"), control);
-    QDBusMessage r = devMock.call(QStringLiteral("AddProperty"),
-        QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless"), QStringLiteral("ActiveAccessPoint"),
-        QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath(ap.value())))));
-    QVERIFY2(r.type() == QDBusMessage::ReplyMessage, qPrintable(r.errorMessage()));
-    r = mock.call(QStringLiteral("AddProperty"), service, QStringLiteral("PrimaryConnectionType"),
-        QVariant::fromValue(QDBusVariant(QStringLiteral("802-11-wireless"))));
-    QVERIFY2(r.type() == QDBusMessage::ReplyMessage, qPrintable(r.errorMessage()));
+    QDBusMessage r;
 
     HostTree host; // no /proc/net/wireless: the dBm comes from the access point's strength
     Recorder rec;
@@ -411,8 +438,7 @@ void tst_SystemMonitor::networkManagerPathWifiAndRefusal()
     rec.notices.clear();
     monitor.setWiFi(false);
     QTRY_COMPARE(rec.lines(), QStringList { QStringLiteral("Wi-Fi | Wi-Fi désactivé") });
-    // A reading already under way may land after the switch; the service's change notice settles it.
-    QTRY_VERIFY(!monitor.wifiPowered());
+    QVERIFY(!monitor.wifiPowered());
     QVERIFY(!wirelessEnabled());
     rec.notices.clear();
     monitor.setWiFi(true);
@@ -483,3 +509,53 @@ mock.AddProperty('org.freedesktop.NetworkManager', 'PrimaryConnectionType', '')
 
 QTEST_GUILESS_MAIN(tst_SystemMonitor)
 #include "tst_SystemMonitor.moc"
+
+void tst_SystemMonitor::aReadingAskedBeforeASwitchNeverUndoesIt_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("switched off") << false;
+    QTest::newRow("refused") << true;
+}
+
+// A reading takes several calls to the service; one asked just before a switch carries the old
+// radio state and comes back after the switch's answer. The bus keeps each peer's order, so this
+// happens on every run, not only on a slow machine.
+void tst_SystemMonitor::aReadingAskedBeforeASwitchNeverUndoesIt()
+{
+    QFETCH(bool, refused);
+    ScopedManualClock clock;
+    PrivateBus bus;
+    QVERIFY(bus.isValid());
+    QDBusConnection control = bus.connect();
+    QVERIFY(startWifiManager(bus, control));
+    QDBusInterface mock(kNmService, kNmManager, QStringLiteral("org.freedesktop.DBus.Mock"), control);
+    if (refused) {
+        const QDBusMessage r = mock.call(QStringLiteral("AddMethod"), QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Set"), QStringLiteral("ssv"), QString(),
+            QStringLiteral("raise dbus.exceptions.DBusException('Not authorized to control networking.', "
+                           "name='org.freedesktop.NetworkManager.PermissionDenied')"));
+        QVERIFY2(r.type() == QDBusMessage::ReplyMessage, qPrintable(r.errorMessage()));
+    }
+
+    HostTree host;
+    Recorder rec;
+    SystemMonitor monitor(
+        { host.sys(), host.proc(), host.dir.filePath(QStringLiteral("rfkill")), bus.connect(), rec.notify() });
+    QTRY_COMPARE(monitor.wifiSSID(), std::optional(QStringLiteral("Maison")));
+    QVERIFY(monitor.wifiPowered());
+    QList<bool> shown;
+    connect(&monitor, &SystemMonitor::wifiPoweredChanged, this, [&] { shown << monitor.wifiPowered(); });
+    QSignalSpy refreshed(&monitor, &SystemMonitor::wifiRefreshed);
+
+    rec.notices.clear();
+    monitor.refreshWiFi();
+    monitor.setWiFi(false);
+    QTRY_COMPARE(rec.notices.size(), 1);
+    // Every reading asked so far lands before one asked now: once that one is in, none is left
+    // that could still flip the radio back.
+    refreshed.clear();
+    monitor.refreshWiFi();
+    QTRY_VERIFY(!refreshed.isEmpty());
+    QCOMPARE(shown, refused ? QList<bool> {} : QList<bool> { false });
+    QCOMPARE(monitor.wifiPowered(), refused);
+}

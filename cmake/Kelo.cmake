@@ -1,5 +1,22 @@
 # Shared helpers for KeloOS targets.
 
+# Links with mold where it is installed: every test executable links the application's static QML
+# modules with their debug information, which the default linker takes several seconds each to lay
+# out. KELO_LINKER=default keeps the toolchain's own.
+function(kelo_use_fast_linker)
+    set(KELO_LINKER mold CACHE STRING "The linker: mold where installed, or default")
+    if(KELO_LINKER STREQUAL "default")
+        return()
+    endif()
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "-fuse-ld=${KELO_LINKER}" KELO_HAVE_FAST_LINKER)
+    if(KELO_HAVE_FAST_LINKER)
+        add_link_options("-fuse-ld=${KELO_LINKER}")
+    else()
+        message(STATUS "${KELO_LINKER} is not installed: linking with the toolchain's own linker")
+    endif()
+endfunction()
+
 # Warnings for every target of ours; the debug preset turns them into errors.
 function(kelo_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -44,29 +61,49 @@ function(kelo_link_qml_modules target)
     target_sources(${target} PRIVATE ${file})
 endfunction()
 
+# A test executable's own sources keep line tables only: a failure or a crash is still placed to
+# the line, at about half the object size, which the link of every test pays again.
+function(kelo_test_target_defaults target)
+    kelo_target_defaults(${target})
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
+endfunction()
+
 # kelo_test(<name> SOURCES ... [LIBRARIES ...] [QML] [ENVIRONMENT ...] [LABELS ...])
 # A Qt Test executable registered with CTest, run headless on the offscreen platform.
 function(kelo_test name)
     cmake_parse_arguments(ARG "QML" "" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES} KeloTestSupport)
-    kelo_target_defaults(${name})
+    kelo_test_target_defaults(${name})
     if(ARG_QML)
         kelo_link_qml_modules(${name})
     endif()
     add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_LABELS)
+        set(ARG_LABELS unit)
+    endif()
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=;KELO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;${ARG_ENVIRONMENT}"
-        TIMEOUT 120)
-    if(ARG_LABELS)
-        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
-    endif()
+        TIMEOUT 120 LABELS "${ARG_LABELS}")
 endfunction()
 
-# Every test that starts an X server takes this CTest lock, so that they take turns: they render
-# whole screens on the software rasteriser, and a display freed by one server is never taken by the
-# next while the first is still leaving it.
-set(KELO_XVFB_LOCK xvfb_display)
+# Every test that starts an X server takes one slot of the `xvfb` resource (tests/xvfb-resources.json,
+# written at configure time): each server takes a free display of its own, so several can run at
+# once, but each renders whole screens on the software rasteriser and a few at a time is what the
+# machine's cores can draw without starving one another.
+set(KELO_XVFB_RESOURCE "xvfb:1")
+cmake_host_system_information(RESULT kelo_cores QUERY NUMBER_OF_LOGICAL_CORES)
+# Half the cores, three at least: on two cores CTest's -j2 already caps how many run, and the slots
+# only keep the worst chain of timeouts short.
+math(EXPR KELO_XVFB_SLOTS "${kelo_cores} / 2")
+if(KELO_XVFB_SLOTS LESS 3)
+    set(KELO_XVFB_SLOTS 3)
+elseif(KELO_XVFB_SLOTS GREATER 4)
+    set(KELO_XVFB_SLOTS 4)
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/tests/xvfb-resources.json
+    "{\"version\": {\"major\": 1, \"minor\": 0},\n"
+    " \"local\": [{\"xvfb\": [{\"id\": \"displays\", \"slots\": ${KELO_XVFB_SLOTS}}]}]}\n")
 # The runner a test's command is started with under an X server of its own (tests/support/with-xvfb),
 # set only where Xvfb is installed. Unlike xvfb-run it waits for its server to be gone before it
 # returns, so no test starts its server on a display another is still leaving.
@@ -78,10 +115,10 @@ else()
 endif()
 
 # kelo_add_xvfb_test(<name> <screen> <command> [args...]): a test that runs its command under an X
-# server of its own with one screen of the given size (WxHxD), taking the lock above.
+# server of its own with one screen of the given size (WxHxD), taking a slot of the resource above.
 function(kelo_add_xvfb_test name screen)
     add_test(NAME ${name} COMMAND ${KELO_XVFB_RUN} ${screen} ${ARGN})
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${KELO_XVFB_LOCK})
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS ${KELO_XVFB_RESOURCE} LABELS xvfb)
 endfunction()
 
 # kelo_gl_test(<name> SOURCES ... [LIBRARIES ...])
@@ -92,12 +129,12 @@ function(kelo_gl_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES} KeloTestSupport)
-    kelo_target_defaults(${name})
+    kelo_test_target_defaults(${name})
     kelo_link_qml_modules(${name})
     kelo_add_xvfb_test(${name} 1440x900x24 $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=;QSG_RHI_BACKEND=opengl;KELO_REDUCED_EFFECTS=;KELO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
-        TIMEOUT 120)
+        TIMEOUT 120 LABELS gl)
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt.

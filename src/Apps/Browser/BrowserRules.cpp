@@ -118,6 +118,36 @@ QString errorPageHtml(const QString &description)
     return QString::fromUtf8(errorPagePrefix()) + htmlEscape(description) + QString::fromUtf8(errorPageSuffix());
 }
 
+QString errorDescription(int errorDomain, int errorCode, const QString &engineText)
+{
+    // The engine's network error codes (its net::ERR_* list) are negative and unique whichever
+    // domain it files them under; an HTTP status is positive and is no failure of the network.
+    const auto sentence = [&]() -> QString {
+        if (errorDomain == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+            return {};
+        if (errorDomain == QWebEngineLoadingInfo::CertificateErrorDomain || (errorCode <= -200 && errorCode > -300))
+            return QStringLiteral("Le certificat de sécurité du site a été refusé : la connexion ne serait pas sûre.");
+        switch (errorCode) {
+        case -105: // NAME_NOT_RESOLVED
+        case -137: // NAME_RESOLUTION_FAILED
+            return QStringLiteral("Le serveur est introuvable : aucune adresse ne correspond à ce nom.");
+        case -102: // CONNECTION_REFUSED
+            return QStringLiteral("Le serveur a refusé la connexion.");
+        case -7: // TIMED_OUT
+        case -118: // CONNECTION_TIMED_OUT
+            return QStringLiteral("Le serveur a mis trop de temps à répondre.");
+        case -312: // UNSAFE_PORT
+            return QStringLiteral("Ce port n'est pas autorisé pour une page web, par sécurité.");
+        case -106: // INTERNET_DISCONNECTED
+            return QStringLiteral("Aucune connexion au réseau.");
+        }
+        return {};
+    }();
+    if (sentence.isEmpty())
+        return engineText;
+    return engineText.isEmpty() ? sentence : sentence + QStringLiteral(" (") + engineText + u')';
+}
+
 QString timeoutDescription()
 {
     return QStringLiteral("La requête a expiré.");

@@ -49,6 +49,11 @@ QString errorPageHtml(const QString &description);
 QByteArray errorPagePrefix();
 QByteArray errorPageSuffix();
 
+// What the error page says of a failed load: for the common network failures a French sentence,
+// then the engine's own code in parentheses so that it can still be looked up; any other failure
+// as the engine describes it.
+QString errorDescription(int errorDomain, int errorCode, const QString &engineText);
+
 // The description of a load that made no progress for kLoadTimeoutMs.
 QString timeoutDescription();
 inline constexpr int kLoadTimeoutMs = 60'000;

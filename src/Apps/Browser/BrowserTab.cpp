@@ -60,6 +60,7 @@ void BrowserTab::load(const QUrl &url)
         m_showsStartPage = false;
         Q_EMIT showsStartPageChanged();
     }
+    m_failedAddress.clear();
     setUrl(url);
     m_committed = false;
     m_popupsWithoutGesture = 0;
@@ -82,6 +83,7 @@ bool BrowserTab::loadAddress(const QString &text)
 void BrowserTab::goHome()
 {
     stop();
+    m_failedAddress.clear();
     if (!m_showsStartPage) {
         m_showsStartPage = true;
         Q_EMIT showsStartPageChanged();
@@ -92,14 +94,18 @@ void BrowserTab::goHome()
 
 void BrowserTab::goBack()
 {
-    if (m_page && m_canGoBack)
-        m_page->back();
+    if (!m_page || !m_canGoBack)
+        return;
+    m_failedAddress.clear();
+    m_page->back();
 }
 
 void BrowserTab::goForward()
 {
-    if (m_page && m_canGoForward)
-        m_page->forward();
+    if (!m_page || !m_canGoForward)
+        return;
+    m_failedAddress.clear();
+    m_page->forward();
 }
 
 void BrowserTab::reloadOrStop()
@@ -122,6 +128,7 @@ void BrowserTab::viewTitleChanged(const QString &title, const QUrl &pageUrl)
 {
     if (!pageUrl.isEmpty())
         m_pageUrl = pageUrl;
+    m_pageTitle = title;
     // A title means the page has arrived: a later stall is the page's own, not a failed load.
     if (!title.isEmpty() && !BrowserRules::isAddressTitle(title, pageUrl))
         m_committed = true;
@@ -135,6 +142,11 @@ void BrowserTab::viewUrlChanged(const QUrl &pageUrl)
     if (pageUrl.isEmpty())
         return;
     m_pageUrl = pageUrl;
+    // Over the error page the address stays the one that failed: the engine reports the page it
+    // went back to, then the error page's own blank address, and the user would see neither what
+    // failed nor bookmark it.
+    if (!m_failedAddress.isEmpty())
+        return;
     setUrl(pageUrl);
 }
 
@@ -158,8 +170,13 @@ void BrowserTab::viewLoadingChanged(bool loading)
         if (!m_timeout)
             armTimeout();
     }
-    if (!loading)
+    if (!loading) {
         disarmTimeout();
+        // The engine reports a title only when its text changes: a page loaded again after the
+        // start page, under the same title, would leave the tab named "Nouvel onglet".
+        if (!m_showsStartPage)
+            setTitle(BrowserRules::tabTitle(m_pageTitle, m_pageUrl));
+    }
     if (m_isLoading == loading)
         return;
     m_isLoading = loading;
@@ -177,11 +194,11 @@ void BrowserTab::viewProgressChanged(int percent)
     Q_EMIT progressChanged();
 }
 
-void BrowserTab::viewLoadFailed(int errorDomain, int errorCode, const QString &description)
+void BrowserTab::viewLoadFailed(int errorDomain, int errorCode, const QString &description, const QUrl &failedUrl)
 {
     if (!BrowserRules::showsErrorPage(errorDomain, errorCode))
         return;
-    showError(description);
+    showError(BrowserRules::errorDescription(errorDomain, errorCode, description), failedUrl);
 }
 
 bool BrowserTab::viewNewWindowRequested(const QUrl &requested, bool userInitiated)
@@ -229,7 +246,7 @@ void BrowserTab::armTimeout()
         m_timeout = 0;
         if (m_page)
             m_page->stop();
-        showError(BrowserRules::timeoutDescription());
+        showError(BrowserRules::timeoutDescription(), m_url);
     });
 }
 
@@ -241,9 +258,13 @@ void BrowserTab::disarmTimeout()
     m_timeout = 0;
 }
 
-void BrowserTab::showError(const QString &description)
+void BrowserTab::showError(const QString &description, const QUrl &address)
 {
     disarmTimeout();
+    if (!address.isEmpty() && !m_showsStartPage) {
+        m_failedAddress = address;
+        setUrl(address);
+    }
     // No base of its own: the page counts as a host-less address, so its title is "Sans titre".
     if (m_page)
         m_page->loadHtml(BrowserRules::errorPageHtml(description), QUrl(QStringLiteral("about:blank")));

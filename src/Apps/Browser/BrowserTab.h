@@ -75,8 +75,10 @@ public:
     Q_INVOKABLE void viewHistoryChanged(bool canGoBack, bool canGoForward);
     Q_INVOKABLE void viewLoadingChanged(bool loading);
     Q_INVOKABLE void viewProgressChanged(int percent);
-    // A load that failed, with the engine's error domain, code and description.
-    Q_INVOKABLE void viewLoadFailed(int errorDomain, int errorCode, const QString &description);
+    // A load that failed, with the engine's error domain, code and description, and the address
+    // that failed, which the tab then keeps while the error page shows.
+    Q_INVOKABLE void viewLoadFailed(
+        int errorDomain, int errorCode, const QString &description, const QUrl &failedUrl = {});
     // A page asks for a new window: it becomes a new selected tab of the same window, within the
     // pop-up allowance. The page never gets a window of its own.
     Q_INVOKABLE bool viewNewWindowRequested(const QUrl &requested, bool userInitiated);
@@ -100,7 +102,7 @@ private:
     void setTitle(const QString &title);
     void armTimeout();
     void disarmTimeout();
-    void showError(const QString &description);
+    void showError(const QString &description, const QUrl &address);
 
     const QString m_id;
     QPointer<BrowserModel> m_owner;
@@ -110,6 +112,8 @@ private:
     QString m_title;
     QUrl m_url;
     QUrl m_pageUrl; // what the view shows, also under the start page
+    QString m_pageTitle; // the title the view last reported, also under the start page
+    QUrl m_failedAddress; // while the error page shows: the address that failed
     bool m_canGoBack = false;
     bool m_canGoForward = false;
     bool m_isLoading = false;

@@ -36,7 +36,7 @@ WebEngineView {
     onLoadProgressChanged: tab.viewProgressChanged(loadProgress)
     onLoadingChanged: info => {
         if (info.status === WebEngineView.LoadFailedStatus)
-            tab.viewLoadFailed(info.errorDomain, info.errorCode, info.errorString);
+            tab.viewLoadFailed(info.errorDomain, info.errorCode, info.errorString, info.url);
         tab.viewLoadingChanged(loading);
     }
     onNewWindowRequested: request => tab.viewNewWindowRequested(request.requestedUrl, request.userInitiated)

@@ -11,7 +11,10 @@ Item {
     required property BrowserTab tab
     required property bool selected
     readonly property bool hovering: hover.hovered
-    readonly property string stateSymbol: tab.showsStartPage ? "star.fill" : "globe"
+    // The chip outlives its tab by a moment when the tab closes (the strip lets its delegate go
+    // later), and then reads nothing of it.
+    readonly property bool loading: tab?.isLoading ?? false
+    readonly property string stateSymbol: (tab?.showsStartPage ?? true) ? "star.fill" : "globe"
     signal select
     signal close
 
@@ -46,13 +49,13 @@ Item {
                 width: 14
                 height: 14
                 padding: 0
-                visible: chip.tab.isLoading
+                visible: chip.loading
                 running: visible
             }
             Glyph {
                 objectName: "tabGlyph"
                 anchors.centerIn: parent
-                visible: !chip.tab.isLoading
+                visible: !chip.loading
                 symbol: chip.stateSymbol
                 size: 10
                 color: Tokens.secondary
@@ -62,7 +65,7 @@ Item {
             objectName: "tabTitle"
             width: parent.width - 14 - closeButton.width - 2 * parent.spacing
             anchors.verticalCenter: parent.verticalCenter
-            text: chip.tab.title
+            text: chip.tab?.title ?? ""
             font.pixelSize: 12 // 11.5, rounded: pixel sizes are whole
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -8,33 +8,29 @@ Item {
     required property string path
     signal select(string path)
     readonly property var items: FilesViews.crumbs(path)
+
+    // Each name's own width comes from its text and face alone, never from the crumbs drawn for
+    // the folder shown before, so the room is shared afresh for every path.
+    readonly property real separatorWidth: 10
+    readonly property real fixedWidth: 4 + Math.max(0, items.length - 1) * (row.spacing + separatorWidth + 2)
+    readonly property var naturalWidths: items.map((c, i) => Math.ceil((i === items.length - 1 ? semibold : regular).advanceWidth(c.name)))
     // The names at their own widths while they fit; when the toolbar narrows, the long ones share
     // what is left, their ends elided.
-    readonly property var widths: {
-        const natural = [];
-        let room = width - 4 - Math.max(0, repeater.count - 1) * row.spacing;
-        for (let i = 0; i < repeater.count; ++i) {
-            const c = repeater.itemAt(i);
-            natural.push(c ? c.nameWidth : 0);
-            room -= c ? c.chromeWidth : 0;
-        }
-        return FilesViews.crumbWidths(natural, room);
-    }
-    implicitWidth: naturalRow.width + 4
+    readonly property var widths: FilesViews.crumbWidths(naturalWidths, width - fixedWidth)
+    implicitWidth: naturalWidths.reduce((sum, w) => sum + w, fixedWidth)
     implicitHeight: row.implicitHeight
     clip: true
 
-    // The crumbs' width when nothing is elided.
-    Item {
-        id: naturalRow
-        width: {
-            let w = Math.max(0, repeater.count - 1) * row.spacing;
-            for (let i = 0; i < repeater.count; ++i) {
-                const c = repeater.itemAt(i);
-                w += c ? c.chromeWidth + c.nameWidth : 0;
-            }
-            return w;
-        }
+    FontMetrics {
+        id: regular
+        font.family: Tokens.textFamily
+        font.pixelSize: 12
+    }
+    FontMetrics {
+        id: semibold
+        font.family: Tokens.textFamily
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
     }
 
     Row {
@@ -43,32 +39,30 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Repeater {
-            id: repeater
             model: crumbs.items
             Row {
                 id: crumb
                 required property var modelData
                 required property int index
-                readonly property real nameWidth: name.implicitWidth
-                readonly property real chromeWidth: separator.visible ? separator.width + spacing : 0
+                readonly property bool last: index === crumbs.items.length - 1
                 spacing: 2
                 Glyph {
-                    id: separator
                     visible: crumb.index > 0
+                    width: crumbs.separatorWidth
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "chevron.compact.right"
                     size: 10
                     color: Tokens.tertiary
                 }
                 PlainText {
-                    id: name
                     objectName: "crumb:" + crumb.modelData.name
-                    width: Math.min(implicitWidth, crumbs.widths[crumb.index] ?? implicitWidth)
+                    // Its share: its own width, rounded up, whenever that fits.
+                    width: crumbs.widths[crumb.index]
                     elide: Text.ElideRight
                     anchors.verticalCenter: parent.verticalCenter
                     text: crumb.modelData.name
                     font.pixelSize: 12
-                    font.weight: crumb.index === crumbs.items.length - 1 ? Font.DemiBold : Font.Normal
+                    font.weight: crumb.last ? Font.DemiBold : Font.Normal
                     maximumLineCount: 1
                     TapHandler {
                         onTapped: crumbs.select(crumb.modelData.path)

@@ -58,11 +58,12 @@ Item {
                 x: 4
                 y: 1
                 width: parent.width - 8
-                text: cell.item.name
+                text: FilesViews.tileName(cell.item.name)
                 font.pixelSize: 11
                 color: cell.selected ? "#ffffff" : Tokens.primary
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WrapAnywhere
+                // At a space or a hyphen when there is one on the line, inside a word only when not.
+                wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }

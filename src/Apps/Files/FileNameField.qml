@@ -17,6 +17,18 @@ Basic.TextField {
     rightPadding: 4
     selectByMouse: true
     color: Tokens.primary
+    selectionColor: Tokens.accent
+    selectedTextColor: "#ffffff"
+    // A bordered box of the appearance's own ground, so that the text keeps its colour's contrast
+    // over the window's glass; as high as the text and its padding, so that it stays in the tile.
+    implicitHeight: contentHeight + topPadding + bottomPadding
+    background: Rectangle {
+        objectName: "nameFieldBox"
+        radius: 4
+        color: Tokens.dark ? "#1e1e1e" : "#ffffff"
+        border.width: 1
+        border.color: field.activeFocus ? Tokens.accent : Tokens.withAlpha(Tokens.primary, 0.25)
+    }
     Component.onCompleted: {
         text = item.name;
         Qt.callLater(field.forceActiveFocus);

@@ -20,54 +20,62 @@ Item {
     readonly property real dateWidth: columns[1]
     readonly property real sizeWidth: columns[2]
     readonly property real typeWidth: columns[3]
+    // Wider than the pane only when even the columns' minimums do not fit: the rows then scroll
+    // sideways, the header with them.
+    readonly property real rowWidth: nameWidth + dateWidth + sizeWidth + typeWidth + 16
 
-    Row {
-        id: header
-        x: 8
-        height: 24
-        Repeater {
-            model: ["Nom", "Modifié", "Taille", "Type"]
-            PlainText {
-                id: heading
-                required property string modelData
-                required property int index
-                width: table.columns[index]
-                height: header.height
-                leftPadding: 6
-                verticalAlignment: Text.AlignVCenter
-                text: modelData
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                color: Tokens.secondary
+    Item {
+        width: parent.width
+        height: header.height
+        clip: true
+        Row {
+            id: header
+            x: 8 - list.contentX
+            height: 24
+            Repeater {
+                model: ["Nom", "Modifié", "Taille", "Type"]
+                PlainText {
+                    id: heading
+                    required property string modelData
+                    required property int index
+                    width: table.columns[index]
+                    height: header.height
+                    leftPadding: 6
+                    verticalAlignment: Text.AlignVCenter
+                    text: modelData
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: Tokens.secondary
 
-                // The divider after the column, dragged to widen or narrow it; the kind, last,
-                // takes what is left.
-                MouseArea {
-                    objectName: "divider:" + heading.modelData
-                    visible: heading.index < 3
-                    x: parent.width - width / 2
-                    width: 8
-                    height: parent.height
-                    cursorShape: Qt.SplitHCursor
-                    preventStealing: true
-                    property real startWidth
-                    property real startX
-                    onPressed: mouse => {
-                        startWidth = heading.width;
-                        startX = mapToItem(header, mouse.x, 0).x;
-                    }
-                    onPositionChanged: mouse => {
-                        const widths = table.draggedWidths.slice();
-                        // Never negative, which would mean "left alone".
-                        widths[heading.index] = Math.max(0, startWidth + mapToItem(header, mouse.x, 0).x - startX);
-                        table.draggedWidths = widths;
-                    }
-                    Rectangle {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        y: 5
-                        width: 1
-                        height: parent.height - 10
-                        color: Tokens.withAlpha(Tokens.primary, 0.12)
+                    // The divider after the column, dragged to widen or narrow it; the kind, last,
+                    // takes what is left.
+                    MouseArea {
+                        objectName: "divider:" + heading.modelData
+                        visible: heading.index < 3
+                        x: parent.width - width / 2
+                        width: 8
+                        height: parent.height
+                        cursorShape: Qt.SplitHCursor
+                        preventStealing: true
+                        property real startWidth
+                        property real startX
+                        onPressed: mouse => {
+                            startWidth = heading.width;
+                            startX = mapToItem(header, mouse.x, 0).x;
+                        }
+                        onPositionChanged: mouse => {
+                            const widths = table.draggedWidths.slice();
+                            // Never negative, which would mean "left alone".
+                            widths[heading.index] = Math.max(0, startWidth + mapToItem(header, mouse.x, 0).x - startX);
+                            table.draggedWidths = widths;
+                        }
+                        Rectangle {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            y: 5
+                            width: 1
+                            height: parent.height - 10
+                            color: Tokens.withAlpha(Tokens.primary, 0.12)
+                        }
                     }
                 }
             }
@@ -89,6 +97,9 @@ Item {
         clip: true
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
+        // A fraction of a point left over by the sharing is no reason to scroll.
+        contentWidth: table.rowWidth > width + 0.5 ? table.rowWidth : width
+        flickableDirection: Flickable.AutoFlickIfNeeded
         model: table.filesModel.visible
         keyNavigationEnabled: true
         currentIndex: table.filesModel.visible.indexOf(table.filesModel.selection)
@@ -96,6 +107,9 @@ Item {
         onCurrentIndexChanged: if (activeFocus && currentIndex >= 0)
             table.filesModel.selection = table.filesModel.visible.at(currentIndex).path
         Basic.ScrollBar.vertical: Basic.ScrollBar {
+        }
+        Basic.ScrollBar.horizontal: Basic.ScrollBar {
+            objectName: "rowsScrollBar"
         }
         delegate: Item {
             id: row
@@ -108,7 +122,7 @@ Item {
             required property string typeName
             required property int index
             objectName: "row:" + item.name
-            width: ListView.view.width
+            width: ListView.view.contentWidth
             height: 24
             Rectangle {
                 x: 4

@@ -212,16 +212,48 @@ QList<double> crumbWidths(const QList<double> &natural, double room)
 
 QList<double> tableColumns(double width, const QList<double> &dragged)
 {
-    const auto chosen = [&](int i, double minimum) -> std::optional<double> {
-        if (i >= dragged.size() || dragged.at(i) < 0)
-            return std::nullopt;
-        return std::max(minimum, dragged.at(i));
+    struct Column
+    {
+        double minimum, ideal;
     };
-    const double date = chosen(1, 110).value_or(150);
-    const double size = chosen(2, 60).value_or(80);
-    const double name = chosen(0, 200).value_or(std::max(200.0, std::min(320.0, width - date - size - 100)));
-    const double kind = std::max(80.0, width - name - date - size - 16);
-    return { name, date, size, kind };
+    constexpr Column kColumns[] = { { 200, 320 }, { 110, 150 }, { 60, 80 } };
+    constexpr double kKindMinimum = 84;
+    constexpr double kRowInsets = 16;
+    const double room = width - kRowInsets - kKindMinimum;
+
+    QList<double> out;
+    for (const Column &c : kColumns)
+        out << c.ideal;
+    QList<bool> held { false, false, false };
+    const auto excess = [&] { return out[0] + out[1] + out[2] - room; };
+    // Takes what is missing from the columns named, in proportion to what each can give above
+    // its minimum; a column the user dragged gives nothing.
+    const auto giveWay = [&](std::initializer_list<int> columns) {
+        double slack = 0;
+        for (int i : columns)
+            slack += held[i] ? 0 : out[i] - kColumns[i].minimum;
+        const double missing = excess();
+        if (missing <= 0 || slack <= 0)
+            return;
+        const double share = std::min(1.0, missing / slack);
+        for (int i : columns)
+            if (!held[i])
+                out[i] -= (out[i] - kColumns[i].minimum) * share;
+    };
+    // Fitted to the pane: the name gives way first, then the date and the size together.
+    giveWay({ 0 });
+    giveWay({ 1, 2 });
+    // Then the drags: a dragged column keeps its width, and only the name gives way to it, so
+    // that a drag never moves the columns beside it.
+    for (int i = 0; i < 3; ++i) {
+        if (i < dragged.size() && dragged.at(i) >= 0) {
+            out[i] = std::max(kColumns[i].minimum, dragged.at(i));
+            held[i] = true;
+        }
+    }
+    giveWay({ 0 });
+    out << kKindMinimum + std::max(0.0, -excess());
+    return out;
 }
 
 } // namespace FilesPlaces

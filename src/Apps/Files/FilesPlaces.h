@@ -2,6 +2,7 @@
 
 #include "ContextMenu.h"
 #include "FileItem.h"
+#include "FilesRules.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -85,11 +86,13 @@ constexpr double kHairline = 0.5;
 double paneWidth(double windowWidth, bool shown);
 // The number of grid columns for the width offered: tiles of at least 100 with gaps of 8.
 int gridColumns(double width);
-// The table's column widths, name, date, size and kind, for the width offered. dragged holds the
-// widths the user has dragged the first three to, negative for one left alone: a dragged column
-// keeps its width, never under its minimum (200, 110, 60); the others take their ideal widths
-// (320, 150, 80) while they fit, the name giving way first down to its minimum; the kind takes what
-// is left, at least 80.
+// The table's column widths, name, date, size and kind, for the width offered. The columns take
+// their ideal widths (320, 150, 80) while they fit; when they do not, the name gives way first
+// down to its minimum (200), then the date and the size together down to theirs (110, 60). dragged
+// holds the widths the user has dragged the first three to, negative for one left alone: a dragged
+// column keeps its width, never under its minimum, and only the name gives way to it. The kind
+// takes what is left, at least 84. When even the minimums do not fit, the widths add up to more
+// than offered and the table scrolls sideways.
 QList<double> tableColumns(double width, const QList<double> &dragged);
 // The widths the crumbs' names get in the room there is: each its own while all fit; else the
 // short names keep theirs and the long ones share the rest equally, their ends elided.
@@ -145,6 +148,7 @@ public:
     using QObject::QObject;
     Q_INVOKABLE QVariantList crumbs(const QString &path) const;
     Q_INVOKABLE QString labelText(const QString &text) const { return FilesPlaces::labelText(text); }
+    Q_INVOKABLE QString tileName(const QString &name) const { return FilesRules::tileName(name); }
     Q_INVOKABLE double paneWidth(double windowWidth, bool shown) const
     {
         return FilesPlaces::paneWidth(windowWidth, shown);

@@ -129,6 +129,21 @@ ListResult list(const QString &folder, bool hidden)
     return result;
 }
 
+QString tileName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size() + 4);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        out += name.at(i);
+        const bool hyphen = name.at(i) == u'-' || name.at(i) == QChar(0x2010);
+        // A zero-width space: a break opportunity that draws nothing. None at the end, nor before
+        // a space or another hyphen, where the text may already break or should not.
+        if (hyphen && i + 1 < name.size() && !name.at(i + 1).isSpace() && name.at(i + 1) != u'-')
+            out += QChar(0x200B);
+    }
+    return out;
+}
+
 QString labelText(const QString &text)
 {
     QString out = FilePath::shown(text);

@@ -48,6 +48,11 @@ QString abbreviateHome(const QString &path, const QString &home);
 // line break would make one name look like two) reads U+FFFD.
 QString labelText(const QString &text);
 
+// A name as a tile lays it out on its two lines: a break allowed after each hyphen, as after each
+// space. The line-breaking rules of text would otherwise keep "facture-2024.pdf" whole at the
+// hyphen (no break before a number) and cut it inside a word instead.
+QString tileName(const QString &name);
+
 // Texts of the views.
 QString sizeText(qint64 bytes, const QLocale &locale = QLocale());
 QString dateText(const QDateTime &date, const QLocale &locale = QLocale());

@@ -178,6 +178,30 @@ private Q_SLOTS:
         QVERIFY(tab->showsStartPage());
     }
 
+    void aPageShownAgainAfterHomeTakesItsTitle()
+    {
+        storeRaw(QJsonArray());
+        openStore();
+        BrowserModel model(QUrl("https://a.org/"), *bookmarks);
+        BrowserTab *tab = model.selected();
+        attach(tab);
+        tab->viewLoadingChanged(true);
+        tab->viewTitleChanged("A page", QUrl("https://a.org/"));
+        tab->viewLoadingChanged(false);
+        QCOMPARE(tab->title(), QStringLiteral("A page"));
+        tab->goHome();
+        tab->viewLoadingChanged(false);
+        QCOMPARE(tab->title(), QStringLiteral("Nouvel onglet"));
+        // Loaded again, the page keeps its title: the view reports no change of it, only the load.
+        tab->load(QUrl("https://a.org/"));
+        QCOMPARE(tab->title(), QStringLiteral("Nouvel onglet"));
+        tab->viewLoadingChanged(true);
+        tab->viewLoadingChanged(false);
+        QCOMPARE(tab->title(), QStringLiteral("A page"));
+        model.toggleBookmark(tab);
+        QCOMPARE(bookmarks->index(0, 0).data(BookmarkStore::TitleRole).toString(), QStringLiteral("A page"));
+    }
+
     void failedLoadShowsTheErrorPage_data()
     {
         QTest::addColumn<int>("domain");
@@ -199,7 +223,43 @@ private Q_SLOTS:
         model.selected()->viewLoadFailed(domain, code, "<b>no</b>");
         QCOMPARE(log, shows ? QStringList { "html about:blank" } : QStringList {});
         if (shows)
-            QCOMPARE(page->lastHtml, BrowserRules::errorPageHtml("<b>no</b>"));
+            QCOMPARE(
+                page->lastHtml, BrowserRules::errorPageHtml(BrowserRules::errorDescription(domain, code, "<b>no</b>")));
+    }
+
+    void aFailedLoadKeepsTheAddressThatFailed()
+    {
+        storeRaw(QJsonArray());
+        openStore();
+        BrowserModel model(QUrl("https://before.org/"), *bookmarks);
+        BrowserTab *tab = model.selected();
+        attach(tab);
+        tab->viewUrlChanged(QUrl("https://before.org/"));
+        tab->viewTitleChanged("Before", QUrl("https://before.org/"));
+        const QUrl failed("http://nowhere.invalid/x");
+        tab->load(failed);
+        // What the engine reports: the page it fell back to, the failure, then the error page.
+        tab->viewUrlChanged(QUrl("https://before.org/"));
+        tab->viewLoadFailed(
+            int(QWebEngineLoadingInfo::ConnectionErrorDomain), -105, "net::ERR_NAME_NOT_RESOLVED", failed);
+        QCOMPARE(log.last(), QStringLiteral("html about:blank"));
+        tab->viewUrlChanged(QUrl("about:blank"));
+        tab->viewTitleChanged("", QUrl("about:blank"));
+        tab->viewLoadingChanged(false);
+        QCOMPARE(tab->address(), failed.toString());
+        QCOMPARE(tab->title(), QStringLiteral("Sans titre"));
+        model.toggleBookmark(tab);
+        QVERIFY(model.isBookmarked(failed));
+        // Leaving the error page follows the view again.
+        tab->viewHistoryChanged(true, false);
+        tab->goBack();
+        tab->viewUrlChanged(QUrl("https://before.org/"));
+        QCOMPARE(tab->address(), QStringLiteral("https://before.org/"));
+        tab->load(failed);
+        tab->viewLoadFailed(int(QWebEngineLoadingInfo::ConnectionErrorDomain), -102, "", failed);
+        tab->load(QUrl("https://after.org/"));
+        tab->viewUrlChanged(QUrl("https://after.org/"));
+        QCOMPARE(tab->address(), QStringLiteral("https://after.org/"));
     }
 
     void aLoadThatStallsTimesOut()

@@ -153,6 +153,56 @@ private Q_SLOTS:
                               "<h2>Impossible d'ouvrir la page</h2><p style=\"opacity:.7\">"));
     }
 
+    void commonNetworkFailuresReadAsASentenceThenTheCode_data()
+    {
+        QTest::addColumn<int>("domain");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("engineText");
+        QTest::addColumn<QString>("description");
+        const int connection = QWebEngineLoadingInfo::ConnectionErrorDomain;
+        const QString certificate
+            = QStringLiteral("Le certificat de sécurité du site a été refusé : la connexion ne serait pas sûre.");
+        QTest::newRow("name not resolved")
+            << connection << -105 << "net::ERR_NAME_NOT_RESOLVED"
+            << "Le serveur est introuvable : aucune adresse ne correspond à ce nom. (net::ERR_NAME_NOT_RESOLVED)";
+        QTest::newRow("name not resolved, as a dns failure")
+            << int(QWebEngineLoadingInfo::DnsErrorDomain) << -137 << "net::ERR_NAME_RESOLUTION_FAILED"
+            << "Le serveur est introuvable : aucune adresse ne correspond à ce nom. (net::ERR_NAME_RESOLUTION_FAILED)";
+        QTest::newRow("refused") << connection << -102 << "net::ERR_CONNECTION_REFUSED"
+                                 << "Le serveur a refusé la connexion. (net::ERR_CONNECTION_REFUSED)";
+        QTest::newRow("timed out, filed as internal")
+            << int(QWebEngineLoadingInfo::InternalErrorDomain) << -7 << "net::ERR_TIMED_OUT"
+            << "Le serveur a mis trop de temps à répondre. (net::ERR_TIMED_OUT)";
+        QTest::newRow("connection timed out")
+            << connection << -118 << "net::ERR_CONNECTION_TIMED_OUT"
+            << "Le serveur a mis trop de temps à répondre. (net::ERR_CONNECTION_TIMED_OUT)";
+        QTest::newRow("unsafe port, filed as http")
+            << int(QWebEngineLoadingInfo::HttpErrorDomain) << -312 << "net::ERR_UNSAFE_PORT"
+            << "Ce port n'est pas autorisé pour une page web, par sécurité. (net::ERR_UNSAFE_PORT)";
+        QTest::newRow("certificate refused")
+            << int(QWebEngineLoadingInfo::CertificateErrorDomain) << -202 << "net::ERR_CERT_AUTHORITY_INVALID"
+            << certificate + " (net::ERR_CERT_AUTHORITY_INVALID)";
+        QTest::newRow("certificate code, other domain")
+            << connection << -201 << "net::ERR_CERT_DATE_INVALID" << certificate + " (net::ERR_CERT_DATE_INVALID)";
+        QTest::newRow("no network") << connection << -106 << "net::ERR_INTERNET_DISCONNECTED"
+                                    << "Aucune connexion au réseau. (net::ERR_INTERNET_DISCONNECTED)";
+        QTest::newRow("no engine text") << connection << -102 << ""
+                                        << "Le serveur a refusé la connexion.";
+        QTest::newRow("another failure as the engine says") << connection << -101 << "net::ERR_CONNECTION_RESET"
+                                                            << "net::ERR_CONNECTION_RESET";
+        QTest::newRow("an http status is no network failure")
+            << int(QWebEngineLoadingInfo::HttpStatusCodeDomain) << 500 << "Internal Server Error"
+            << "Internal Server Error";
+    }
+    void commonNetworkFailuresReadAsASentenceThenTheCode()
+    {
+        QFETCH(int, domain);
+        QFETCH(int, code);
+        QFETCH(QString, engineText);
+        QFETCH(QString, description);
+        QCOMPARE(errorDescription(domain, code, engineText), description);
+    }
+
     void onlyRealFailuresShowTheErrorPage_data()
     {
         QTest::addColumn<int>("domain");

@@ -2,7 +2,11 @@
 #include "MenuActions.h"
 #include "PageServer.h"
 
+#include "BrowserRules.h"
+
+#include <QFontDatabase>
 #include <QPushButton>
+#include <QRawFont>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 // Browser windows on a local web server, under real keys and pointer.
@@ -74,14 +78,19 @@ private Q_SLOTS:
     void unreachablePagesShowTheErrorPage_data()
     {
         QTest::addColumn<bool>("secure");
-        QTest::newRow("closed port") << false;
-        QTest::newRow("self-signed") << true;
+        QTest::addColumn<bool>("fromAPage");
+        QTest::newRow("closed port") << false << false;
+        QTest::newRow("self-signed") << true << false;
+        QTest::newRow("closed port, from a page") << false << true;
     }
     void unreachablePagesShowTheErrorPage()
     {
         QFETCH(bool, secure);
+        QFETCH(bool, fromAPage);
         QString address;
         std::unique_ptr<PageServer> server;
+        PageServer before;
+        before.page("/before", "<html><head><title>Before</title></head></html>");
         if (secure) {
             server = std::make_unique<PageServer>(true);
             server->page("/", "<html><head><title>Secret</title></head></html>");
@@ -92,6 +101,11 @@ private Q_SLOTS:
             address = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
         }
         QVERIFY(open());
+        if (fromAPage) {
+            typeAddress(before.url("/before"));
+            QTRY_COMPARE(tab()->title(), QStringLiteral("Before"));
+            QTRY_VERIFY(!tab()->isLoading());
+        }
         typeAddress(address);
         // The error page has no address of its own, and so no host to name the tab after.
         QTRY_COMPARE_WITH_TIMEOUT(tab()->title(), QStringLiteral("Sans titre"), 20000);
@@ -99,6 +113,57 @@ private Q_SLOTS:
         QVERIFY(!tab()->showsStartPage());
         if (server)
             QVERIFY(!server->paths.contains("/")); // never past the certificate
+        // The address that failed stays in the field, and the star keeps that one.
+        QCOMPARE(tab()->address(), address);
+        QCOMPARE(text("addressField"), address);
+        click(item("starButton"));
+        QCOMPARE(bookmarks->count(), 1);
+        QCOMPARE(bookmarks->index(0, 0).data(BookmarkStore::UrlRole).toString(), address);
+        if (fromAPage) {
+            // Back leaves the error page for the page before, whose address the field takes again.
+            QTRY_VERIFY(item("backButton")->isEnabled());
+            click(item("backButton"));
+            QTRY_COMPARE(tab()->title(), QStringLiteral("Before"));
+            QTRY_COMPARE(text("addressField"), before.url("/before"));
+        }
+    }
+
+    // The engine draws a character with a font the system has for it, or as empty boxes.
+    void theErrorPagesSatelliteHasAFont()
+    {
+        const QString prefix = QString::fromUtf8(BrowserRules::errorPagePrefix());
+        const qsizetype at = prefix.indexOf(QStringLiteral("\U0001F6F0"));
+        QVERIFY(at > 0);
+        const char32_t satellite = prefix.mid(at, 2).toUcs4().value(0);
+        QCOMPARE(satellite, char32_t(0x1F6F0));
+        QStringList covering;
+        for (const QString &family : QFontDatabase::families()) {
+            const QRawFont font = QRawFont::fromFont(QFont(family));
+            if (font.isValid() && font.familyName() == family && font.supportsCharacter(satellite))
+                covering << family;
+        }
+        QVERIFY2(!covering.isEmpty(), "no font of the system draws U+1F6F0");
+    }
+
+    void aPageLoadedAgainAfterHomeTakesItsTitleAgain()
+    {
+        PageServer server;
+        server.page("/one", "<html><head><title>Page one</title></head><body>one</body></html>");
+        QVERIFY(open());
+        typeAddress(server.url("/one"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("Page one"));
+        QTRY_VERIFY(!tab()->isLoading());
+        click(item("homeButton"));
+        QCOMPARE(tab()->title(), QStringLiteral("Nouvel onglet"));
+        // The same page, under the same title: the engine reports no change of title.
+        typeAddress(server.url("/one"));
+        QTRY_COMPARE(server.paths.size(), 2);
+        QTRY_VERIFY(!tab()->isLoading());
+        QTRY_COMPARE(tab()->title(), QStringLiteral("Page one"));
+        QCOMPARE(text("tabTitle"), QStringLiteral("Page one"));
+        click(item("starButton"));
+        QCOMPARE(bookmarks->count(), 1);
+        QCOMPARE(bookmarks->index(0, 0).data(BookmarkStore::TitleRole).toString(), QStringLiteral("Page one"));
     }
 
     void pagesOpenTabsWithinTheAllowance()

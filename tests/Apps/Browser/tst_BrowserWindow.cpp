@@ -2,6 +2,8 @@
 #include "PageServer.h"
 
 #include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -180,6 +182,48 @@ private Q_SLOTS:
         QTRY_COMPARE(model()->tabs()->count(), 1);
         QCOMPARE(model()->tabs()->tabs().first(), kept);
         QCOMPARE(tab(), kept);
+    }
+
+    void closingTabsLogsNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close buttons") << QStringLiteral("button");
+        QTest::newRow("the model") << QStringLiteral("model");
+    }
+    void closingTabsLogsNothing()
+    {
+        QFETCH(QString, how);
+        // A view that reads a closed tab logs an error of its file and line.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("\\.qml:\\d+")));
+        PageServer server;
+        server.page("/one", "<html><head><title>Page one</title></head></html>");
+        QVERIFY(open());
+        typeAddress(server.url("/one"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("Page one"));
+        for (int i = 0; i < 3; ++i)
+            click(item("newTabButton"));
+        QCOMPARE(model()->tabs()->count(), 4);
+        // The selected one, one beside it, then the rest, the page's tab among them; the last
+        // close leaves a fresh tab.
+        for (int closed = 0; closed < 4; ++closed) {
+            BrowserTab *victim = closed == 1 ? model()->tabs()->tabs().first() : tab();
+            QPointer<BrowserTab> gone(victim);
+            if (how == QLatin1String("button")) {
+                QQuickItem *chip = chipOf(victim);
+                QVERIFY(chip);
+                QTest::mouseMove(win(), centre(chip));
+                QTRY_COMPARE(inChip(chip, "tabClose")->opacity(), 0.8);
+                click(inChip(chip, "tabClose"));
+            } else {
+                model()->close(victim->tabId());
+            }
+            QTRY_VERIFY(!gone);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(model()->tabs()->count(), 1);
+        QTRY_COMPARE(chips().size(), 1);
+        QCOMPARE(text("tabTitle"), QStringLiteral("Nouvel onglet"));
     }
 
     void twelveTabsScrollOnlyWhenTheUserScrolls_data()

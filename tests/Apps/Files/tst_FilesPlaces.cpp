@@ -283,13 +283,18 @@ private Q_SLOTS:
         const QList<double> none { -1, -1, -1 };
         QTest::newRow("wide: ideal widths") << 900.0 << none << QList<double> { 320, 150, 80, 334 };
         QTest::newRow("narrower: the name gives way") << 600.0 << none << QList<double> { 270, 150, 80, 84 };
-        QTest::newRow("narrow: the name at its minimum") << 400.0 << none << QList<double> { 200, 150, 80, 80 };
+        QTest::newRow("narrower still: the date and the size give way after the name")
+            << 500.0 << none << QList<double> { 200, 130, 70, 84 };
+        QTest::newRow("narrow: every column at its minimum, the table scrolls")
+            << 400.0 << none << QList<double> { 200, 110, 60, 84 };
         QTest::newRow("name dragged wider")
             << 900.0 << QList<double> { 400, -1, -1 } << QList<double> { 400, 150, 80, 254 };
         QTest::newRow("date dragged under its minimum")
             << 900.0 << QList<double> { -1, 50, -1 } << QList<double> { 320, 110, 80, 374 };
-        QTest::newRow("size dragged, the name still fits")
-            << 600.0 << QList<double> { -1, -1, 200 } << QList<double> { 200, 150, 200, 80 };
+        QTest::newRow("size dragged, the name gives way to it")
+            << 600.0 << QList<double> { -1, -1, 200 } << QList<double> { 200, 150, 200, 84 };
+        QTest::newRow("name dragged in a narrow pane: the others keep their widths")
+            << 539.0 << QList<double> { 269, -1, -1 } << QList<double> { 269, 150, 80, 84 };
         QTest::newRow("no drags given") << 900.0 << QList<double> {} << QList<double> { 320, 150, 80, 334 };
     }
     void tableColumnsFitThenKeepWhatIsDragged()

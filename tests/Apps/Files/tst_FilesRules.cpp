@@ -55,6 +55,34 @@ private Q_SLOTS:
         // Names sort in the user's locale; fix one so the expected orders hold on any host.
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     }
+    void tileNamesMayBreakAfterAHyphen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("laidOut");
+        const QString zw(QChar(0x200B));
+        QTest::newRow("before a number") << "facture-2024.pdf"
+                                         << "facture-" + zw + "2024.pdf";
+        QTest::newRow("each hyphen") << "a-b-c"
+                                     << "a-" + zw + "b-" + zw + "c";
+        QTest::newRow("the unicode hyphen") << QString("x\u2010y") << QString("x\u2010") + zw + "y";
+        QTest::newRow("spaces already break") << "grande image.png"
+                                              << "grande image.png";
+        QTest::newRow("not at the end") << "draft-"
+                                        << "draft-";
+        QTest::newRow("not before a space") << "a- b"
+                                            << "a- b";
+        QTest::newRow("a run of hyphens breaks after the last") << "a--b"
+                                                                << "a--" + zw + "b";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void tileNamesMayBreakAfterAHyphen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, laidOut);
+        QCOMPARE(tileName(name), laidOut);
+    }
+
     void sortPutsFoldersFirstInNaturalOrder()
     {
         QTemporaryDir dir;

@@ -1,15 +1,18 @@
 #include "FakeMenuPresenter.h"
 #include "FileIconProvider.h"
 #include "FilesModel.h"
+#include "KeloSystem.h"
 #include "NoticeLog.h"
 #include "OffThread.h"
 #include "RawFiles.h"
 #include "TestHome.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -90,6 +93,31 @@ class TestFilesView : public QObject
         return nullptr;
     }
     QQuickItem *rowOf(const QString &name) { return named("row:" + name); }
+    QRectF sceneRect(QQuickItem *item) const
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    // The window at a width of its own, as the user would resize it.
+    void resizeWindow(int width)
+    {
+        root()->setWidth(width);
+        view->resize(width, int(root()->height()));
+        QTRY_COMPARE(named("main")->width(), width - 190.5 - named("paneSlot")->width());
+    }
+    QList<QQuickItem *> crumbLabels()
+    {
+        QList<QQuickItem *> out;
+        collectCrumbs(named("breadcrumb"), out);
+        return out;
+    }
+    static void collectCrumbs(QQuickItem *in, QList<QQuickItem *> &out)
+    {
+        for (QQuickItem *c : in->childItems()) {
+            if (c->objectName().startsWith(QLatin1String("crumb:")) && c->isVisible())
+                out << c;
+            collectCrumbs(c, out);
+        }
+    }
     void settle()
     {
         OffThread::waitForIdle();
@@ -241,6 +269,199 @@ private Q_SLOTS:
         QStringList files = QDir(tree).entryList(QDir::Files, QDir::Name);
         QCOMPARE(files, after);
         QVERIFY(!named("nameField"));
+    }
+
+    // The field is drawn in the appearance's colours on a box of its own: its text stands out
+    // from the box, whatever the theme, and the field stays within its tile.
+    void nameFieldIsLegibleInsideItsTile_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("dark") << int(GlassTheme::Dark);
+        QTest::newRow("clear") << int(GlassTheme::Clear);
+    }
+    void nameFieldIsLegibleInsideItsTile()
+    {
+        QFETCH(int, theme);
+        const auto restore = qScopeGuard([] { KeloSystem::shared().setTheme(GlassTheme::Dark); });
+        KeloSystem::shared().setTheme(GlassTheme::Value(theme));
+        openWindow(tree);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(tileOf("notes.txt"));
+        model->setSelection(tree + "/notes.txt");
+        model->setRenaming(tree + "/notes.txt");
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = named("nameField")) && field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("notes.txt"));
+        QCOMPARE(field->property("font").value<QFont>().pixelSize(), 11);
+        const QRectF box = sceneRect(field);
+
+        const QImage shot = view->grabWindow();
+        const qreal dpr = shot.devicePixelRatio();
+        const QRect inside = QRectF(box.topLeft() * dpr, box.size() * dpr).toRect().adjusted(3, 3, -3, -3);
+        QVERIFY(inside.width() > 10 && inside.height() > 4);
+        // The box's own colour at its end, beyond the text; the text's strongest difference from it.
+        const QColor ground = shot.pixelColor(inside.right() - 1, inside.center().y());
+        qreal contrast = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                contrast = std::max(contrast, qreal(qAbs(shot.pixelColor(x, y).lightnessF() - ground.lightnessF())));
+        QVERIFY2(contrast > 0.5,
+            qPrintable(QStringLiteral("text differs by %1 from its box %2").arg(contrast).arg(ground.name())));
+        QVERIFY2(sceneRect(tileOf("notes.txt")).contains(box),
+            qPrintable(QStringLiteral("field %1 px high at y %2").arg(box.height()).arg(box.y())));
+    }
+
+    void tileNamesBreakAtASpaceOrAHyphen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("lines"); // as the tile should break them; none: cut
+        QTest::newRow("a space") << "grande image.png" << QStringList { "grande", "image.png" };
+        QTest::newRow("a hyphen before a number") << "facture-2024.pdf" << QStringList { "facture-", "2024.pdf" };
+        QTest::newRow("one line") << "court.txt" << QStringList { "court.txt" };
+        QTest::newRow("too long: cut at the end of the second line")
+            << "un nom bien trop long pour tenir sur deux lignes d'une tuile.txt" << QStringList {};
+    }
+    void tileNamesBreakAtASpaceOrAHyphen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, lines);
+        home->write("tree/" + name, "x");
+        openWindow(tree);
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY((tile = tileOf(name)));
+        QQuickItem *label = findNamed(tile, "nameLabel");
+        QVERIFY(label);
+        QVERIFY(sceneRect(tile).contains(sceneRect(label)));
+        QCOMPARE(label->property("lineCount").toInt(), lines.isEmpty() ? 2 : lines.size());
+        QCOMPARE(label->property("truncated").toBool(), lines.isEmpty());
+        if (lines.isEmpty())
+            return;
+        // As wide as its widest line: a line cut inside a word would be wider.
+        const QFontMetricsF metrics(label->property("font").value<QFont>());
+        qreal widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        QVERIFY2(qAbs(label->property("contentWidth").toReal() - widest) < 1.5,
+            qPrintable(
+                QStringLiteral("%1 wide, lines of %2").arg(label->property("contentWidth").toReal()).arg(widest)));
+        QVERIFY(label->property("contentWidth").toReal() <= label->width());
+    }
+
+    // Crumbs have their own widths wherever they fit, whichever folder was shown before.
+    void crumbsKeepTheirNamesWithRoomToSpare()
+    {
+        home->write("tree/semaine du lundi/x", "x");
+        home->write("tree/Documents de travail/Projets en cours/x", "x");
+        openWindow(tree + "/a/b");
+        if (QTest::currentTestFailed())
+            return;
+        resizeWindow(1440);
+        const QStringList paths { tree + "/a/b", tree + "/semaine du lundi", "/", tree + "/a",
+            tree + "/Documents de travail/Projets en cours", home->path() };
+        for (const QString &path : paths) {
+            model->go(path, true);
+            QTRY_COMPARE(model->current(), QDir::cleanPath(path));
+            QQuickItem *breadcrumb = named("breadcrumb");
+            QStringList names;
+            for (const QVariant &c : breadcrumb->property("items").toList())
+                names << "crumb:" + c.toMap().value("name").toString();
+            const auto shown = [&] {
+                QStringList out;
+                for (QQuickItem *crumb : crumbLabels())
+                    out << crumb->objectName();
+                return out;
+            };
+            QTRY_COMPARE(shown(), names);
+            // Laid out again at the next frame: from then on, nothing is cut.
+            const auto cut = [&] {
+                for (QQuickItem *crumb : crumbLabels())
+                    if (crumb->property("truncated").toBool())
+                        return true;
+                return false;
+            };
+            QTRY_VERIFY(!cut());
+            for (QQuickItem *crumb : crumbLabels()) {
+                QVERIFY2(!crumb->property("truncated").toBool(),
+                    qPrintable(QStringLiteral("%1: %2 %3 wide of %4, in %5 of %6")
+                                   .arg(path, crumb->objectName())
+                                   .arg(crumb->width())
+                                   .arg(crumb->implicitWidth())
+                                   .arg(breadcrumb->width())
+                                   .arg(breadcrumb->implicitWidth())));
+                QVERIFY(crumb->width() >= crumb->implicitWidth());
+            }
+            const QQuickItem *last = crumbLabels().last();
+            QCOMPARE(last->property("font").value<QFont>().weight(), QFont::DemiBold);
+            QCOMPARE(last->property("lineCount").toInt(), 1);
+        }
+        QCOMPARE(crumbLabels().first()->objectName(), QStringLiteral("crumb:Accueil"));
+    }
+
+    // Where the toolbar is short of room, only the long names are cut, and the crumbs stay in it.
+    void crumbsShareAShortRoom()
+    {
+        home->write("tree/un dossier au nom bien long/x", "x");
+        openWindow(tree + "/un dossier au nom bien long");
+        if (QTest::currentTestFailed())
+            return;
+        resizeWindow(1040);
+        QQuickItem *breadcrumb = named("breadcrumb");
+        const QList<QQuickItem *> crumbs = crumbLabels();
+        QCOMPARE(crumbs.size(), 3);
+        QVERIFY(breadcrumb->width() < breadcrumb->implicitWidth());
+        QVERIFY(!crumbs.at(0)->property("truncated").toBool()); // Accueil
+        QVERIFY(!crumbs.at(1)->property("truncated").toBool()); // tree
+        QVERIFY(crumbs.at(2)->property("truncated").toBool());
+        QVERIFY(crumbs.at(2)->width() > 20);
+        QVERIFY(sceneRect(breadcrumb).contains(sceneRect(crumbs.at(2)).adjusted(0, 0, -0.01, 0)));
+    }
+
+    // The table's columns share the pane: with too little room the kind is elided inside the pane,
+    // and with less than the columns' minimums the rows scroll sideways to it.
+    void tableColumnsShareThePane_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("the default window") << 960 << false;
+        QTest::newRow("wide") << 1440 << false;
+        QTest::newRow("narrow") << 760 << true;
+    }
+    void tableColumnsShareThePane()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, scrolls);
+        openWindow(tree);
+        if (QTest::currentTestFailed())
+            return;
+        resizeWindow(windowWidth);
+        model->setViewMode(FilesModel::List); // the narrow toolbar hides its button
+        QTRY_VERIFY(rowOf("notes.txt"));
+        QQuickItem *rows = named("rows");
+        QQuickItem *kind = nullptr;
+        for (QQuickItem *cell : rowOf("notes.txt")->childItems().value(1)->childItems())
+            kind = cell; // the last cell of the row: the kind
+        QVERIFY(kind);
+        QCOMPARE(kind->property("elide").toInt(), int(Qt::ElideRight));
+        QCOMPARE(rows->property("contentWidth").toReal() > rows->width() + 0.5, scrolls);
+        if (scrolls) {
+            rows->setProperty("contentX", rows->property("contentWidth").toReal() - rows->width());
+            QVERIFY(named("rowsScrollBar"));
+        }
+        QTRY_VERIFY2(sceneRect(kind).right() <= sceneRect(rows).right() + 0.01,
+            qPrintable(QStringLiteral("kind ends at %1, the pane at %2")
+                           .arg(sceneRect(kind).right())
+                           .arg(sceneRect(rows).right())));
+        QVERIFY(kind->width() >= 84);
+        // The heading over it moves with it.
+        QQuickItem *heading = nullptr;
+        for (QQuickItem *h : named("divider:Nom")->parentItem()->parentItem()->childItems())
+            if (h->property("text").toString() == QLatin1String("Type"))
+                heading = h;
+        QVERIFY(heading);
+        QCOMPARE(sceneRect(heading).x(), sceneRect(kind).x());
     }
 
     void newFolderOpensAFocusedField_data()

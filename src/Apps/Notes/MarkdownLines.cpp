@@ -25,7 +25,7 @@ void MarkdownLines::setText(const QString &text)
         bool continued = false;
         do {
             const qsizetype pieceEnd = LineCutting::pieceEnd(m_text, at, end, LineCutting::kPieceChars);
-            m_rows.append({ line.form, at, pieceEnd - at, continued });
+            m_rows.append({ qint32(at), qint32(pieceEnd - at), quint8(line.form), continued });
             continued = true;
             at = pieceEnd;
         } while (at < end);

@@ -64,11 +64,12 @@ Q_SIGNALS:
 private:
     void restyle();
 
+    // Twelve bytes a row, as LineCutting::Piece.
     struct Row
     {
-        MarkdownText::Form form;
-        qsizetype restStart;
-        qsizetype restLength;
+        qint32 restStart;
+        qint32 restLength;
+        quint8 form; // a MarkdownText::Form
         bool continued;
     };
     MarkdownText::Style m_style;

@@ -34,7 +34,7 @@ QList<Piece> cut(QStringView text, qsizetype max)
         qsizetype at = from;
         do {
             const qsizetype end = pieceEnd(text, at, to, max);
-            pieces.append({ at, end - at, continued });
+            pieces.append({ qint32(at), qint32(end - at), continued });
             continued = true;
             at = end;
         } while (at < to);

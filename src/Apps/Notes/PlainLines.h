@@ -11,10 +11,12 @@
 // thread for minutes. Every piece keeps its characters; only where rows break changes.
 namespace LineCutting {
 
+// Twelve bytes a row: a note of many short lines holds as many pieces as lines, and a note is far
+// shorter than 2^31 characters (its text alone would take 4 GB).
 struct Piece
 {
-    qsizetype start = 0;
-    qsizetype length = 0;
+    qint32 start = 0;
+    qint32 length = 0;
     bool continued = false; // the piece goes on the line of the piece before it
     bool operator==(const Piece &) const = default;
 };

@@ -275,9 +275,10 @@ private Q_SLOTS:
             deepest = qMax(deepest, at);
         }
         QCOMPARE(at, 0);
-        // The outer span keeping spaces, then the styles.
-        QVERIFY2(deepest <= MarkdownText::kMaxNesting + 1, qPrintable(QString::number(deepest)));
-        QVERIFY(deepest > 1 || open == "[");
+        // The outer span keeping spaces, then as many styles as are handed on (a link holds no
+        // link: only the innermost is one).
+        static_assert(depth > MarkdownText::kMaxNesting);
+        QCOMPARE(deepest, open == "[" ? 2 : MarkdownText::kMaxNesting + 1);
         const QString plain = shown(html);
         if (open != "[")
             QCOMPARE(plain, shownOpen.repeated(depth) + middle + shownClose.repeated(depth));

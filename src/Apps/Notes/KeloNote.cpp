@@ -115,6 +115,36 @@ QString tildePath(const QString &path, const QString &home)
     return path;
 }
 
+QString editorRefusal(QStringView text)
+{
+    const QLocale french(QLocale::French);
+    if (text.size() > kEditorMaxChars)
+        return QStringLiteral("Note trop longue pour être modifiée ici (%1 caractères, au plus %2) : elle est affichée en lecture seule.")
+            .arg(french.toString(qlonglong(text.size())), french.toString(qlonglong(kEditorMaxChars)));
+    qsizetype longest = 0;
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype to = text.indexOf(u'\n', from);
+        if (to < 0)
+            to = text.size();
+        longest = qMax(longest, to - from);
+        from = to + 1;
+    }
+    if (longest > kEditorMaxLineChars)
+        return QStringLiteral("Ligne trop longue pour être modifiée ici (%1 caractères, au plus %2) : la note est affichée en lecture seule.")
+            .arg(french.toString(qlonglong(longest)), french.toString(qlonglong(kEditorMaxLineChars)));
+    return {};
+}
+
+QString rowText(const QString &text)
+{
+    if (text.size() <= kRowTextChars)
+        return text;
+    qsizetype end = kRowTextChars;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
 } // namespace NotesRules
 
 QString KeloNote::title() const

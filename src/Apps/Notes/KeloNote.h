@@ -58,6 +58,18 @@ QString dateText(const QDate &date, const QLocale &locale);
 // The path with the home folder written "~": the home folder itself, or "~/…" for a path inside it;
 // any other path unchanged ("/home/anabel2" is not inside "/home/anabel").
 QString tildePath(const QString &path, const QString &home);
+
+// What the editor is given at most. Its text engine lays out and shapes the whole of a note (and
+// each line whole) before it shows any of it, and the GUI thread waits meanwhile: past these a
+// note is shown for reading only, in rows it draws at once. Measured by bench/apps/notes.
+constexpr qsizetype kEditorMaxChars = 48 * 1024;
+constexpr qsizetype kEditorMaxLineChars = 5000;
+// Why the editor does not take this text, for the notice above it; empty when it does.
+QString editorRefusal(QStringView text);
+// A row's title and excerpt are one elided line: what lies past this is never seen, and a text
+// item measures everything it is given.
+constexpr qsizetype kRowTextChars = 300;
+QString rowText(const QString &text);
 } // namespace NotesRules
 
 Q_DECLARE_METATYPE(KeloNote)

@@ -20,7 +20,15 @@ void MarkdownLines::setText(const QString &text)
         if (last)
             to = m_text.size();
         const MarkdownText::Line line = MarkdownText::classify(QStringView(m_text).mid(from, to - from));
-        m_rows.append({ line.form, from + line.restStart, line.restLength });
+        qsizetype at = from + line.restStart;
+        const qsizetype end = at + line.restLength;
+        bool continued = false;
+        do {
+            const qsizetype pieceEnd = LineCutting::pieceEnd(m_text, at, end, LineCutting::kPieceChars);
+            m_rows.append({ qint32(at), qint32(pieceEnd - at), quint8(line.form), continued });
+            continued = true;
+            at = pieceEnd;
+        } while (at < end);
         if (last)
             break;
         from = to + 1;
@@ -42,14 +50,44 @@ QVariant MarkdownLines::data(const QModelIndex &index, int role) const
     switch (role) {
     case FormRole: return int(row.form);
     case Qt::DisplayRole:
-    case RichTextRole: return MarkdownText::inlineRichText(QStringView(m_text).mid(row.restStart, row.restLength));
+    case RichTextRole: {
+        const QStringView rest = QStringView(m_text).mid(row.restStart, row.restLength);
+        if (row.continued)
+            return QStringLiteral("<span style=\"white-space:pre-wrap\">") + rest.toString().remove(u'\r').toHtmlEscaped()
+                + QStringLiteral("</span>");
+        return MarkdownText::inlineRichText(rest, m_style);
+    }
+    case ContinuedRole: return row.continued;
     }
     return {};
 }
 
 QHash<int, QByteArray> MarkdownLines::roleNames() const
 {
-    return { { FormRole, "form" }, { RichTextRole, "richText" } };
+    return { { FormRole, "form" }, { RichTextRole, "richText" }, { ContinuedRole, "continued" } };
+}
+
+void MarkdownLines::setLinkColor(const QColor &color)
+{
+    if (m_style.link == color)
+        return;
+    m_style.link = color;
+    restyle();
+}
+
+void MarkdownLines::setCodeFamily(const QString &family)
+{
+    if (m_style.codeFamily == family)
+        return;
+    m_style.codeFamily = family;
+    restyle();
+}
+
+void MarkdownLines::restyle()
+{
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { RichTextRole });
+    Q_EMIT styleChanged();
 }
 
 bool MarkdownLines::activateLink(const QString &link)

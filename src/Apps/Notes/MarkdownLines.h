@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MarkdownText.h"
+#include "PlainLines.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -12,12 +13,16 @@
 
 // The lines of a note's preview: split at every line feed, each classified once when the text is
 // set, its inline Markdown rendered only when a delegate asks for it, so a long note costs what
-// is on screen.
+// is on screen. A line longer than one piece (see LineCutting) goes on over further rows: its
+// first piece is rendered as Markdown, the rest shown as the plain text it is, so that no row
+// hands the text engine more than it lays out at once and nothing of the note is left out.
 class MarkdownLines : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY styleChanged)
+    Q_PROPERTY(QString codeFamily READ codeFamily WRITE setCodeFamily NOTIFY styleChanged)
 public:
     enum Form {
         Paragraph = int(MarkdownText::Form::Paragraph),
@@ -30,12 +35,16 @@ public:
         Spacer = int(MarkdownText::Form::Spacer)
     };
     Q_ENUM(Form)
-    enum Role { FormRole = Qt::UserRole + 1, RichTextRole };
+    enum Role { FormRole = Qt::UserRole + 1, RichTextRole, ContinuedRole };
 
     explicit MarkdownLines(QObject *parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString &text);
+    QColor linkColor() const { return m_style.link; }
+    void setLinkColor(const QColor &color);
+    QString codeFamily() const { return m_style.codeFamily; }
+    void setCodeFamily(const QString &family);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -50,14 +59,20 @@ public:
 
 Q_SIGNALS:
     void textChanged();
+    void styleChanged();
 
 private:
+    void restyle();
+
+    // Twelve bytes a row, as LineCutting::Piece.
     struct Row
     {
-        MarkdownText::Form form;
-        qsizetype restStart;
-        qsizetype restLength;
+        qint32 restStart;
+        qint32 restLength;
+        quint8 form; // a MarkdownText::Form
+        bool continued;
     };
+    MarkdownText::Style m_style;
     QString m_text;
     QList<Row> m_rows;
     QPointer<HostOpener> m_opener;

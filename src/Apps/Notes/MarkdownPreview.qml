@@ -9,6 +9,8 @@ ListView {
     id: preview
     property string text: ""
     property real padding: 24
+    property alias linkColor: lines.linkColor
+    property alias codeFamily: lines.codeFamily
 
     clip: true
     spacing: 8
@@ -29,6 +31,7 @@ ListView {
         id: line
         required property int form
         required property string richText
+        required property bool continued
         readonly property bool textual: form !== MarkdownLines.Divider && form !== MarkdownLines.Spacer
         readonly property real lead: form === MarkdownLines.Bullet ? bullet.width + 8 : form === MarkdownLines.Quote ? 10 : 0
 
@@ -38,7 +41,7 @@ ListView {
 
         PlainText {
             id: bullet
-            visible: line.form === MarkdownLines.Bullet
+            visible: line.form === MarkdownLines.Bullet && !line.continued
             text: "•"
             font.pixelSize: 14
             y: body.y + body.baselineOffset - baselineOffset

@@ -146,14 +146,30 @@ QString decodeEntity(QStringView entity)
 struct Renderer
 {
     QString html;
+    const Style &style;
     int imageDepth = 0;
-    // For each open link: whether it was written as <a>.
-    QList<bool> links;
+    // For each open span: whether its tag was written (a link the host may not open, a style
+    // nested too deep or inside an image's alt text are not).
+    QList<bool> open;
 
-    void tag(QLatin1StringView open)
+    explicit Renderer(const Style &s)
+        : style(s)
+    { }
+
+    int written() const { return int(open.count(true)); }
+
+    void push(bool write, const QString &tag)
     {
-        if (imageDepth == 0)
-            html += open;
+        write = write && imageDepth == 0 && written() < kMaxNesting;
+        if (write)
+            html += tag;
+        open.append(write);
+    }
+
+    void pop(QLatin1StringView tag)
+    {
+        if (!open.isEmpty() && open.takeLast())
+            html += tag;
     }
 
     static QString attribute(const MD_ATTRIBUTE &a)
@@ -175,20 +191,31 @@ struct Renderer
         return out;
     }
 
+    QString linkTag(const QUrl &url) const
+    {
+        const QString href = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
+        if (!style.link.isValid())
+            return QStringLiteral("<a href=\"%1\">").arg(href);
+        return QStringLiteral("<a href=\"%1\" style=\"color:%2\">").arg(href, style.link.name(QColor::HexRgb));
+    }
+
     void enterSpan(MD_SPANTYPE type, void *detail)
     {
         switch (type) {
-        case MD_SPAN_EM: tag(QLatin1StringView("<i>")); break;
-        case MD_SPAN_STRONG: tag(QLatin1StringView("<b>")); break;
-        case MD_SPAN_DEL: tag(QLatin1StringView("<s>")); break;
-        case MD_SPAN_CODE: tag(QLatin1StringView("<span style=\"font-family:'DejaVu Sans Mono',monospace\">")); break;
+        case MD_SPAN_EM: push(true, QStringLiteral("<i>")); break;
+        case MD_SPAN_STRONG: push(true, QStringLiteral("<b>")); break;
+        case MD_SPAN_DEL: push(true, QStringLiteral("<s>")); break;
+        case MD_SPAN_CODE: {
+            QString family = style.codeFamily;
+            family.remove(u'\'').remove(u'"').remove(u'<').remove(u'>');
+            push(true, QStringLiteral("<span style=\"font-family:'%1',monospace\">").arg(family));
+            break;
+        }
         case MD_SPAN_IMG: ++imageDepth; break;
         case MD_SPAN_A: {
             const QUrl url(attribute(static_cast<MD_SPAN_A_DETAIL *>(detail)->href), QUrl::TolerantMode);
-            const bool written = imageDepth == 0 && isOpenableLink(url);
-            if (written)
-                html += QStringLiteral("<a href=\"%1\">").arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped());
-            links.append(written);
+            const bool openable = isOpenableLink(url);
+            push(openable, openable ? linkTag(url) : QString());
             break;
         }
         default: break;
@@ -198,15 +225,12 @@ struct Renderer
     void leaveSpan(MD_SPANTYPE type)
     {
         switch (type) {
-        case MD_SPAN_EM: tag(QLatin1StringView("</i>")); break;
-        case MD_SPAN_STRONG: tag(QLatin1StringView("</b>")); break;
-        case MD_SPAN_DEL: tag(QLatin1StringView("</s>")); break;
-        case MD_SPAN_CODE: tag(QLatin1StringView("</span>")); break;
+        case MD_SPAN_EM: pop(QLatin1StringView("</i>")); break;
+        case MD_SPAN_STRONG: pop(QLatin1StringView("</b>")); break;
+        case MD_SPAN_DEL: pop(QLatin1StringView("</s>")); break;
+        case MD_SPAN_CODE: pop(QLatin1StringView("</span>")); break;
         case MD_SPAN_IMG: --imageDepth; break;
-        case MD_SPAN_A:
-            if (!links.isEmpty() && links.takeLast())
-                html += QLatin1StringView("</a>");
-            break;
+        case MD_SPAN_A: pop(QLatin1StringView("</a>")); break;
         default: break;
         }
     }
@@ -230,10 +254,10 @@ struct Renderer
 
 // md4c reads one paragraph; a line break inside the core would let it start a block mid-line, so
 // the core never holds one (carriage returns are taken out before).
-QString renderCore(QStringView core)
+QString renderCore(QStringView core, const Style &style)
 {
     const QByteArray source = escapeBlockStart(core).toUtf8();
-    Renderer r;
+    Renderer r(style);
     MD_PARSER parser {};
     parser.abi_version = 0;
     parser.flags = MD_FLAG_STRIKETHROUGH | MD_FLAG_NOHTML;
@@ -263,7 +287,7 @@ QString spacesKept(QStringView s)
 
 } // namespace
 
-QString inlineRichText(QStringView rest)
+QString inlineRichText(QStringView rest, const Style &style)
 {
     QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
     // A carriage return ends nothing here: the pieces between them are rendered in turn, and the
@@ -282,7 +306,7 @@ QString inlineRichText(QStringView rest)
             --e;
         html += spacesKept(piece.left(b));
         if (e > b)
-            html += renderCore(piece.mid(b, e - b));
+            html += renderCore(piece.mid(b, e - b), style);
         html += spacesKept(piece.mid(e));
         from = to + 1;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringView>
 #include <QUrl>
@@ -32,10 +33,22 @@ Line classify(QStringView line);
 // decide blocks.
 QString escapeBlockStart(QStringView core);
 
+// How the rich text draws what the text item's own font and colour do not give: code in a
+// monospaced face, links in the desktop's accent (the text engine's default is pure blue).
+struct Style
+{
+    QString codeFamily = QStringLiteral("DejaVu Sans Mono");
+    QColor link; // invalid: the text engine's own link colour
+};
+
+// Styles nested deeper than this are shown as the plain text they hold: the text engine's cost
+// grows with the depth of its formats, and no note is written that deep on purpose.
+constexpr int kMaxNesting = 16;
+
 // The rest as escaped rich text for a Qt text item: bold, italic, strike, monospace code and links
 // (only those the host may open, see isOpenableLink), spaces kept as typed. Raw HTML shows as
 // typed, an image as its alt text; nothing is ever fetched.
-QString inlineRichText(QStringView rest);
+QString inlineRichText(QStringView rest, const Style &style = {});
 
 // Whether activating the link may hand it to the host: http, https and mailto only. Any other
 // scheme (file:, javascript:, a custom handler) would start a program on a click.

@@ -15,6 +15,9 @@ Item {
     // is never bound to the store, so saving (even to a new file) keeps cursor, selection and undo.
     property string editorPath: ""
     property bool loading: false
+    // Why the editor does not hold the selected note ("" when it does): the note is then shown
+    // for reading only.
+    property string refusal: ""
 
     readonly property string newNoteText: "# Nouvelle note\n\n"
 
@@ -33,7 +36,9 @@ Item {
     function loadEditor() {
         loading = true;
         editorPath = store.selectedID;
-        editor.text = store.hasSelection ? store.selectedNote.text : "";
+        refusal = store.editorRefusal(editorPath);
+        editor.text = store.hasSelection && refusal === "" ? store.selectedNote.text : "";
+        reader.text = store.hasSelection && refusal !== "" ? store.selectedNote.text : "";
         loading = false;
     }
 
@@ -103,8 +108,10 @@ Item {
             spacing: 4
             boundsBehavior: Flickable.StopAtBounds
             model: store.filtered
+            // Drawn only while the notes do not all fit.
             Basic.ScrollBar.vertical: Basic.ScrollBar {
-                policy: Basic.ScrollBar.AlwaysOn
+                objectName: "noteListScrollBar"
+                policy: size < 1 ? Basic.ScrollBar.AlwaysOn : Basic.ScrollBar.AlwaysOff
             }
 
             delegate: Rectangle {
@@ -277,7 +284,7 @@ Item {
                 anchors.top: hairline.bottom
                 anchors.bottom: parent.bottom
                 width: parent.width
-                visible: !view.previewMode
+                visible: !view.previewMode && view.refusal === ""
                 Basic.TextArea {
                     id: editor
                     objectName: "noteEditor"
@@ -300,6 +307,53 @@ Item {
                 }
             }
 
+            Item {
+                id: readOnlyArea
+                anchors.top: hairline.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                visible: !view.previewMode && view.refusal !== ""
+
+                PlainText {
+                    id: readOnlyNotice
+                    objectName: "readOnlyNotice"
+                    x: 18
+                    y: 10
+                    width: parent.width - 36
+                    text: view.refusal
+                    font.pixelSize: 12
+                    color: Tokens.secondary
+                    wrapMode: Text.Wrap
+                }
+                ListView {
+                    id: readerList
+                    objectName: "noteReader"
+                    anchors.top: readOnlyNotice.bottom
+                    anchors.topMargin: 10
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    clip: true
+                    reuseItems: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    bottomMargin: 12
+                    model: PlainLines {
+                        id: reader
+                    }
+                    Basic.ScrollBar.vertical: Basic.ScrollBar {
+                        policy: Basic.ScrollBar.AsNeeded
+                    }
+                    delegate: PlainText {
+                        required property string piece
+                        objectName: "readerLine"
+                        x: 18
+                        width: ListView.view.width - 36
+                        text: piece
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+
             Loader {
                 id: previewLoader
                 anchors.top: hairline.bottom
@@ -309,6 +363,8 @@ Item {
                 visible: active
                 sourceComponent: MarkdownPreview {
                     objectName: "markdownPreview"
+                    linkColor: Tokens.accent
+                    codeFamily: Tokens.monoFamily
                     text: store.note(view.editorPath).text ?? ""
                 }
             }

@@ -35,8 +35,8 @@ QVariant NotesListModel::data(const QModelIndex &index, int role) const
     case PathRole: return n.path;
     case UrlRole: return n.url();
     case Qt::DisplayRole:
-    case TitleRole: return n.title();
-    case ExcerptRole: return n.excerpt();
+    case TitleRole: return NotesRules::rowText(n.title());
+    case ExcerptRole: return NotesRules::rowText(n.excerpt());
     case ModifiedRole: return n.modified;
     case DateTextRole: return NotesRules::dateText(n.modified.date(), QLocale::system());
     case SelectedRole: return n.path == m_selected;
@@ -384,6 +384,12 @@ void NotesStore::deleteNote(const QString &path)
             .post(QStringLiteral("Note supprimée"), QStringLiteral("Placée dans la corbeille"),
                 QStringLiteral("trash.fill"), QColor(255, 149, 0));
     });
+}
+
+QString NotesStore::editorRefusal(const QString &path) const
+{
+    const qsizetype i = path.isEmpty() ? -1 : indexOf(path);
+    return i < 0 ? QString() : NotesRules::editorRefusal(m_notes.at(i).text);
 }
 
 void NotesStore::reveal(const QString &path)

@@ -105,6 +105,8 @@ public:
     // is done (the name "delete" is taken by C++).
     Q_INVOKABLE void deleteNote(const QString &path);
     Q_INVOKABLE void reveal(const QString &path);
+    // Why the editor cannot take the note (see NotesRules::editorRefusal); empty when it can.
+    Q_INVOKABLE QString editorRefusal(const QString &path) const;
 
     // Seams: where notices go (the shared hub unless set) and the wall clock new names come from.
     void setNoticeHub(KeloSystem *hub) { m_hub = hub; }

@@ -1,9 +1,11 @@
 #include "HostOpener.h"
 #include "MarkdownLines.h"
 #include "MarkdownText.h"
+#include "PlainLines.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 
@@ -223,6 +225,133 @@ private Q_SLOTS:
             QCOMPARE(index.data(MarkdownLines::FormRole).toInt(), forms.at(i));
             QCOMPARE(::shown(index.data(MarkdownLines::RichTextRole).toString()), shown.at(i));
         }
+    }
+
+    void styledLinksAndCode()
+    {
+        MarkdownText::Style style;
+        style.link = QColor(0x12, 0xab, 0xef);
+        style.codeFamily = QStringLiteral("Mono'<b>");
+        QCOMPARE(MarkdownText::inlineRichText(u"[l](https://a.org) `c`", style),
+            kOpen + "<a href=\"https://a.org\" style=\"color:#12abef\">l</a> "
+                + "<span style=\"font-family:'Monob',monospace\">c</span>" + kClose);
+        // The model hands its style to every line it renders.
+        MarkdownLines lines;
+        lines.setText(QStringLiteral("# [t](https://a.org)"));
+        QSignalSpy changed(&lines, &QAbstractItemModel::dataChanged);
+        lines.setLinkColor(style.link);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(lines.index(0).data(MarkdownLines::RichTextRole).toString().contains("color:#12abef"));
+    }
+
+    // Styles nested thousands deep: the text engine is handed a bounded depth, and every
+    // character still shows.
+    void deepNestingIsCappedNotDropped_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("middle");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QString>("shownOpen");
+        QTest::addColumn<QString>("shownClose");
+        QTest::newRow("emphasis") << "*a " << "x" << " a*" << "a " << " a";
+        QTest::newRow("strong") << "**b " << "x" << " b**" << "b " << " b";
+        QTest::newRow("underscores") << "_u " << "x" << " u_" << "u " << " u";
+        QTest::newRow("links") << "[" << "x" << "](https://a.org)" << "" << "";
+    }
+    void deepNestingIsCappedNotDropped()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, middle);
+        QFETCH(QString, close);
+        QFETCH(QString, shownOpen);
+        QFETCH(QString, shownClose);
+        constexpr int depth = 400;
+        const QString html = MarkdownText::inlineRichText(open.repeated(depth) + middle + close.repeated(depth));
+        int deepest = 0, at = 0;
+        for (qsizetype i = 0; i < html.size(); ++i) {
+            if (html.at(i) != u'<')
+                continue;
+            at += html.at(i + 1) == u'/' ? -1 : 1;
+            deepest = qMax(deepest, at);
+        }
+        QCOMPARE(at, 0);
+        // The outer span keeping spaces, then as many styles as are handed on (a link holds no
+        // link: only the innermost is one).
+        static_assert(depth > MarkdownText::kMaxNesting);
+        QCOMPARE(deepest, open == "[" ? 2 : MarkdownText::kMaxNesting + 1);
+        const QString plain = shown(html);
+        if (open != "[")
+            QCOMPARE(plain, shownOpen.repeated(depth) + middle + shownClose.repeated(depth));
+        else
+            QVERIFY2(plain.contains(u'x') && plain.size() >= depth, qPrintable(plain.left(80)));
+    }
+
+    void cutLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QList<bool>>("continued");
+        QTest::newRow("short lines whole") << "ab\n\ncd" << 4 << QStringList { "ab", "", "cd" }
+                                           << QList<bool> { false, false, false };
+        QTest::newRow("final line feed") << "ab\n" << 4 << QStringList { "ab", "" } << QList<bool> { false, false };
+        QTest::newRow("long line in pieces") << "abcdefghij\nk" << 4 << QStringList { "abcd", "efgh", "ij", "k" }
+                                             << QList<bool> { false, true, true, false };
+        QTest::newRow("after a space near the end") << "abcdefg hijklmnop" << 8
+                                                    << QStringList { "abcdefg ", "hijklmno", "p" }
+                                                    << QList<bool> { false, true, true };
+        QTest::newRow("surrogate pair kept whole") << QStringLiteral("abc\U0001F600def") << 4
+                                                   << QStringList { "abc", QStringLiteral("\U0001F600de"), "f" }
+                                                   << QList<bool> { false, true, true };
+        QTest::newRow("carriage return kept with its line feed") << "abc\r\nd" << 4 << QStringList { "abc\r", "d" }
+                                                                 << QList<bool> { false, false };
+        QTest::newRow("empty") << "" << 4 << QStringList { "" } << QList<bool> { false };
+    }
+    void cutLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, max);
+        QFETCH(QStringList, pieces);
+        QFETCH(QList<bool>, continued);
+        const QList<LineCutting::Piece> cut = LineCutting::cut(text, max);
+        QStringList got;
+        QList<bool> gotContinued;
+        for (const LineCutting::Piece &p : cut) {
+            got << text.mid(p.start, p.length);
+            gotContinued << p.continued;
+        }
+        QCOMPARE(got, pieces);
+        QCOMPARE(gotContinued, continued);
+    }
+
+    // A line longer than a piece goes on over further rows of the same form: the first rendered,
+    // the rest plain, all of it there.
+    void longLineGoesOnOverRows()
+    {
+        const QString rest = QStringLiteral("**gras** ") + QString(u'x').repeated(3 * LineCutting::kPieceChars) + "*fin*";
+        MarkdownLines lines;
+        lines.setText(QStringLiteral("> ") + rest);
+        QVERIFY(lines.rowCount() >= 3);
+        QString all;
+        for (int i = 0; i < lines.rowCount(); ++i) {
+            const QModelIndex index = lines.index(i);
+            QCOMPARE(index.data(MarkdownLines::FormRole).toInt(), int(MarkdownLines::Quote));
+            QCOMPARE(index.data(MarkdownLines::ContinuedRole).toBool(), i > 0);
+            const QString shownRow = ::shown(index.data(MarkdownLines::RichTextRole).toString());
+            QVERIFY(shownRow.size() <= LineCutting::kPieceChars);
+            all += shownRow;
+        }
+        QCOMPARE(all, "gras " + QString(u'x').repeated(3 * LineCutting::kPieceChars) + "*fin*");
+
+        PlainLines plain;
+        plain.setText(QStringLiteral("a\r\n") + rest);
+        QCOMPARE(plain.index(0).data(PlainLines::PieceRole).toString(), QStringLiteral("a"));
+        QString joined;
+        for (int i = 1; i < plain.rowCount(); ++i) {
+            QCOMPARE(plain.index(i).data(PlainLines::ContinuedRole).toBool(), i > 1);
+            joined += plain.index(i).data(PlainLines::PieceRole).toString();
+        }
+        QCOMPARE(joined, rest);
     }
 };
 

@@ -1,12 +1,20 @@
 #include "FakeMenuPresenter.h"
 #include "GLibUserDirs.h"
 #include "KeloNote.h"
+#include "KeloSystem.h"
+#include "MarkdownText.h"
 #include "NotesStore.h"
+#include "PlainLines.h"
 #include "Scheduler.h"
 #include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -59,6 +67,57 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path);
     }
 };
+
+// Notes as they arrive from elsewhere (a pasted log, a synced folder), made here rather than kept
+// as large files.
+QString repeatedTo(const QString &piece, qsizetype chars)
+{
+    QString out;
+    out.reserve(chars + piece.size());
+    while (out.size() < chars)
+        out += piece;
+    return out;
+}
+
+QString linesTo(qsizetype bytes, const std::function<QString(int)> &line)
+{
+    QString out;
+    qsizetype size = 0;
+    for (int i = 1; size < bytes; ++i) {
+        const QString l = line(i);
+        out += l;
+        size += l.toUtf8().size();
+    }
+    return out;
+}
+
+QString nested(const QString &open, const QString &middle, const QString &close, int depth)
+{
+    return open.repeated(depth) + middle + close.repeated(depth);
+}
+
+QString generatedNote(const QString &kind)
+{
+    if (kind == "one long line")
+        return repeatedTo(QStringLiteral("abcdéfghijklmnopqrstuvwxyz"), 2000000).left(2000000);
+    if (kind == "ordinary lines")
+        return linesTo(5 << 20, [](int i) {
+            return QStringLiteral("Ligne %1 d'une note ordinaire, avec du **gras** et un `code`.\n").arg(i);
+        });
+    if (kind == "long list")
+        return QStringLiteral("# Liste\n") + linesTo(1 << 20, [](int i) { return QStringLiteral("- élément %1\n").arg(i); });
+    if (kind == "long paragraphs")
+        return QStringLiteral("Paragraphe\n")
+            + linesTo(2 << 20, [](int i) { return repeatedTo(QStringLiteral("mot%1 ").arg(i % 10), 6000) + "\n\n"; });
+    if (kind == "many headings")
+        return linesTo(1 << 20, [](int i) { return QStringLiteral("# Titre %1\n\n## Partie\n").arg(i); });
+    if (kind == "deep nesting")
+        return QStringLiteral("Imbrications\n") + nested("*a ", "x", " a*", 3000) + "\n"
+            + nested("[", "lien", "](https://a.org)", 3000) + "\n" + nested("**`", "c", "`**", 3000) + "\n"
+            + nested("~~_", "s", "_~~", 3000) + "\n";
+    // About ten kilobytes, the size of a note people write.
+    return linesTo(10 << 10, [](int i) { return QStringLiteral("Ligne %1 d'une note courte.\n").arg(i); });
+}
 
 } // namespace
 
@@ -135,6 +194,59 @@ class TestNotesView : public QObject
         f.open(QIODevice::WriteOnly);
         f.write(text);
         return f.fileName();
+    }
+    void reopen()
+    {
+        delete view;
+        view = nullptr;
+        window.reset();
+        engine.reset();
+        QVERIFY(open());
+    }
+    // The visible delegates of that name, top first.
+    QList<QQuickItem *> shownInOrder(const QString &name)
+    {
+        QList<QQuickItem *> out;
+        for (QQuickItem *i : all(name))
+            if (i->isVisible() && i->parentItem() && i->parentItem()->isVisible())
+                out << i;
+        std::sort(out.begin(), out.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return out;
+    }
+    QQuickItem *rowTitled(const QString &title)
+    {
+        for (QQuickItem *row : rows())
+            if (row->property("title").toString() == title)
+                return row;
+        return nullptr;
+    }
+    // The preview's first line as a text document, once the preview shows one.
+    QTextDocument *firstPreviewDocument()
+    {
+        const QList<QQuickItem *> lines = shownInOrder("previewLine");
+        if (lines.isEmpty())
+            return nullptr;
+        auto *doc = lines.first()->property("textDocument").value<QQuickTextDocument *>();
+        return doc ? doc->textDocument() : nullptr;
+    }
+    // The fragment of the first preview line that holds the text.
+    QTextFragment fragmentWith(const QString &text)
+    {
+        QTextDocument *doc = firstPreviewDocument();
+        for (QTextBlock b = doc ? doc->begin() : QTextBlock(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text().contains(text))
+                    return it.fragment();
+        return {};
+    }
+    QRectF rectOf(QQuickItem *textEdit, int from, int to)
+    {
+        QRectF a, b;
+        QMetaObject::invokeMethod(textEdit, "positionToRectangle", Q_RETURN_ARG(QRectF, a), Q_ARG(int, from));
+        QMetaObject::invokeMethod(textEdit, "positionToRectangle", Q_RETURN_ARG(QRectF, b), Q_ARG(int, to));
+        return textEdit->mapRectToScene(QRectF(a.topLeft(), QPointF(b.x(), a.bottom())));
     }
 
 private Q_SLOTS:
@@ -352,6 +464,175 @@ private Q_SLOTS:
         click(other);
         QTRY_VERIFY(other->property("selected").toBool());
         QCOMPARE(editorText(), title == "Alpha" ? QStringLiteral("# Alpha\nun") : QStringLiteral("# Beta\ndeux"));
+    }
+
+    // Large and hostile notes: the window opens on them, selects them and shows their first line;
+    // a note the editor takes gets the keystroke and saves it, one it does not is shown for reading
+    // with the reason, and its file is never written. Nothing is written before an edit.
+    void largeNotes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("ten kilobytes") << "short" << true << "Ligne 1 d'une note courte.";
+        QTest::newRow("nesting thousands deep") << "deep nesting" << false << "Imbrications";
+        QTest::newRow("one line of two million characters") << "one long line" << false << QString();
+        QTest::newRow("five megabytes of lines") << "ordinary lines" << false
+                                                 << "Ligne 1 d'une note ordinaire, avec du **gras** et un `code`.";
+        QTest::newRow("long list") << "long list" << false << "# Liste";
+        QTest::newRow("long paragraphs") << "long paragraphs" << false << "Paragraphe";
+        QTest::newRow("many headings") << "many headings" << false << "# Titre 1";
+    }
+    void largeNotes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, editable);
+        QFETCH(QString, firstLine);
+        const QString text = generatedNote(kind);
+        const QByteArray bytes = text.toUtf8();
+        QCOMPARE(NotesRules::editorRefusal(text).isEmpty(), editable);
+        const QString other = put("autre.md", "# Autre\ncourte");
+        {
+            // Newer: the window opens on it, and the large note is switched to.
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+        }
+        const QString path = put("grande.md", bytes);
+        const QString title = NotesRules::rowText(NotesRules::title(text));
+        if (firstLine.isEmpty())
+            firstLine = text.left(LineCutting::pieceEnd(text, 0, text.size(), LineCutting::kPieceChars));
+
+        QVERIFY(open());
+        QTRY_COMPARE(rows().size(), 2);
+        QCOMPARE(store()->selectedID(), other);
+        QQuickItem *row = rowTitled(title);
+        QVERIFY(row);
+        QVERIFY(row->property("title").toString().size() <= NotesRules::kRowTextChars);
+        click(row);
+        QTRY_COMPARE(store()->selectedID(), path);
+        QVERIFY(row->property("selected").toBool());
+
+        const QString refusal = item("readOnlyNotice")->property("text").toString();
+        if (editable) {
+            QVERIFY(editor()->isVisible());
+            QVERIFY(!item("noteReader")->isVisible());
+            QCOMPARE(editorText().section(u'\n', 0, 0), firstLine);
+        } else {
+            QVERIFY(!editor()->isVisible());
+            QVERIFY(item("readOnlyNotice")->isVisible());
+            QVERIFY2(refusal.contains(QStringLiteral("lecture seule")), qPrintable(refusal));
+            QTRY_VERIFY(!shownInOrder("readerLine").isEmpty());
+            QCOMPARE(shownInOrder("readerLine").first()->property("text").toString(), firstLine);
+        }
+
+        // Its preview shows the first line too, its markup rendered.
+        click(item("previewSegment"));
+        QTRY_VERIFY(!shownInOrder("previewLine").isEmpty());
+        QTextDocument *first = firstPreviewDocument();
+        QVERIFY(first);
+        QVERIFY(first->toPlainText().size() <= LineCutting::kPieceChars);
+        const MarkdownText::Line line = MarkdownText::classify(QStringView(firstLine));
+        QCOMPARE(first->toPlainText(), firstLine.mid(line.restStart, line.restLength).remove(u'*').remove(u'`'));
+        click(item("writeSegment"));
+        QCOMPARE(contents(path), bytes);
+
+        // A keystroke at the start of the note.
+        if (editable) {
+            // Into its first lines: the editor is as tall as its text.
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, editor()->mapToScene(QPointF(60, 20)).toPoint());
+            QTRY_VERIFY(editor()->hasActiveFocus());
+            QTest::keyClick(window.get(), Qt::Key_Home, Qt::ControlModifier);
+        }
+        QTest::keyClick(window.get(), 'k');
+        clock->advance(NotesStore::kSaveDelayMs);
+        if (!editable) {
+            QCOMPARE(store()->note(path).text, text);
+            QCOMPARE(status(), QString());
+            QCOMPARE(contents(path), bytes);
+            return;
+        }
+        QCOMPARE(editorText(), u'k' + text);
+        QCOMPARE(contents(path), (u'k' + text).toUtf8());
+        // And it comes back in the next window.
+        reopen();
+        QTRY_COMPARE(rows().size(), 2);
+        QCOMPARE(store()->selectedID(), other);
+        click(rowTitled(NotesRules::rowText(NotesRules::title(u'k' + text))));
+        QTRY_COMPARE(store()->selectedID(), path);
+        QCOMPARE(editorText(), u'k' + text);
+    }
+
+    // Links in the desktop's accent (not the text engine's pure blue on dark glass), inline code
+    // in a monospaced face.
+    void previewDrawsLinksInTheAccentAndCodeMonospaced()
+    {
+        put("a.md", "[un lien bien visible](https://a.org) `iiiiiiiiii` `mmmmmmmmmm`");
+        QVERIFY(open());
+        click(item("previewSegment"));
+        QTRY_VERIFY(firstPreviewDocument());
+        QQuickItem *line = shownInOrder("previewLine").first();
+        const QColor accent = KeloSystem::shared().accentColor();
+        QVERIFY(accent.isValid());
+
+        const QTextFragment link = fragmentWith("un lien");
+        QVERIFY(link.isValid());
+        QCOMPARE(link.charFormat().foreground().color().name(), accent.name());
+        const QImage shot = window->grabWindow();
+        const QRect linkRect = rectOf(line, link.position(), link.position() + link.length()).toAlignedRect();
+        auto near = [](QRgb p, QColor c, int tolerance) {
+            return qAbs(qRed(p) - c.red()) + qAbs(qGreen(p) - c.green()) + qAbs(qBlue(p) - c.blue()) <= tolerance;
+        };
+        int accentPixels = 0, bluePixels = 0;
+        for (int y = linkRect.top(); y <= linkRect.bottom() + 2; ++y)
+            for (int x = linkRect.left(); x <= linkRect.right(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                accentPixels += near(p, accent, 30);
+                bluePixels += near(p, QColor(0, 0, 255), 60);
+            }
+        QVERIFY2(accentPixels > 20, qPrintable(QString::number(accentPixels)));
+        QCOMPARE(bluePixels, 0);
+
+        // Ten narrow and ten wide letters take the same room in a monospaced face.
+        const QTextFragment narrow = fragmentWith("iiii"), wide = fragmentWith("mmmm");
+        QVERIFY(narrow.isValid() && wide.isValid());
+        QVERIFY(QFontInfo(narrow.charFormat().font()).fixedPitch());
+        const qreal narrowWidth = rectOf(line, narrow.position(), narrow.position() + narrow.length()).width();
+        const qreal wideWidth = rectOf(line, wide.position(), wide.position() + wide.length()).width();
+        QVERIFY(narrowWidth > 0);
+        QVERIFY2(qAbs(narrowWidth - wideWidth) < 1, qPrintable(QStringLiteral("%1 %2").arg(narrowWidth).arg(wideWidth)));
+    }
+
+    // The list's scroll bar is drawn only while its notes do not all fit.
+    void listScrollBarOnlyWhenTheNotesOverflow_data()
+    {
+        QTest::addColumn<int>("notes");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("one note") << 1 << false;
+        QTest::newRow("no note") << 0 << false;
+        QTest::newRow("more than fit") << 40 << true;
+    }
+    void listScrollBarOnlyWhenTheNotesOverflow()
+    {
+        QFETCH(int, notes);
+        QFETCH(bool, shown);
+        for (int i = 0; i < qMax(notes, 1); ++i)
+            put(QStringLiteral("n%1.md").arg(i), QStringLiteral("# Note %1\ntexte").arg(i).toUtf8());
+        QVERIFY(open());
+        QTRY_COMPARE(rows().isEmpty(), false);
+        if (notes == 0) {
+            click(item("deleteNoteButton"));
+            QTRY_VERIFY(item("emptyState")->isVisible());
+        }
+        QQuickItem *bar = item("noteListScrollBar");
+        QVERIFY(bar);
+        auto *handle = bar->property("contentItem").value<QQuickItem *>();
+        QVERIFY(handle);
+        auto drawn = [&] {
+            return bar->isVisible() && bar->opacity() > 0 && handle->isVisible() && handle->opacity() > 0
+                && handle->height() > 0;
+        };
+        QTRY_COMPARE(drawn(), shown);
     }
 
     // Markup in a note is never fetched: not by the editor, not by the preview.

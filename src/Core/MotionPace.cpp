@@ -84,24 +84,23 @@ PacedAnimationDriver::~PacedAnimationDriver()
 
 void PacedAnimationDriver::setReduced(bool reduced)
 {
-    if (reduced == m_reduced)
-        return;
-    const bool following = isRunning();
-    if (following)
-        unfollow();
-    m_reduced = reduced;
-    if (following)
-        follow();
+    if (reduced != m_reduced)
+        changeFollowing([&] { m_reduced = reduced; });
 }
 
 void PacedAnimationDriver::setWindow(QQuickWindow *window)
 {
-    if (window == m_window)
-        return;
+    if (window != m_window)
+        changeFollowing([&] { m_window = window; });
+}
+
+void PacedAnimationDriver::changeFollowing(const std::function<void()> &change)
+{
+    // A running driver moves from what it followed to what it follows now.
     const bool following = isRunning();
     if (following)
         unfollow();
-    m_window = window;
+    change();
     if (following)
         follow();
 }

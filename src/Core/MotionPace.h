@@ -86,6 +86,7 @@ protected:
 private:
     void follow();
     void unfollow();
+    void changeFollowing(const std::function<void()> &change);
     void onFrame();
 
     bool m_reduced = false;

@@ -100,7 +100,6 @@ void AppShell::start()
     });
     connect(app, &QCoreApplication::aboutToQuit, this, &AppShell::willTerminate);
     installQuitSignals();
-
 }
 
 void AppShell::startAfterFirstFrame()

@@ -126,6 +126,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    FrameTiming::installPacing();
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;
 
     QQmlEngine engine;
@@ -143,6 +144,7 @@ int main(int argc, char **argv)
         return 1;
     }
     RenderMode::shared()->watch(&desktop);
+    FrameTiming::dropUnpaced();
     desktop.showFullScreen();
     QObject *wallpaper = desktop.rootObject()->property("wallpaper").value<QObject *>();
     QObject *clock = wallpaper->property("clock").value<QObject *>();
@@ -201,6 +203,7 @@ int main(int argc, char **argv)
     wm.setFrame(b, QRectF(560, 300, 800, 520));
     settle(2);
     std::printf("renderer: %s\n", qPrintable(RenderMode::shared()->renderer()));
+    std::printf("pacing: %s\n", FrameTiming::pacingName());
 
     std::printf("wallpaper: %d grid cells along the longer side on screen, its small picture at %.3g of the "
                 "screen's width and height\n",

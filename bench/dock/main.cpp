@@ -93,6 +93,7 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_DIRS", (home.path() + "/none").toLocal8Bit());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    FrameTiming::installPacing();
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;
 
     // Seven pinned applications and six running ones, each with its own program and icon.
@@ -153,6 +154,7 @@ int main(int argc, char **argv)
         return 1;
     }
     RenderMode::shared()->watch(&desktop);
+    FrameTiming::dropUnpaced();
     desktop.showFullScreen();
 
     WindowManager &wm = WindowManager::shared();
@@ -164,6 +166,7 @@ int main(int argc, char **argv)
     const int items = model ? model->property("count").toInt() : 0;
     const double width = model ? model->property("contentWidth").toDouble() : 0;
     std::printf("renderer: %s\n", qPrintable(RenderMode::shared()->renderer()));
+    std::printf("pacing: %s\n", FrameTiming::pacingName());
     std::printf("dock: %d items, %.0f wide; running host apps %lld\n", items, width,
         (long long)catalog.runningBundleIDs().size());
 

@@ -11,6 +11,7 @@
 #include "KeloSystem.h"
 #include "MediaMonitor.h"
 #include "PrivateBus.h"
+#include "RenderMode.h"
 #include "TestMprisPlayer.h"
 
 #include <QElapsedTimer>
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toLocal8Bit());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    FrameTiming::installPacing();
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 5.0;
 
     TestPlayer player(bus.connect(), QStringLiteral("org.mpris.MediaPlayer2.kelobench"));
@@ -71,7 +73,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_island: the desktop did not load\n");
         return 1;
     }
+    RenderMode::shared()->watch(&desktop);
+    FrameTiming::dropUnpaced();
     desktop.showFullScreen();
+    std::printf("pacing: %s\n", FrameTiming::pacingName());
     MediaMonitor &media = MediaMonitor::shared();
     media.poll();
     QElapsedTimer wait;

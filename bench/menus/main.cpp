@@ -78,6 +78,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    FrameTiming::installPacing();
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;
 
     QQmlEngine engine;
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
         return 1;
     }
     RenderMode::shared()->watch(&desktop);
+    FrameTiming::dropUnpaced();
     desktop.showFullScreen();
     QQuickItem *root = desktop.rootObject();
     const QList<QQuickItem *> titles { findNamed(root, QStringLiteral("title-file")),
@@ -105,6 +107,7 @@ int main(int argc, char **argv)
     }
     FrameTiming::settle(2);
     std::printf("renderer: %s\n", qPrintable(RenderMode::shared()->renderer()));
+    std::printf("pacing: %s\n", FrameTiming::pacingName());
 
     const Sample idle = measure(&desktop, seconds);
     print("desktop, idle", idle);

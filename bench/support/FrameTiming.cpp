@@ -1,5 +1,7 @@
 #include "FrameTiming.h"
 
+#include "MotionPace.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -114,6 +116,30 @@ double percentile(QList<double> values, double p)
 double mean(const QList<double> &values)
 {
     return values.isEmpty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+}
+
+namespace {
+bool unpaced()
+{
+    return qEnvironmentVariableIntValue("KELO_BENCH_UNPACED") == 1;
+}
+} // namespace
+
+void installPacing()
+{
+    if (!unpaced())
+        MotionPace::installDriver();
+}
+
+void dropUnpaced()
+{
+    if (unpaced())
+        delete MotionPace::gate();
+}
+
+const char *pacingName()
+{
+    return unpaced() ? "Qt Quick's own driver, no frame gate" : "shared pace";
 }
 
 QQuickItem *findNamed(QQuickItem *in, const QString &name)

@@ -57,6 +57,14 @@ double percentile(QList<double> values, double p);
 // Their mean, 0 for none.
 double mean(const QList<double> &values);
 
+// The shared pace of reduced effects, as the real binary has it, unless KELO_BENCH_UNPACED=1 asks
+// for Qt Quick's own animation driver and no frame gate, to compare with the desktop before it.
+// installPacing() runs before the first window is made, dropUnpaced() after RenderMode watches it;
+// pacingName() says which of the two the run measures.
+void installPacing();
+void dropUnpaced();
+const char *pacingName();
+
 // An item of the tree by its objectName, depth first.
 QQuickItem *findNamed(QQuickItem *in, const QString &name);
 QPoint centreOf(QQuickItem *item);

@@ -68,9 +68,11 @@ void AppShell::start()
     m_window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/App/Main.qml")));
     if (qEnvironmentVariableIsSet("KELO_BENCH_FIRST_FRAME"))
         reportFirstFrameAndQuit();
-    // The home's names are gathered once the desktop is on screen, so the walk never delays it.
-    connect(
-        m_window, &QQuickWindow::frameSwapped, this, [] { HomeFiles::index().start(); }, Qt::SingleShotConnection);
+    // What the first frame does not show waits until it is on screen, so that it never delays it:
+    // the walk of the home's names, the catalogue's scan, the media players' poll and the welcome
+    // notice's delay. The frame is swapped on the render thread; this runs on the GUI thread after.
+    connect(m_window, &QQuickWindow::frameSwapped, this, &AppShell::startAfterFirstFrame,
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     m_window->showFullScreen();
     m_window->raise();
     m_window->requestActivate();
@@ -98,7 +100,12 @@ void AppShell::start()
     });
     connect(app, &QCoreApplication::aboutToQuit, this, &AppShell::willTerminate);
     installQuitSignals();
+}
 
+void AppShell::startAfterFirstFrame()
+{
+    m_firstFrameShown = true;
+    HomeFiles::index().start();
     AppCatalog::shared().scan();
     MediaMonitor::shared().start();
 

@@ -21,6 +21,8 @@ public:
     void start();
     KeloWindow *window() const { return m_window; }
     KeyRouter *keyMonitor() const { return m_keyMonitor; }
+    // Whether the first frame is on screen and what waited for it has started.
+    bool firstFrameShown() const { return m_firstFrameShown; }
 
     static constexpr int kWelcomeDelayMs = 1000;
 
@@ -31,10 +33,12 @@ public Q_SLOTS:
 private:
     void installQuitSignals();
     void reportFirstFrameAndQuit();
+    void startAfterFirstFrame();
     void willTerminate();
 
     std::unique_ptr<QQmlEngine> m_engine;
     KeloWindow *m_window = nullptr;
     KeyRouter *m_keyMonitor = nullptr;
     QSocketNotifier *m_signalNotifier = nullptr;
+    bool m_firstFrameShown = false;
 };

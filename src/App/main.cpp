@@ -1,6 +1,7 @@
 #include "AppShell.h"
 #include "CommandLine.h"
 #include "IconRenderer.h"
+#include "MotionPace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +50,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setQuitOnLastWindowClosed(true);
+    // Before the window: the scene graph's own driver would otherwise run the animations, as fast
+    // as frames come, also in reduced effects.
+    MotionPace::installDriver();
 
     AppShell shell;
     shell.start();

@@ -1,5 +1,6 @@
 #include "Wallpaper.h"
 
+#include "MotionPace.h"
 #include "Scheduler.h"
 
 #include <QCursor>
@@ -113,8 +114,7 @@ WallpaperClock::WallpaperClock(QObject *parent)
 
 WallpaperClock::~WallpaperClock()
 {
-    if (m_taskId)
-        Scheduler::instance().cancel(m_taskId);
+    stopTicking();
 }
 
 void WallpaperClock::setSpeed(double speed)
@@ -141,8 +141,8 @@ void WallpaperClock::setReduced(bool on)
     m_reduced = on;
     emit reducedChanged();
     if (running()) {
-        Scheduler::instance().cancel(m_taskId);
-        m_taskId = 0;
+        stopTicking();
+        emit runningChanged();
     }
     reschedule();
 }
@@ -197,13 +197,25 @@ void WallpaperClock::reschedule()
     if (want) {
         // A speed change while running is picked up by the next tick; only a start or a stop needs
         // the schedule rebuilt. The first frame comes at once so that resuming shows the new phase.
-        m_taskId = Scheduler::instance().every(intervalMs(), this, [this] { tick(); });
+        if (m_reduced)
+            m_paceId = FramePace::shared().listen(this, [this] { tick(); });
+        else
+            m_taskId = Scheduler::instance().every(intervalMs(), this, [this] { tick(); });
         tick();
     } else {
-        Scheduler::instance().cancel(m_taskId);
-        m_taskId = 0;
+        stopTicking();
     }
     emit runningChanged();
+}
+
+void WallpaperClock::stopTicking()
+{
+    if (m_taskId)
+        Scheduler::instance().cancel(m_taskId);
+    if (m_paceId)
+        FramePace::shared().remove(m_paceId);
+    m_taskId = 0;
+    m_paceId = 0;
 }
 
 QList<QVector4D> Wallpaper::blobCircles(double t, QPointF mouse, QSizeF size) const

@@ -56,7 +56,9 @@ QPointF unitPointer(QPointF global, const QList<QRectF> &screens, int mainIndex)
 
 } // namespace WallpaperMath
 
-// Paces the wallpaper: one tick per frame at most, none while paused or hidden. Each tick publishes a
+// Paces the wallpaper: one tick per frame at most, none while paused or hidden. In reduced effects it
+// ticks with the shared pace that every animation follows, so that all of them change the picture at
+// the same moments and one tick is one frame. Each tick publishes a
 // new phase and pointer together, so that one tick changes the picture once.
 class WallpaperClock : public QObject
 {
@@ -85,7 +87,7 @@ public:
     bool active() const { return m_active; }
     void setActive(bool on);
 
-    bool running() const { return m_taskId != 0; }
+    bool running() const { return m_taskId != 0 || m_paceId != 0; }
     int intervalMs() const;
     double t() const { return m_t; }
     QPointF mouse() const { return m_mouse; }
@@ -111,6 +113,7 @@ Q_SIGNALS:
 
 private:
     void reschedule();
+    void stopTicking();
 
     double m_speed = 0.5;
     bool m_reactsToMouse = true;
@@ -120,6 +123,7 @@ private:
     QPointF m_mouse { 0.5, 0.5 };
     quint64 m_ticks = 0;
     quint64 m_taskId = 0;
+    quint64 m_paceId = 0; // the reduced pace's listener
     std::function<qint64()> m_wallClock;
     std::function<QPointF()> m_pointer;
 };

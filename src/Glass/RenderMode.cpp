@@ -1,5 +1,7 @@
 #include "RenderMode.h"
 
+#include "MotionPace.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQmlEngine>
@@ -30,6 +32,7 @@ RenderMode::RenderMode(QObject *parent)
     : QObject(parent)
 {
     m_reduced = RenderModeRules::reducedFor(QString(), qgetenv("KELO_REDUCED_EFFECTS"));
+    MotionPace::setReduced(m_reduced);
 }
 
 RenderMode *RenderMode::shared()
@@ -48,6 +51,8 @@ void RenderMode::watch(QQuickWindow *window)
 {
     if (!window)
         return;
+    // Its frames follow the mode: in reduced effects at most one per tick of the shared pace.
+    MotionPace::attach(window);
     // Runs on the render thread with the GL context current; the answer is posted back.
     connect(
         window, &QQuickWindow::sceneGraphInitialized, window,
@@ -67,6 +72,7 @@ void RenderMode::decide(const QString &renderer)
     m_renderer = renderer;
     const bool reduced = RenderModeRules::reducedFor(renderer, qgetenv("KELO_REDUCED_EFFECTS"));
     m_reduced = reduced;
+    MotionPace::setReduced(reduced);
     emit reducedChanged();
 }
 
@@ -75,5 +81,6 @@ void RenderMode::setReduced(bool reduced)
     if (m_reduced == reduced)
         return;
     m_reduced = reduced;
+    MotionPace::setReduced(reduced);
     emit reducedChanged();
 }

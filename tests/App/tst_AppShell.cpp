@@ -20,6 +20,14 @@ private Q_SLOTS:
         ScopedManualClock clock;
         AppShell shell;
         shell.start();
+        // The welcome notice's delay counts from the first frame on screen, which has not come
+        // while no event has been handled.
+        KeloSystem &system = KeloSystem::shared();
+        auto posted = [&] { return system.queuedNoticeCount() + (system.hasActiveNotice() ? 1 : 0); };
+        QVERIFY(!shell.firstFrameShown());
+        const int atStart = posted();
+        clock.advance(2000);
+        QCOMPARE(posted(), atStart);
         KeloWindow *window = shell.window();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -27,11 +35,10 @@ private Q_SLOTS:
         QCOMPARE(window->geometry(), QGuiApplication::primaryScreen()->geometry());
         QVERIFY(window->rootObject());
         QVERIFY(shell.keyMonitor());
+        QTRY_VERIFY(shell.firstFrameShown());
 
         // Host services may post their own notices first (the network state): the welcome notice is
         // posted at 1.0 s and waits behind them.
-        KeloSystem &system = KeloSystem::shared();
-        auto posted = [&] { return system.queuedNoticeCount() + (system.hasActiveNotice() ? 1 : 0); };
         clock.advance(999);
         const int before = posted();
         clock.advance(1);

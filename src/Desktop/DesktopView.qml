@@ -164,7 +164,8 @@ Item {
         }
     }
 
-    Item {
+    // The bar takes every press, wheel and hover over it: no window beneath sees them.
+    PointerSurface {
         id: menuBarPlace
         objectName: "menuBarPlace"
         z: 2
@@ -199,9 +200,12 @@ Item {
         }
     }
 
-    // The dock stands 4 above the bottom edge, in the desktop's own coordinates.
-    Item {
+    // The dock stands 4 above the bottom edge, in the desktop's own coordinates. Its place lets the
+    // pointer through (the dock's slab and icons take it), and keeps the dock from seeing what an
+    // overlay above takes.
+    PointerSurface {
         id: dockPlace
+        opaque: false
         objectName: "dockPlace"
         z: 4
         visible: desktop.beneathShown
@@ -226,6 +230,15 @@ Item {
 
         readonly property bool backdropShown: KeloSystem.anyOverlay && !KeloSystem.showLaunchpad
         readonly property bool dropdownPlaced: KeloSystem.openMenu !== "" && desktop.menuAnchors[KeloSystem.openMenu] !== undefined
+
+        // While an overlay is open, nothing beneath the overlays (a window, the dock, the bars, the
+        // wallpaper) sees a press, wheel or hover, not even through a pointer handler: the overlays
+        // and their backdrop take it all.
+        PointerSurface {
+            objectName: "overlayShield"
+            anchors.fill: parent
+            enabled: KeloSystem.anyOverlay
+        }
 
         // Catches every click outside the open overlay, of any button, so that nothing beneath acts
         // and no right-click reaches the wallpaper's menu; only the left button closes. It takes

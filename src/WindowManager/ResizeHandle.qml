@@ -5,8 +5,9 @@ import Kelo.WindowManager
 // Each movement sets the frame from the start frame and the whole translation, so a resize held at
 // the minimum size resumes as soon as the pointer comes back past it.
 // The handle takes its press for itself, at once: where it overlaps the title bar, the bar's own drag
-// never sees the press, so a resize and a move can never take the pointer from each other.
-Item {
+// never sees the press, so a resize and a move can never take the pointer from each other. Beyond the
+// window's edge it is the window's own surface: nothing beneath sees a press or hover there.
+PointerSurface {
     id: handle
 
     property string windowId

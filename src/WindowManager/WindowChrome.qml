@@ -227,17 +227,14 @@ FocusScope {
                     shadow: 0
                 }
 
-                // The window takes every press in its shape, of every button, so that none falls
-                // through to the wallpaper or a window beneath; it never takes the keyboard focus.
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.AllButtons
-                }
-
-                Item {
+                // The window takes every press, wheel and hover in its shape, so that nothing of a
+                // window beneath, the wallpaper or a surface of the desktop sees it; and its own app
+                // sees nothing where a window, a bar or an overlay lies over it. It never takes the
+                // keyboard focus. It clips, as its input rule needs: inside the layer that costs
+                // nothing, and without the layer the content is cut there anyway.
+                PointerSurface {
                     id: interior
                     anchors.fill: parent
-                    clip: !chrome.layered
 
                     TitleBar {
                         id: titleBar

@@ -8,6 +8,8 @@ bin="$1"
 desktop_file() { mkdir -p "$HOME/Desktop" && echo "to the trash" > "$HOME/Desktop/trashme.txt"; }
 start_keloos "$bin" '{"wallpaperSpeed": 0, "wallpaperMouse": false}'
 desktop_file
+# A second file, after the first in the grid: the first tile once that one has gone.
+echo "stays" > "$HOME/Desktop/zkeep.txt"
 take_focus
 xdotool mousemove --sync 5 895
 
@@ -33,3 +35,34 @@ xdotool key Up Return
 trashed() { [ -f "$XDG_DATA_HOME/Trash/files/trashme.txt" ] && [ ! -e "$HOME/Desktop/trashme.txt" ]; }
 wait_for "trashme.txt in the home's trash" trashed
 echo "files: the desktop file went to the trash"
+
+# The other file is now the first tile, and a right click on it opens the files menu.
+xdotool key Escape
+wait_for "no host menu" no_host_menu
+xdotool mousemove --sync "$tx" "$ty" click 3
+wait_for "the files menu on the remaining tile" host_menu_takes_keys
+files_menu_height=$HEIGHT
+xdotool key Escape
+wait_for "the files menu closed" no_host_menu
+
+# A notes window from the wallpaper's menu opens over the files window, its note row right over
+# that tile. A right click on the row opens the notes menu (two rows, far shorter than the files
+# menu), never the menu of the tile the user cannot see.
+xdotool mousemove --sync 40 450 click 3
+wait_for "the wallpaper's menu, taking the keys" host_menu_takes_keys
+xdotool key Down Down Down Down Return
+notes_open() {
+    at_rest "$work/notes.png" || return 1
+    read -r nw nh nx ny <<<"$(box_of_change "$work/open.png" "$work/notes.png" between-bars)"
+    [ "$nw" -gt 300 ] && [ "$nh" -gt 200 ] && [ "$nx" -gt "$x" ]
+}
+wait_for "the notes window over the files window" notes_open
+echo "notes window drawn at ${nx},${ny} size ${nw}x${nh}"
+xdotool mousemove --sync "$tx" "$ty" click 3
+wait_for "a host menu on the note row" host_menu_takes_keys
+echo "files menu ${files_menu_height} high, menu on the note row ${HEIGHT} high"
+[ "$HEIGHT" -lt $((files_menu_height / 2)) ] || fail "the right click on the note row opened the hidden tile's menu"
+xdotool key Escape
+wait_for "the notes menu closed" no_host_menu
+[ -f "$HOME/Desktop/zkeep.txt" ] || fail "the file under the note row was touched"
+echo "files: a right click on a note row over a file tile opened the notes menu"

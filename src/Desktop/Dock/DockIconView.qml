@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Kelo.Core
 import Kelo.Glass
+import Kelo.WindowManager
 import Kelo.Desktop.Dock
 
 // One icon of the dock: the item's picture as a plain button, its bounce lift, the running dot and
@@ -170,6 +171,11 @@ Item {
     HoverHandler {
         id: hover
         onHoveredChanged: icon.hoverToggled(hovered)
+    }
+
+    // A swollen icon stands over the windows: what lands on it stays in the dock.
+    PointerSurface {
+        anchors.fill: parent
     }
 
     // Every button stays in the dock; the left one is the click, the right one the menu.

@@ -1,6 +1,7 @@
 import QtQuick
 import Kelo.Core
 import Kelo.Glass
+import Kelo.WindowManager
 import Kelo.Desktop.Dock
 
 // The dock: the row of icons on its glass slab at the bottom of its parent, swelling under the
@@ -110,10 +111,10 @@ Item {
             interactive: true
             shadow: 1
 
-            // Presses of any button on the slab stay in the dock: none reaches the wallpaper's menu.
-            MouseArea {
+            // Presses, wheels and hovers on the slab stay in the dock: no window beneath and not the
+            // wallpaper's menu sees them.
+            PointerSurface {
                 anchors.fill: parent
-                acceptedButtons: Qt.AllButtons
             }
         }
 

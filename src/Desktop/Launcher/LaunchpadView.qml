@@ -42,6 +42,7 @@ Item {
     }
 
     Column {
+        id: column
         anchors.fill: parent
         anchors.topMargin: LauncherTokens.fieldTop
         spacing: LauncherTokens.contentSpacing
@@ -75,6 +76,7 @@ Item {
             cellHeight: tileHeight + LauncherTokens.rowSpacing
 
             Basic.ScrollBar.vertical: Basic.ScrollBar {
+                id: scrollBar
             }
 
             FontMetrics {
@@ -87,6 +89,7 @@ Item {
             // The built-in apps, while nothing is typed, then the host section's title: one grid
             // under one header keeps the host tiles lazy.
             header: Column {
+                readonly property alias flow: keloFlow
                 width: grid.width
                 spacing: LauncherTokens.sectionSpacing
                 bottomPadding: LauncherTokens.sectionTitleSpacing
@@ -103,14 +106,17 @@ Item {
                         color: Tokens.secondary
                     }
                     Flow {
+                        id: keloFlow
                         width: parent.width
                         Repeater {
                             model: Theme.appCases()
                             delegate: Item {
                                 required property int modelData
+                                readonly property alias tile: keloTile
                                 width: grid.cellWidth
                                 height: grid.cellHeight
                                 LauncherTile {
+                                    id: keloTile
                                     objectName: "keloTile"
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     title: Theme.appTitle(parent.modelData)
@@ -135,9 +141,11 @@ Item {
                 required property int index
                 required property string name
                 required property string iconSource
+                readonly property alias tile: hostTile
                 width: grid.cellWidth
                 height: grid.cellHeight
                 LauncherTile {
+                    id: hostTile
                     objectName: "launcherTile"
                     anchors.horizontalCenter: parent.horizontalCenter
                     title: cell.name
@@ -146,5 +154,30 @@ Item {
                 }
             }
         }
+    }
+
+    // The dim shows beside, between and under the tiles too, where the grid would take the press
+    // for itself: a click wherever no field, tile or scroll bar lies closes the overlays and starts
+    // nothing. Over those the press goes on to them; the wheel always reaches the grid.
+    MouseArea {
+        objectName: "launcherDimCatcher"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onPressed: mouse => mouse.accepted = !launcher.controlAt(mouse.x, mouse.y)
+        onClicked: mouse => {
+            if (mouse.button === Qt.LeftButton)
+                KeloSystem.closeOverlays();
+        }
+    }
+    // Whether the field, the scroll bar or a tile (of the built-in apps above, or of the grid) lies
+    // under a point of the launcher.
+    function controlAt(x, y) {
+        const hits = item => item && item.visible && item.contains(mapToItem(item, x, y));
+        const flow = grid.headerItem ? grid.headerItem.flow : null;
+        const f = flow ? mapToItem(flow, x, y) : Qt.point(0, 0);
+        const flowCell = flow ? flow.childAt(f.x, f.y) : null;
+        const c = mapToItem(grid.contentItem, x, y);
+        const gridCell = grid.itemAt(c.x, c.y);
+        return hits(filterField) || hits(scrollBar) || hits(flowCell ? flowCell.tile : null) || hits(gridCell ? gridCell.tile : null);
     }
 }

@@ -348,7 +348,13 @@ void KeloSystem::show(const IslandNotice &notice)
 {
     m_noticeGap = false;
     setActiveNotice(notice, Transaction::spring(0.45, 0.72));
-    const QUuid id = notice.id;
+    m_noticeTimeHeld = !m_desktopShown;
+    if (!m_noticeTimeHeld)
+        startNoticeTime(notice.id);
+}
+
+void KeloSystem::startNoticeTime(const QUuid &id)
+{
     Scheduler::instance().after(kNoticeVisibleMs, this, [this, id] {
         if (!m_activeNotice || m_activeNotice->id != id)
             return; // dismissed or replaced meanwhile
@@ -358,6 +364,18 @@ void KeloSystem::show(const IslandNotice &notice)
         m_noticeGap = true;
         Scheduler::instance().after(kNoticeGapMs, this, [this] { noticeGapEnded(); });
     });
+}
+
+void KeloSystem::setDesktopShown(bool shown)
+{
+    if (m_desktopShown == shown)
+        return;
+    m_desktopShown = shown;
+    if (!shown || !m_noticeTimeHeld)
+        return;
+    m_noticeTimeHeld = false;
+    if (m_activeNotice)
+        startNoticeTime(m_activeNotice->id);
 }
 
 void KeloSystem::noticeGapEnded()

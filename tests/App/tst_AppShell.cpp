@@ -28,9 +28,11 @@ private Q_SLOTS:
         QVERIFY(window->rootObject());
         QVERIFY(shell.keyMonitor());
 
+        // A notice's time runs once the desktop is on screen.
+        KeloSystem &system = KeloSystem::shared();
+        QTRY_VERIFY(system.desktopShown());
         // Host services may post their own notices first (the network state): the welcome notice is
         // posted at 1.0 s and waits behind them.
-        KeloSystem &system = KeloSystem::shared();
         auto posted = [&] { return system.queuedNoticeCount() + (system.hasActiveNotice() ? 1 : 0); };
         clock.advance(999);
         const int before = posted();

@@ -1,5 +1,6 @@
 #include "KeloSystem.h"
 
+#include "ContextMenu.h"
 #include "PamAuthenticator.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
@@ -121,6 +122,7 @@ void KeloSystem::setBlurIntensity(double v)
 void KeloSystem::setPalette(WallpaperPalette::Value v)
 {
     assign(m_palette, v, &KeloSystem::paletteChanged, kPalette, WallpaperPalette::rawValue(v));
+    QMenuPresenter::setHighlight(accentColor());
 }
 
 void KeloSystem::setThemeAnimated(GlassTheme::Value v, const Transaction &transaction)
@@ -170,6 +172,9 @@ void KeloSystem::applyAppearance()
     const bool dark = isDarkAppearance();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setPalette(appearancePalette(dark));
+    // The host-drawn context menus mark their rows in the palette's accent, as everything inside
+    // the desktop does, not in the host style's own blue.
+    QMenuPresenter::setHighlight(accentColor());
     Q_EMIT appearanceApplied(dark);
 }
 

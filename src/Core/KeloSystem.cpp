@@ -1,5 +1,6 @@
 #include "KeloSystem.h"
 
+#include "ContextMenu.h"
 #include "PamAuthenticator.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
@@ -121,6 +122,7 @@ void KeloSystem::setBlurIntensity(double v)
 void KeloSystem::setPalette(WallpaperPalette::Value v)
 {
     assign(m_palette, v, &KeloSystem::paletteChanged, kPalette, WallpaperPalette::rawValue(v));
+    QMenuPresenter::setHighlight(accentColor());
 }
 
 void KeloSystem::setThemeAnimated(GlassTheme::Value v, const Transaction &transaction)
@@ -170,6 +172,9 @@ void KeloSystem::applyAppearance()
     const bool dark = isDarkAppearance();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setPalette(appearancePalette(dark));
+    // The host-drawn context menus mark their rows in the palette's accent, as everything inside
+    // the desktop does, not in the host style's own blue.
+    QMenuPresenter::setHighlight(accentColor());
     Q_EMIT appearanceApplied(dark);
 }
 
@@ -348,7 +353,13 @@ void KeloSystem::show(const IslandNotice &notice)
 {
     m_noticeGap = false;
     setActiveNotice(notice, Transaction::spring(0.45, 0.72));
-    const QUuid id = notice.id;
+    m_noticeTimeHeld = !m_desktopShown;
+    if (!m_noticeTimeHeld)
+        startNoticeTime(notice.id);
+}
+
+void KeloSystem::startNoticeTime(const QUuid &id)
+{
     Scheduler::instance().after(kNoticeVisibleMs, this, [this, id] {
         if (!m_activeNotice || m_activeNotice->id != id)
             return; // dismissed or replaced meanwhile
@@ -358,6 +369,18 @@ void KeloSystem::show(const IslandNotice &notice)
         m_noticeGap = true;
         Scheduler::instance().after(kNoticeGapMs, this, [this] { noticeGapEnded(); });
     });
+}
+
+void KeloSystem::setDesktopShown(bool shown)
+{
+    if (m_desktopShown == shown)
+        return;
+    m_desktopShown = shown;
+    if (!shown || !m_noticeTimeHeld)
+        return;
+    m_noticeTimeHeld = false;
+    if (m_activeNotice)
+        startNoticeTime(m_activeNotice->id);
 }
 
 void KeloSystem::noticeGapEnded()

@@ -143,6 +143,11 @@ public:
 
     Q_INVOKABLE void post(const QString &title, const QString &message, const QString &symbol, const QColor &tint);
     Q_INVOKABLE void dismissNotice();
+    // Whether the desktop is on screen. A notice's time runs from the moment it can be seen: a
+    // notice put up while the desktop is not yet drawn (a slow first frame) starts its time when
+    // the desktop shows. True unless told otherwise, so a hub without a screen counts at once.
+    void setDesktopShown(bool shown);
+    bool desktopShown() const { return m_desktopShown; }
 
 Q_SIGNALS:
     void themeChanged();
@@ -181,6 +186,7 @@ private:
     void show(const IslandNotice &notice);
     void setActiveNotice(const std::optional<IslandNotice> &notice, const Transaction &t);
     void noticeGapEnded();
+    void startNoticeTime(const QUuid &id);
 
     SettingsStore &m_store;
     std::shared_ptr<Authenticator> m_authenticator;
@@ -212,6 +218,9 @@ private:
     QList<IslandNotice> m_queue;
     // True between a notice hiding and the next queued one showing: posts then wait in the queue.
     bool m_noticeGap = false;
+    bool m_desktopShown = true;
+    // True while the notice on screen waits for the desktop to show before its time starts.
+    bool m_noticeTimeHeld = false;
 
     Transaction m_transaction;
 };

@@ -56,6 +56,11 @@ Item {
     // highlight).
     palette.highlight: KeloSystem.accentColor
 
+    // Until the desktop is first drawn, the notice on the island keeps its time.
+    FirstFrame {
+        objectName: "firstFrame"
+    }
+
     // Menu-bar titles report their frames while the view updates (see MenuAnchors).
     function reportAnchor(id, rect) {
         titleAnchors.report(id, rect);

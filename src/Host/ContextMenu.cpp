@@ -37,6 +37,8 @@ MenuPresenter *g_override = nullptr;
 // which is what stays readable on its highlight.
 const QColor kDestructiveRed(0xe0, 0x1b, 0x24);
 
+QColor g_highlight;
+
 // Draws the destructive rows of one menu in red and leaves the rest to the host's style. A style
 // option names no action, so the rows are known by their titles, which are unique within a menu.
 class DestructiveRowStyle final : public QProxyStyle
@@ -89,9 +91,22 @@ QMenuPresenter::~QMenuPresenter()
     delete m_menu;
 }
 
+void QMenuPresenter::setHighlight(const QColor &colour)
+{
+    g_highlight = colour;
+}
+
 QMenu *QMenuPresenter::build(const QList<MenuRow> &rows, const Chosen &chosen, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
+    if (g_highlight.isValid()) {
+        QPalette palette = menu->palette();
+        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+            palette.setColor(group, QPalette::Highlight, g_highlight);
+            palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        }
+        menu->setPalette(palette);
+    }
     for (const MenuRow &row : rows) {
         if (row.separator) {
             menu->addSeparator();

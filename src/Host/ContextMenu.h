@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -72,6 +73,9 @@ public:
     // The host menu for rows, with nested submenus and separators; triggering a button calls chosen
     // with its id. The caller owns the menu.
     static QMenu *build(const QList<MenuRow> &rows, const Chosen &chosen, QWidget *parent = nullptr);
+    // The colour the menus built from now on mark their highlighted row with (the desktop's
+    // accent); an invalid colour leaves it to the host's style.
+    static void setHighlight(const QColor &colour);
 
 private:
     QPointer<QMenu> m_menu;

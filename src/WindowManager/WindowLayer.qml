@@ -135,9 +135,12 @@ Item {
     // the lifted window's glass finds both at the same place and blurs them alike. Transparent
     // where no window lies; taken only while a window is lifted. It stands after the windows and
     // the lifted copy so that it outlives every item that samples it when the layer is torn down.
+    // Hidden while nothing is lifted: with no item to copy, its spread pass is no longer hidden as
+    // the source of its texture and would show its last picture at the layer's corner.
     BlurredCopy {
         id: beneathCopy
         objectName: "beneathCopy"
+        visible: sourceItem !== null
         sourceItem: windowLayer.liftedSurface ? windowsHost : null
         textureSize: GlassBackdrop.copySize
     }

@@ -37,6 +37,8 @@ private Q_SLOTS:
         QVERIFY(shell.keyMonitor());
         QTRY_VERIFY(shell.firstFrameShown());
 
+        // A notice's time runs once the desktop is on screen.
+        QTRY_VERIFY(system.desktopShown());
         // Host services may post their own notices first (the network state): the welcome notice is
         // posted at 1.0 s and waits behind them.
         clock.advance(999);

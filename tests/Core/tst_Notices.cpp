@@ -135,6 +135,34 @@ private Q_SLOTS:
         f.post("B");
         QCOMPARE(f.shownTitle(), QStringLiteral("B"));
     }
+
+    // Before the desktop is first drawn nothing can be seen: the notice waits on the island, and its
+    // 3.8 s start when the desktop shows; the notices behind it follow as usual.
+    void aNoticeTimeStartsWhenTheDesktopShows()
+    {
+        Fixture f;
+        f.system.setDesktopShown(false);
+        f.post("A");
+        f.post("B");
+        QCOMPARE(f.timeline({ 3800, 9000 }), QStringList({ "A", "A" }));
+        f.system.setDesktopShown(true);
+        QCOMPARE(f.timeline({ 12799, 12800, 13249, 13250, 17049, 17050 }),
+            QStringList({ "A", "", "", "B", "B", "" }));
+    }
+
+    // A notice that follows a dismiss while the desktop is still not drawn waits as well.
+    void aNoticeAfterADismissWaitsForTheDesktop()
+    {
+        Fixture f;
+        f.system.setDesktopShown(false);
+        f.post("A");
+        f.post("B");
+        f.system.dismissNotice();
+        QCOMPARE(f.timeline({ 400, 6000 }), QStringList({ "B", "B" }));
+        f.system.setDesktopShown(true);
+        f.system.setDesktopShown(true); // told twice: one time only
+        QCOMPARE(f.timeline({ 9799, 9800 }), QStringList({ "B", "" }));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNotices)

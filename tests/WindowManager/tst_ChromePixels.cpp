@@ -36,6 +36,7 @@ private Q_SLOTS:
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(5, 895));
         closeAllWindows();
         RenderMode::shared()->setReduced(false);
+        root->setProperty("paced", false);
     }
     void cleanupTestCase() { hideScene(); }
 
@@ -79,6 +80,44 @@ private Q_SLOTS:
             QVERIFY2(std::abs(covered - 0.04) <= 0.012,
                 qPrintable(QStringLiteral("column %1: %2 of the primary colour").arg(x).arg(covered)));
         }
+    }
+
+    // A window over another is drawn through the layer's copy of what lies beneath it; once it has
+    // closed and nothing is lifted, nothing of that small copy is left on screen at the top-left
+    // corner, where the copy is made, whichever window goes, with copies paced as on the desktop or
+    // live.
+    void nothingOfTheCopyStaysAfterAClose_data()
+    {
+        QTest::addColumn<bool>("closeTheTop");
+        QTest::addColumn<bool>("paced");
+        QTest::newRow("the lifted window closes, paced") << true << true;
+        QTest::newRow("the window beneath closes, paced") << false << true;
+        QTest::newRow("the lifted window closes, live") << true << false;
+    }
+    void nothingOfTheCopyStaysAfterAClose()
+    {
+        QFETCH(bool, closeTheTop);
+        QFETCH(bool, paced);
+        KeloSystem::shared().setTheme(GlassTheme::Dark);
+        root->setProperty("paced", paced);
+        QUuid lower, upper;
+        QQuickItem *below = openAt(KeloAppKind::Files, QRectF(300, 250, 700, 450), &lower);
+        QQuickItem *above = openAt(KeloAppKind::Files, QRectF(500, 350, 700, 450), &upper);
+        QVERIFY(below && above);
+        QTRY_COMPARE(layer()->property("topWindow").value<QQuickItem *>(), above);
+        const auto lit = [](const QImage &img) {
+            int n = 0;
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 200; ++x)
+                    n += level(img, x, y) > 4;
+            return n;
+        };
+        QCOMPARE(lit(shot()), 0);
+        const QUuid gone = closeTheTop ? upper : lower;
+        wm().close(gone);
+        QTRY_VERIFY(!chromeFor(gone));
+        QTRY_COMPARE(layer()->property("topWindow").value<QQuickItem *>(), nullptr);
+        QCOMPARE(lit(shot()), 0);
     }
 
     // The tile-left and tile-right buttons show two different glyphs, each one a visible mark.

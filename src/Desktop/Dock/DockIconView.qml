@@ -131,7 +131,8 @@ Item {
         width: Math.min(text.implicitWidth + 20, icon.model ? icon.model.labelMaxWidth() : text.implicitWidth + 20)
         height: text.implicitHeight + 8
         x: desktopLeft - (icon.centerInDock - icon.width / 2)
-        y: -34 - height + (icon.isHovered ? 0 : 4)
+        // Its top edge floats 34 above the icon's top (it sinks 4 as it fades out).
+        y: -34 + (icon.isHovered ? 0 : 4)
         opacity: icon.isHovered ? 1 : 0
         visible: opacity > 0
         Behavior on opacity  {

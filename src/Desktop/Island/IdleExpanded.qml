@@ -35,14 +35,14 @@ Item {
             }
         }
     }
-    // The 24-hour clock in the digits font, so the minutes never shift it.
-    PlainText {
+    // The 24-hour clock in digit cells of equal width, so the minutes never shift it.
+    ClockDigits {
         objectName: "islandTime"
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: form.time
-        font.family: Tokens.monoFamily
+        font.family: Tokens.textFamily
         font.pixelSize: Tokens.islandClockSize
         font.weight: Font.Medium
         color: "#ffffff"

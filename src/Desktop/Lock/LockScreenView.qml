@@ -147,13 +147,13 @@ FocusScope {
                 font.pixelSize: Tokens.lockDateFontSize
                 font.weight: Font.Medium
             }
-            // The digits face keeps every digit the same width, so the line never shifts.
-            PlainText {
+            // Thin, in digit cells of equal width, so the line never shifts.
+            ClockDigits {
                 objectName: "lockTime"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: ShellClock.time
                 color: Tokens.lockInk
-                font.family: Tokens.monoFamily
+                font.family: Tokens.textFamily
                 font.pixelSize: Tokens.lockTimeFontSize
                 font.weight: Font.Thin
             }

@@ -169,10 +169,11 @@ LiquidGlassSurface {
                     text: bar.clock.menuBarDate
                     font.weight: Font.Medium
                 }
-                PlainText {
+                ClockDigits {
                     objectName: "clockTime"
                     text: bar.clock.time
-                    font.family: Tokens.monoFamily
+                    font.family: Tokens.textFamily
+                    font.pixelSize: Tokens.textFontSize
                     font.weight: Font.Medium
                 }
             }

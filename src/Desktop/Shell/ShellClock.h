@@ -22,13 +22,13 @@ QString capitalizeWords(const QString &text);
 // The menu bar's clock: abbreviated weekday, day, abbreviated month, two spaces, 24-hour time,
 // "Lun. 14 Déc.  09:05".
 QString menuBarText(const QDateTime &t);
-// The date part of menuBarText() alone ("Lun. 14 Déc."), for a bar that draws the time in the digits
-// font beside it.
+// The date part of menuBarText() alone ("Lun. 14 Déc."), for a bar that draws the time in digit
+// cells beside it.
 QString menuBarDate(const QDateTime &t);
 // The long date of the island and the lock screen: "Lundi 14 Décembre".
 QString longDate(const QDateTime &t);
-// The 24-hour time with two-digit hours, "09:05". Only digits and a colon: drawn in the monospaced
-// digits font (the glass kit's monoFamily), it never shifts as the minutes change.
+// The 24-hour time with two-digit hours, "09:05". Only digits and a colon: drawn in the glass kit's
+// digit cells (ClockDigits), it never shifts as the minutes change.
 QString timeText(const QDateTime &t);
 
 // Milliseconds from t to the next whole minute of the wall clock, between 1 and 60000.

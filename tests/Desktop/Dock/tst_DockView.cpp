@@ -136,6 +136,12 @@ private Q_SLOTS:
         QQuickItem *label = DesktopHarness::findNamed(slot(under), QStringLiteral("dockLabel"));
         QVERIFY(label);
         QTRY_VERIFY(label->isVisible());
+        // Its top edge stands 34 above the top of the magnified icon, once it has risen into place.
+        QQuickItem *picture = DesktopHarness::findNamed(slot(under), QStringLiteral("dockPicture"));
+        QVERIFY(picture);
+        const auto rise = [&] { return picture->mapToScene(QPointF()).y() - label->mapToScene(QPointF()).y(); };
+        QTRY_VERIFY2(std::abs(rise() - 34) < 0.5, qPrintable(QString::number(rise())));
+        QVERIFY(std::abs(picture->height() - mag * dock()->property("base").toDouble()) < 1.5);
 
         moveAway();
         QTRY_VERIFY(allAtRest());

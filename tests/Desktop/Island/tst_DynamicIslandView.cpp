@@ -284,7 +284,10 @@ private Q_SLOTS:
         QVERIFY(f.settlesAt(300, 52));
         QCOMPARE(
             f.named(QStringLiteral("islandDate"))->property("text").toString(), QStringLiteral("Lundi 14 Décembre"));
-        QCOMPARE(f.named(QStringLiteral("islandTime"))->property("text").toString(), QStringLiteral("09:05"));
+        QQuickItem *time = f.named(QStringLiteral("islandTime"));
+        QCOMPARE(time->property("text").toString(), QStringLiteral("09:05"));
+        // The text face beside the date, not a monospaced one.
+        QCOMPARE(time->property("font").value<QFont>().family(), QStringLiteral("Inter"));
         // The compact badge, and with it the moon, has faded out of the expanded form.
         QTRY_VERIFY(!f.named(QStringLiteral("idleForm"))->isVisible());
     }

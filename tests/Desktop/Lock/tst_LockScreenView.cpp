@@ -211,7 +211,18 @@ private Q_SLOTS:
         QCOMPARE(button->property("ink").value<QColor>(), white);
         QCOMPARE(h->named(QStringLiteral("lockHint"))->property("text").toString(),
             QStringLiteral("Appuyez sur Entrée puis saisissez votre mot de passe"));
-        QCOMPARE(h->named(QStringLiteral("lockTime"))->property("text").toString(), ShellClock::shared().time());
+        QQuickItem *time = h->named(QStringLiteral("lockTime"));
+        QCOMPARE(time->property("text").toString(), ShellClock::shared().time());
+        // Thin, in the text face, its digits in cells of equal width.
+        const QFont face = time->property("font").value<QFont>();
+        QCOMPARE(face.family(), QStringLiteral("Inter"));
+        QCOMPARE(face.weight(), QFont::Thin);
+        QCOMPARE(face.pixelSize(), 120);
+        const qreal width = time->width();
+        time->setProperty("text", QStringLiteral("11:11"));
+        QCOMPARE(time->width(), width);
+        time->setProperty("text", QStringLiteral("00:00"));
+        QCOMPARE(time->width(), width);
         QCOMPARE(h->named(QStringLiteral("lockDate"))->property("text").toString(), ShellClock::shared().longDate());
     }
 

@@ -445,15 +445,19 @@ mock.SetGlobalConnectionState(20)
         const QString before = date->property("text").toString() + u' ' + time->property("text").toString();
         scheduler.advance(499);
         const QString justBefore = time->property("text").toString();
+        const qreal widthBefore = time->width();
         scheduler.advance(501);
         const QString after = time->property("text").toString();
+        const qreal widthAfter = time->width();
         const QString family = time->property("font").value<QFont>().family();
         bar->setProperty("clock", shared);
         QCOMPARE(before, QStringLiteral("Lun. 14 Avr. 09:04"));
         QCOMPARE(justBefore, QStringLiteral("09:04"));
         QCOMPARE(after, QStringLiteral("09:05"));
-        // Digits of equal width, so the bar never shifts as the minutes turn.
-        QCOMPARE(family, QStringLiteral("DejaVu Sans Mono"));
+        // The text face beside the date, in digit cells of equal width, so the bar never shifts as
+        // the minutes turn.
+        QCOMPARE(family, QStringLiteral("Inter"));
+        QCOMPARE(widthAfter, widthBefore);
     }
 
     void goTitleFollowsTheFocusedFileBrowser()

@@ -1,5 +1,6 @@
 import QtQuick
 import Kelo.Core
+import Kelo.Glass
 import Kelo.WindowManager
 
 // The window layer alone over a black desktop, so that every light on screen is the layer's own.
@@ -10,6 +11,21 @@ Rectangle {
     height: 900
     color: "black"
     property alias windowLayer: layer
+    // While on, the glass kit's copies are paced by a wallpaper clock, as on the desktop, instead of
+    // live: each is taken when its item changes and at the clock's refreshes.
+    property bool paced: false
+
+    QtObject {
+        id: paceClock
+        property bool running: root.paced
+        property int intervalMs: 33
+        signal ticked
+    }
+    Binding {
+        target: GlassBackdrop
+        property: "clock"
+        value: paceClock
+    }
 
     component StandIn: Item {
         required property url payload

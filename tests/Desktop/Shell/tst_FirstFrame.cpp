@@ -1,0 +1,75 @@
+#include "KeloSystem.h"
+#include "Scheduler.h"
+#include "TestHome.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// A notice put up before the desktop's first frame keeps its time until that frame is drawn.
+class TestFirstFrame : public QObject
+{
+    Q_OBJECT
+    TestHome m_home;
+    QQmlEngine m_engine;
+
+    QQuickItem *make(QQuickWindow *window)
+    {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Kelo.Desktop.Shell\nItem { width: 200; height: 100; FirstFrame { } }",
+            QUrl::fromLocalFile(QStringLiteral("/first.qml")));
+        auto *root = qobject_cast<QQuickItem *>(component.create());
+        if (!root) {
+            qWarning() << component.errorString();
+            return nullptr;
+        }
+        root->setParent(window);
+        root->setParentItem(window->contentItem());
+        return root;
+    }
+    static QString shownTitle()
+    {
+        const auto notice = KeloSystem::shared().activeNotice();
+        return notice ? notice->title : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+    void theNoticeTimeStartsWithTheFirstFrame()
+    {
+        ScopedManualClock clock;
+        KeloSystem &system = KeloSystem::shared();
+        QQuickWindow window;
+        window.resize(200, 100);
+        QVERIFY(make(&window));
+        QVERIFY(!system.desktopShown());
+        system.post(QStringLiteral("Bienvenue"), QStringLiteral("message"), QStringLiteral("sparkles"), Qt::blue);
+        clock.advance(9000);
+        QCOMPARE(shownTitle(), QStringLiteral("Bienvenue"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(system.desktopShown());
+        clock.advance(3799);
+        QCOMPARE(shownTitle(), QStringLiteral("Bienvenue"));
+        clock.advance(1);
+        QCOMPARE(shownTitle(), QString());
+    }
+
+    // A desktop taken down before it was drawn leaves the hub counting again.
+    void aDesktopGoneUndrawnHoldsNothing()
+    {
+        KeloSystem &system = KeloSystem::shared();
+        {
+            QQuickWindow window;
+            QVERIFY(make(&window));
+            QVERIFY(!system.desktopShown());
+        }
+        QVERIFY(system.desktopShown());
+    }
+};
+
+QTEST_MAIN(TestFirstFrame)
+#include "tst_FirstFrame.moc"

@@ -242,7 +242,27 @@ int main(int argc, char **argv)
     beneath(WallpaperOnly);
     const Sample fullWallpaperOnly = measured("desktop, full, glass blurs wallpaper only");
     beneath(Copied);
-    RenderMode::shared()->setReduced(true);
+
+    // A window under the dock (windows stay below the menu bar's band): its glass blurs it through
+    // the one copy of the windows, against blurring the wallpaper alone as it did before (the idle
+    // desktop above has no window beneath the dock, so it takes no such copy).
+    wm.setFrame(b, QRectF(560, 20, 800, 860));
+    settle(2);
+    auto overWindows = [&](bool reducedMode, bool on) {
+        RenderMode::shared()->setReduced(reducedMode);
+        GlassBackdrop::shared()->setBlursWindows(on);
+        settle(1);
+    };
+    overWindows(false, true);
+    const Sample fullUnder = measured("desktop, full, window under the dock");
+    overWindows(false, false);
+    const Sample fullUnderWallpaper = measured("desktop, full, same, wallpaper only");
+    overWindows(true, true);
+    const Sample reducedUnder = measured("desktop, reduced, window under the dock");
+    overWindows(true, false);
+    const Sample reducedUnderWallpaper = measured("desktop, reduced, same, wallpaper only");
+    GlassBackdrop::shared()->setBlursWindows(true);
+    wm.setFrame(b, QRectF(560, 300, 800, 520));
     settle(1);
 
     // The paused desktop: nothing moves, so nothing should be drawn.
@@ -301,6 +321,11 @@ int main(int argc, char **argv)
         ratio(reduced.cpuPerFrameMs(), reducedWallpaperOnly.cpuPerFrameMs()),
         ratio(fullOpaque.cpuPerFrameMs(), fullWallpaperOnly.cpuPerFrameMs()),
         ratio(reducedOpaque.cpuPerFrameMs(), reducedWallpaperOnly.cpuPerFrameMs()));
+    std::printf("  window under the dock, CPU/frame with its copy against the wallpaper alone: %.2f× full, "
+                "%.2f× reduced; %.1f against %.1f fps full, %.1f against %.1f reduced\n",
+        ratio(fullUnder.cpuPerFrameMs(), fullUnderWallpaper.cpuPerFrameMs()),
+        ratio(reducedUnder.cpuPerFrameMs(), reducedUnderWallpaper.cpuPerFrameMs()), fullUnder.fps(),
+        fullUnderWallpaper.fps(), reducedUnder.fps(), reducedUnderWallpaper.fps());
     std::printf("  frames rendered while paused: %d (none)\n", paused.frames);
     return 0;
 }

@@ -8,11 +8,13 @@
 // idle desktop, in the same run.
 
 #include "FrameTiming.h"
+#include "GlassBackdrop.h"
 #include "KeloSystem.h"
 #include "MediaMonitor.h"
 #include "PrivateBus.h"
 #include "RenderMode.h"
 #include "TestMprisPlayer.h"
+#include "WindowManager.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -121,10 +123,28 @@ int main(int argc, char **argv)
     }
     print("animated desktop, control center opening", opening);
 
+    // The control center over a window: its glass blurs it through the one copy of the windows,
+    // against blurring the wallpaper alone as it did before.
+    const QUuid window = WindowManager::shared().open(KeloAppKind::Files, {}, true);
+    WindowManager::shared().setFrame(window, QRectF(700, 40, 720, 640));
+    settle(1.5);
+    sys.toggleControlCenter();
+    settle(1);
+    const Sample overWindow = measure(&desktop, seconds);
+    print("control center over a window", overWindow);
+    GlassBackdrop::shared()->setBlursWindows(false);
+    settle(1);
+    const Sample overWindowWallpaper = measure(&desktop, seconds);
+    print("same, wallpaper only", overWindowWallpaper);
+    GlassBackdrop::shared()->setBlursWindows(true);
+    sys.closeOverlays();
+
     std::printf("\nratios:\n");
     std::printf("  playing bars: %.1f fps against a cap of 30 (%.2f×)\n", bars.fps(), bars.fps() / 30.0);
     std::printf("  paused track: %d frames (target 0)\n", still.frames);
     std::printf("  CPU/frame, control center open / closed: %.2f×\n", open.cpuPerFrameMs() / closed.cpuPerFrameMs());
     std::printf("  fps, control center opening / idle: %.2f×\n", opening.fps() / closed.fps());
+    std::printf("  control center over a window, with its copy / wallpaper alone: CPU/frame %.2f×, fps %.2f×\n",
+        overWindow.cpuPerFrameMs() / overWindowWallpaper.cpuPerFrameMs(), overWindow.fps() / overWindowWallpaper.fps());
     return 0;
 }

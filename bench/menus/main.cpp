@@ -5,11 +5,14 @@
 // Over each period (10 s unless given): frames per second and CPU time per frame (all threads) of the
 // idle desktop, then of the same desktop while a title is clicked every 300 ms, alternating between
 // two menus (each menu is opened by one click and closed by the next, on the backdrop); and the time
-// from a click to the first frame that shows the new drop-down, against the idle frame interval.
+// from a click to the first frame that shows the new drop-down, against the idle frame interval; then
+// the same clicks over a window, with the drop-downs blurring it and blurring the wallpaper alone.
 
 #include "FrameTiming.h"
+#include "GlassBackdrop.h"
 #include "KeloSystem.h"
 #include "RenderMode.h"
+#include "WindowManager.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -125,5 +128,20 @@ int main(int argc, char **argv)
         idle.cpuPerFrameMs() ? menus.cpuPerFrameMs() / idle.cpuPerFrameMs() : 0,
         idle.frameIntervalMs() ? mean / idle.frameIntervalMs() : 0,
         idle.frameIntervalMs() ? worst / idle.frameIntervalMs() : 0);
+
+    // The same clicks over a window that fills the drop-downs' place: their glass blurs it through
+    // the one copy of the windows, against blurring the wallpaper alone as it did before.
+    const QUuid window = WindowManager::shared().open(KeloAppKind::Files, {}, true);
+    WindowManager::shared().setFrame(window, QRectF(20, 60, 1000, 620));
+    FrameTiming::settle(2);
+    const Sample overWindow = measure(&desktop, seconds, titles);
+    print("menus over a window", overWindow);
+    GlassBackdrop::shared()->setBlursWindows(false);
+    FrameTiming::settle(1);
+    const Sample overWindowWallpaper = measure(&desktop, seconds, titles);
+    print("same, wallpaper only", overWindowWallpaper);
+    std::printf("menus over a window, with its copy against the wallpaper alone: fps %.2f, CPU/frame %.2f\n",
+        overWindowWallpaper.fps() ? overWindow.fps() / overWindowWallpaper.fps() : 0,
+        overWindowWallpaper.cpuPerFrameMs() ? overWindow.cpuPerFrameMs() / overWindowWallpaper.cpuPerFrameMs() : 0);
     return 0;
 }

@@ -6,7 +6,8 @@ import Kelo.Core
 // backdrop: the registered wallpaper (GlassBackdrop.source), or until then the palette gradient it
 // shows itself, rendered at an eighth of its size, blurred there by a small kernel (at that scale
 // a wide blur) and handed to every glass surface through GlassBackdrop.texture.
-// Like every BlurredCopy it keeps the glass kit's pace (GlassBackdrop.clock).
+// Like every BlurredCopy it keeps the glass kit's pace (GlassBackdrop.clock). While a surface drawn
+// above the windows lies over one, it also copies the window layer (GlassBackdrop.windows).
 Item {
     id: layer
     property real downscale: 8
@@ -38,6 +39,21 @@ Item {
         id: copy
         sourceItem: layer.sourceItem
         textureSize: layer.copySize
+    }
+
+    // The windows beneath the surfaces drawn above them, at the same size and over the same area,
+    // so that a surface finds both copies at the same place; taken only while one of those
+    // surfaces lies over a window. Transparent where no window lies.
+    BlurredCopy {
+        id: windowsCopy
+        objectName: "windowsCopy"
+        sourceItem: GlassBackdrop.windowsWanted ? GlassBackdrop.windows : null
+        textureSize: layer.copySize
+    }
+    Binding {
+        target: GlassBackdrop
+        property: "windowsTexture"
+        value: windowsCopy.sourceItem ? windowsCopy.texture : null
     }
 
     Component.onCompleted: {

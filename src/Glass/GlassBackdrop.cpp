@@ -80,6 +80,58 @@ void GlassBackdrop::setBeneathTexture(QQuickItem *item)
     emit beneathTextureChanged();
 }
 
+void GlassBackdrop::setWindows(QQuickItem *item)
+{
+    if (m_windows == item)
+        return;
+    m_windows = item;
+    emit windowsChanged();
+}
+
+void GlassBackdrop::setWindowsTexture(QQuickItem *item)
+{
+    if (m_windowsTexture == item)
+        return;
+    m_windowsTexture = item;
+    emit windowsTextureChanged();
+}
+
+void GlassBackdrop::want(const QObject *surface, bool over)
+{
+    const bool was = windowsWanted();
+    if (over)
+        m_wanting.insert(surface);
+    else
+        m_wanting.remove(surface);
+    if (windowsWanted() != was)
+        emit windowsWantedChanged();
+}
+
+void GlassBackdrop::setBlursWindows(bool on)
+{
+    if (m_blursWindows == on)
+        return;
+    m_blursWindows = on;
+    emit blursWindowsChanged();
+}
+
+bool GlassBackdrop::overWindows(const QQuickItem *item) const
+{
+    if (!m_blursWindows || !item || !m_windows || !m_beneath || !item->isVisible() || item->window() != m_windows->window()
+        || !m_windows->isVisible() || inside(item, m_windows))
+        return false;
+    const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (at.isEmpty())
+        return false;
+    const auto shown = m_beneath->childItems();
+    for (const QQuickItem *w : shown) {
+        if (w->isVisible() && w->width() > 0 && w->height() > 0
+            && w->mapRectToScene(QRectF(0, 0, w->width(), w->height())).intersects(at))
+            return true;
+    }
+    return false;
+}
+
 void GlassBackdrop::setBlursBeneath(bool on)
 {
     if (m_blursBeneath == on)
@@ -148,6 +200,13 @@ BackdropRect::BackdropRect(QObject *parent)
 {
     connect(GlassBackdrop::shared(), &GlassBackdrop::areaChanged, this, &BackdropRect::measure);
     connect(GlassBackdrop::shared(), &GlassBackdrop::liftedChanged, this, &BackdropRect::measure);
+    connect(GlassBackdrop::shared(), &GlassBackdrop::windowsChanged, this, &BackdropRect::measure);
+    connect(GlassBackdrop::shared(), &GlassBackdrop::blursWindowsChanged, this, &BackdropRect::measure);
+}
+
+BackdropRect::~BackdropRect()
+{
+    GlassBackdrop::shared()->want(this, false);
 }
 
 void BackdropRect::setTarget(QQuickItem *item)
@@ -206,5 +265,13 @@ void BackdropRect::measure()
     if (sees != m_seesBeneath) {
         m_seesBeneath = sees;
         emit seesBeneathChanged();
+    }
+    // As many windows as are open, mapped once a frame: a window moves, opens or closes under a
+    // surface without the surface being told.
+    const bool over = GlassBackdrop::shared()->overWindows(m_target);
+    if (over != m_overWindows) {
+        m_overWindows = over;
+        GlassBackdrop::shared()->want(this, over);
+        emit overWindowsChanged();
     }
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -19,8 +20,14 @@ class QJSEngine;
 // own (the top window). Hidden from `beneath` that way, the lifted item is left out of the one
 // down-sampled copy it takes of `beneath` (`beneathTexture`, at the size of the wallpaper's copy
 // and over the same area), so the surfaces inside it can blur what
-// lies under them (the lower windows over the wallpaper) without seeing themselves. Every other
-// surface blurs the wallpaper alone. `opaqueBase` draws the blur layer opaque instead, hiding what
+// lies under them (the lower windows over the wallpaper) without seeing themselves.
+//
+// The surfaces drawn above the windows (menus, panels, the bar, the dock, the launcher) blur them
+// too: the window layer registers itself as `windows`, and while at least one such surface is
+// shown over a window (`windowsWanted`, counted by the surfaces' BackdropRects) the BackdropLayer
+// takes one down-sampled copy of it a frame (`windowsTexture`), shared by all of them. While no
+// glass lies over a window, no copy of the windows is taken and each surface blurs the wallpaper
+// alone, at the cost of the one copy it always takes. `opaqueBase` draws the blur layer opaque instead, hiding what
 // lies beneath rather than blurring it (a cheaper look, kept for the bench to compare).
 //
 // `clock` is the clock that animates the source (the wallpaper's). While it runs, the copies are
@@ -46,6 +53,14 @@ class GlassBackdrop : public QObject
     Q_PROPERTY(QQuickItem *lifted READ lifted WRITE setLifted NOTIFY liftedChanged)
     // The down-sampled copy of `beneath`; null while nothing is lifted.
     Q_PROPERTY(QQuickItem *beneathTexture READ beneathTexture WRITE setBeneathTexture NOTIFY beneathTextureChanged)
+    // The item holding every window as drawn, and its down-sampled copy (set by the BackdropLayer,
+    // null while no surface wants it).
+    Q_PROPERTY(QQuickItem *windows READ windows WRITE setWindows NOTIFY windowsChanged)
+    Q_PROPERTY(QQuickItem *windowsTexture READ windowsTexture WRITE setWindowsTexture NOTIFY windowsTextureChanged)
+    Q_PROPERTY(bool windowsWanted READ windowsWanted NOTIFY windowsWantedChanged)
+    // Whether the glass above the windows blurs them; off, it blurs the wallpaper alone (a cheaper
+    // look, kept for the benches to compare).
+    Q_PROPERTY(bool blursWindows READ blursWindows WRITE setBlursWindows NOTIFY blursWindowsChanged)
     // Whether the window layer lifts its top window so that its glass blurs the windows beneath.
     Q_PROPERTY(bool blursBeneath READ blursBeneath WRITE setBlursBeneath NOTIFY blursBeneathChanged)
     Q_PROPERTY(bool opaqueBase READ opaqueBase WRITE setOpaqueBase NOTIFY opaqueBaseChanged)
@@ -74,6 +89,15 @@ public:
     void setLifted(QQuickItem *item);
     QQuickItem *beneathTexture() const { return m_beneathTexture; }
     void setBeneathTexture(QQuickItem *item);
+    QQuickItem *windows() const { return m_windows; }
+    void setWindows(QQuickItem *item);
+    QQuickItem *windowsTexture() const { return m_windowsTexture; }
+    void setWindowsTexture(QQuickItem *item);
+    bool windowsWanted() const { return !m_wanting.isEmpty(); }
+    // A surface's BackdropRect says whether its surface lies over a window now.
+    void want(const QObject *surface, bool over);
+    bool blursWindows() const { return m_blursWindows; }
+    void setBlursWindows(bool on);
     bool blursBeneath() const { return m_blursBeneath; }
     void setBlursBeneath(bool on);
     bool opaqueBase() const { return m_opaqueBase; }
@@ -85,11 +109,18 @@ public:
 
     // Whether a surface drawn by `item` blurs the copy of `beneath`: it lies inside `lifted`.
     static bool inside(const QQuickItem *item, const QQuickItem *lifted);
+    // Whether `item`, shown and drawn outside `windows`, covers part of one of the shown windows
+    // (the sized children of `beneath`).
+    bool overWindows(const QQuickItem *item) const;
 
 signals:
     void beneathChanged();
     void liftedChanged();
     void beneathTextureChanged();
+    void windowsChanged();
+    void windowsTextureChanged();
+    void windowsWantedChanged();
+    void blursWindowsChanged();
     void blursBeneathChanged();
     void opaqueBaseChanged();
     void clockChanged();
@@ -107,10 +138,13 @@ private Q_SLOTS:
 
 private:
     explicit GlassBackdrop(QObject *parent = nullptr);
-    QPointer<QQuickItem> m_source, m_texture, m_area, m_beneath, m_lifted, m_beneathTexture;
+    QPointer<QQuickItem> m_source, m_texture, m_area, m_beneath, m_lifted, m_beneathTexture, m_windows,
+        m_windowsTexture;
+    QSet<const QObject *> m_wanting;
     QSize m_copySize { 180, 112 };
     bool m_blursBeneath = true;
     bool m_opaqueBase = false;
+    bool m_blursWindows = true;
     QPointer<QObject> m_clock;
     bool m_paced = false;
     int m_ticksPerRefresh = 1;
@@ -128,13 +162,18 @@ class BackdropRect : public QObject
     Q_PROPERTY(QRectF rect READ rect NOTIFY rectChanged)
     // The target lies inside GlassBackdrop.lifted, so its glass blurs the copy of what lies beneath.
     Q_PROPERTY(bool seesBeneath READ seesBeneath NOTIFY seesBeneathChanged)
+    // The target is shown above the windows and over one of them, so its glass blurs the copy of
+    // the windows (GlassBackdrop.windowsTexture) too.
+    Q_PROPERTY(bool overWindows READ overWindows NOTIFY overWindowsChanged)
 public:
     explicit BackdropRect(QObject *parent = nullptr);
+    ~BackdropRect() override;
 
     QQuickItem *target() const { return m_target; }
     void setTarget(QQuickItem *item);
     QRectF rect() const { return m_rect; }
     bool seesBeneath() const { return m_seesBeneath; }
+    bool overWindows() const { return m_overWindows; }
 
     // Also callable directly (tests, or a caller that has just moved the item).
     Q_INVOKABLE void measure();
@@ -147,6 +186,7 @@ signals:
     void targetChanged();
     void rectChanged();
     void seesBeneathChanged();
+    void overWindowsChanged();
 
 private:
     void attachWindow();
@@ -156,4 +196,5 @@ private:
     QMetaObject::Connection m_frame;
     QRectF m_rect { 0, 0, 1, 1 };
     bool m_seesBeneath = false;
+    bool m_overWindows = false;
 };

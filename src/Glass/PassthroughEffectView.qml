@@ -31,8 +31,11 @@ ShaderEffect {
     // surface is drawn into that copy or over the lifted item, and must not sample it (it is given
     // the wallpaper's copy instead, which its shader leaves unread, rather than no texture at all).
     readonly property bool seesBeneath: where.seesBeneath && GlassBackdrop.beneathTexture !== null
-    readonly property real hasBeneath: seesBeneath ? 1 : 0
-    property var beneath: seesBeneath ? GlassBackdrop.beneathTexture : GlassBackdrop.texture
+    // The windows under a surface drawn above them (a menu, a panel, the bar, the dock), from the
+    // one copy of the window layer that is taken while any such surface lies over a window.
+    readonly property bool seesWindows: !seesBeneath && where.overWindows && GlassBackdrop.windowsTexture !== null
+    readonly property real hasBeneath: seesBeneath || seesWindows ? 1 : 0
+    property var beneath: seesBeneath ? GlassBackdrop.beneathTexture : seesWindows ? GlassBackdrop.windowsTexture : GlassBackdrop.texture
     readonly property real opaqueBase: GlassBackdrop.opaqueBase ? 1 : 0
 
     BackdropRect {
@@ -40,6 +43,6 @@ ShaderEffect {
         target: view
     }
     // Only the surfaces that blur what lies beneath pay for its tap.
-    fragmentShader: seesBeneath ? "qrc:/qt/qml/Kelo/Glass/shaders/glass-beneath.frag.qsb" : "qrc:/qt/qml/Kelo/Glass/shaders/glass.frag.qsb"
+    fragmentShader: hasBeneath > 0 ? "qrc:/qt/qml/Kelo/Glass/shaders/glass-beneath.frag.qsb" : "qrc:/qt/qml/Kelo/Glass/shaders/glass.frag.qsb"
     blending: true
 }

@@ -150,6 +150,12 @@ Item {
         property: "beneath"
         value: windowsHost
     }
+    // Everything this layer draws, for the glass above it.
+    Binding {
+        target: GlassBackdrop
+        property: "windows"
+        value: windowLayer
+    }
     Binding {
         target: GlassBackdrop
         property: "lifted"

@@ -78,6 +78,66 @@ private Q_SLOTS:
         QVERIFY(!rect.seesBeneath());
     }
 
+    // Glass drawn above the windows asks for the copy of the windows only while it is shown over
+    // one of them: the bar and the dock over the wallpaper alone keep the idle desktop's cost.
+    void surfaceWantsTheWindowsOnlyOverAShownWindow_data()
+    {
+        QTest::addColumn<QRectF>("surfaceAt");
+        QTest::addColumn<bool>("surfaceShown");
+        QTest::addColumn<bool>("windowShown");
+        QTest::addColumn<bool>("insideTheLayer");
+        QTest::addColumn<bool>("blursWindows");
+        QTest::addColumn<bool>("over");
+        const QRectF overlapping(350, 250, 200, 100), beside(700, 100, 200, 100);
+        QTest::newRow("over a window") << overlapping << true << true << false << true << true;
+        QTest::newRow("touching a window's corner only") << QRectF(500, 400, 50, 50) << true << true << false << true
+                                                         << false;
+        QTest::newRow("beside the window") << beside << true << true << false << true << false;
+        QTest::newRow("over a hidden window") << overlapping << true << false << false << true << false;
+        QTest::newRow("hidden itself") << overlapping << false << true << false << true << false;
+        QTest::newRow("a window's own glass") << overlapping << true << true << true << true << false;
+        QTest::newRow("blurring the wallpaper alone") << overlapping << true << true << false << false << false;
+    }
+    void surfaceWantsTheWindowsOnlyOverAShownWindow()
+    {
+        QFETCH(QRectF, surfaceAt);
+        QFETCH(bool, surfaceShown);
+        QFETCH(bool, windowShown);
+        QFETCH(bool, insideTheLayer);
+        QFETCH(bool, blursWindows);
+        QFETCH(bool, over);
+        // The scene: a window layer holding a host of windows, and a surface above the layer (or
+        // inside it, as a window's glass is).
+        QQuickItem scene, layer, host, window, surface;
+        layer.setParentItem(&scene);
+        host.setParentItem(&layer);
+        window.setParentItem(&host);
+        window.setPosition(QPointF(100, 100));
+        window.setSize(QSizeF(400, 300));
+        window.setVisible(windowShown);
+        surface.setParentItem(insideTheLayer ? &window : &scene);
+        const QPointF origin = insideTheLayer ? surfaceAt.topLeft() - window.position() : surfaceAt.topLeft();
+        surface.setPosition(origin);
+        surface.setSize(surfaceAt.size());
+        surface.setVisible(surfaceShown);
+        GlassBackdrop *backdrop = GlassBackdrop::shared();
+        backdrop->setBlursWindows(blursWindows);
+        backdrop->setBeneath(&host);
+        backdrop->setWindows(&layer);
+        {
+            BackdropRect rect;
+            rect.setTarget(&surface);
+            rect.measure();
+            QCOMPARE(rect.overWindows(), over);
+            QCOMPARE(backdrop->windowsWanted(), over);
+        }
+        // A surface that goes away takes its wish with it.
+        QVERIFY(!backdrop->windowsWanted());
+        backdrop->setWindows(nullptr);
+        backdrop->setBeneath(nullptr);
+        backdrop->setBlursWindows(true);
+    }
+
     void materialAndTintByThemeAndRole_data()
     {
         QTest::addColumn<int>("theme");

@@ -1,3 +1,4 @@
+#include "GlassBackdrop.h"
 #include "KeloSystem.h"
 #include "RenderMode.h"
 #include "WindowLayerScene.h"
@@ -12,7 +13,9 @@
 // What a window's glass shows of a lower window, as it reaches the screen: a lower window of
 // flat colour stripes shows through the glass of the window above it no more sharply than the blur
 // layer lets through, and the rest of its contrast is spread as wide as the shared blur spreads a
-// sharp edge of the wallpaper, measured in the same screenshot.
+// sharp edge of the wallpaper, measured in the same screenshot. Glass drawn above the windows (the
+// shell's menus, panels, bar, dock and launcher) shows the windows beneath it blurred, and no copy
+// of the windows is taken while no such glass lies over one.
 class TestGlassBeneathPixels : public WindowLayerScene
 {
     Q_OBJECT
@@ -86,6 +89,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        for (const char *name : { "overGlass", "launcherBlur" })
+            findNamed(root, QLatin1String(name))->setVisible(false);
         closeAllWindows();
         RenderMode::shared()->setReduced(false);
     }
@@ -145,6 +150,103 @@ private Q_SLOTS:
             qPrintable(QStringLiteral("spread over %1 px, the wallpaper's edge over %2 px")
                            .arg(through.width)
                            .arg(edge.width)));
+    }
+
+    void glassAboveShowsWindowsBlurred_data()
+    {
+        QTest::addColumn<QString>("surface");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("drop-down or control center") << "overGlass" << int(GlassRole::Panel) << false;
+        QTest::newRow("drop-down, reduced effects") << "overGlass" << int(GlassRole::Panel) << true;
+        QTest::newRow("menu bar") << "overGlass" << int(GlassRole::Bar) << false;
+        QTest::newRow("dock") << "overGlass" << int(GlassRole::Dock) << false;
+        QTest::newRow("launcher") << "launcherBlur" << -1 << false;
+        QTest::newRow("launcher, reduced effects") << "launcherBlur" << -1 << true;
+    }
+    void glassAboveShowsWindowsBlurred()
+    {
+        QFETCH(QString, surface);
+        QFETCH(int, role);
+        QFETCH(bool, reduced);
+        KeloSystem::shared().setTheme(GlassTheme::Dark);
+        KeloSystem::shared().setBlurIntensity(0.85);
+        RenderMode::shared()->setReduced(reduced);
+        QQuickItem *glass = findNamed(root, surface);
+        QVERIFY(glass);
+        if (role >= 0) {
+            glass->setProperty("role", role);
+            glass->setPosition(QPointF(300, 400));
+            glass->setSize(QSizeF(560, 200));
+        }
+
+        // The striped window, then the same window moved by one stripe, so that every stripe under
+        // the glass turns to the other colour; each seen in the open and under the glass.
+        QUuid striped;
+        QQuickItem *chrome = openAt(KeloAppKind::Files, QRectF(100, 150, 900, 500), &striped);
+        QVERIFY(chrome);
+        auto grab = [&] { return view->grabWindow().convertToFormat(QImage::Format_RGB32); };
+        const QImage openBefore = grab();
+        glass->setVisible(true);
+        QTRY_VERIFY(GlassBackdrop::shared()->windowsWanted());
+        const QImage before = grab();
+        wm().setFrame(striped, QRectF(260, 150, 900, 500));
+        QTRY_COMPARE(chrome->x(), 260.0);
+        const QImage after = grab();
+        glass->setVisible(false);
+        QTRY_VERIFY(!GlassBackdrop::shared()->windowsWanted());
+        const QImage openAfter = grab();
+
+        // Columns in the middle of a stripe, clear of the blur's reach from its edges.
+        for (const int x : { 500, 660 }) {
+            const double open = levelAt(openAfter, x, 460, 540) - levelAt(openBefore, x, 460, 540);
+            const double under = levelAt(after, x, 460, 540) - levelAt(before, x, 460, 540);
+            QVERIFY2(std::abs(open) > 150, qPrintable(QStringLiteral("the stripes' change %1").arg(open)));
+            // The blur layer alone lets at most 0.105 of what lies beneath through, sharp (none
+            // for the launcher's): the window must come through the blur as well, at least as
+            // much again.
+            qInfo("column %d: under the glass %.3f of the change in the open", x, under / open);
+            QVERIFY2(under / open >= 2 * 0.105,
+                qPrintable(QStringLiteral("column %1 under the glass follows %2 of the window's change")
+                               .arg(x)
+                               .arg(under / open)));
+        }
+        // Blurred, not seen sharp: the stripes' edge at x = 580 keeps no more of its contrast than
+        // the blur layer lets through.
+        const double stripes = levelAt(openBefore, 590, 460, 540) - levelAt(openBefore, 570, 460, 540);
+        const Step through = step(before, 580);
+        QVERIFY2(std::abs(through.sharp / stripes) <= 0.105 + 0.02,
+            qPrintable(QStringLiteral("the step keeps %1 of its contrast").arg(through.sharp / stripes)));
+    }
+
+    // The copy of the windows costs a pass of its own: it is taken only while glass above the
+    // windows lies over one of them, and stops when that glass is hidden or moves off them.
+    void windowsCopiedOnlyUnderGlass()
+    {
+        auto *backdrop = GlassBackdrop::shared();
+        QQuickItem *glass = findNamed(root, QStringLiteral("overGlass"));
+        glass->setProperty("role", int(GlassRole::Dock));
+        glass->setPosition(QPointF(300, 700));
+        glass->setSize(QSizeF(800, 80));
+        glass->setVisible(true);
+        QUuid id;
+        QVERIFY(openAt(KeloAppKind::Notes, QRectF(200, 100, 600, 400), &id));
+        QCOMPARE(backdrop->windowsWanted(), false);
+        QCOMPARE(backdrop->windowsTexture(), nullptr);
+
+        wm().setFrame(id, QRectF(200, 400, 600, 400));
+        QTRY_VERIFY(backdrop->windowsWanted());
+        QVERIFY(backdrop->windowsTexture() != nullptr);
+
+        glass->setY(20);
+        glass->setHeight(40);
+        QTRY_VERIFY(!backdrop->windowsWanted());
+        QCOMPARE(backdrop->windowsTexture(), nullptr);
+
+        glass->setY(600);
+        QTRY_VERIFY(backdrop->windowsWanted());
+        glass->setVisible(false);
+        QTRY_VERIFY(!backdrop->windowsWanted());
     }
 };
 

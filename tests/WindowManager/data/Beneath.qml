@@ -6,7 +6,8 @@ import Kelo.WindowManager
 // The window layer over a wallpaper of two flat colours with one sharp vertical edge, with the
 // glass kit's shared blur taken from it as on the desktop. Files windows show vertical stripes of
 // the same two colours, 160 points wide, from their content's left edge; the other kinds show
-// nothing, so that their glass is what a screenshot shows.
+// nothing, so that their glass is what a screenshot shows. Above the windows stand a glass surface
+// and a full-screen blur, as the shell's overlays do.
 Item {
     id: root
     width: 1440
@@ -55,6 +56,23 @@ Item {
                 [KeloAppKind.Notes]: standIn,
                 [KeloAppKind.Terminal]: standIn
             })
+    }
+
+    // Glass drawn above the windows, as the shell's menus, panels, bar and dock are (one surface,
+    // its role set by the test), and the launcher's full-screen blur; both hidden until shown.
+    LiquidGlassSurface {
+        id: overGlass
+        objectName: "overGlass"
+        z: 2
+        visible: false
+        radius: 12
+    }
+    VisualEffectBlur {
+        objectName: "launcherBlur"
+        anchors.fill: parent
+        z: 2
+        visible: false
+        material: 15
     }
 
     Component {

@@ -52,10 +52,12 @@ xdotool click 1
 stored_dnd() { grep -q '"dnd": *true' "$XDG_CONFIG_HOME/keloos/defaults.json"; }
 wait_for "\"dnd\": true in defaults.json" stored_dnd
 # The notice's disc, left in the 400 wide island: the moon's purple at a quarter over black.
+# The notice is shown for 3.8 s: each poll grabs only a small square around that point, so that on
+# a loaded machine a few polls still fall within it.
 purple_disc() {
-    shot "$work/notice.png"
+    import -window root -crop 9x9+536+41 +repage "$work/notice.png"
     local r g b
-    read -r r g b <<<"$(convert "$work/notice.png" -format '%[fx:int(255*p{540,45}.r)] %[fx:int(255*p{540,45}.g)] %[fx:int(255*p{540,45}.b)]' info:)"
+    read -r r g b <<<"$(convert "$work/notice.png" -format '%[fx:int(255*p{4,4}.r)] %[fx:int(255*p{4,4}.g)] %[fx:int(255*p{4,4}.b)]' info:)"
     [ "$r" -gt $((g + 10)) ] && [ "$b" -gt $((g + 15)) ]
 }
 wait_for "the island's purple notice disc" purple_disc

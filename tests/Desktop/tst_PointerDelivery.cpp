@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <memory>
 
 // Pointer input reaches only what the user sees under the pointer: real mouse and wheel events on
@@ -212,6 +213,18 @@ private:
             break;
         }
     }
+    // Waits until no model under the view is still loading: a double click may have opened a
+    // folder, whose listing comes back from another thread, and the next event must meet the
+    // view that listing leaves, on a loaded machine as on an idle one.
+    static bool loadsNothing(const QQuickItem *view)
+    {
+        const QList<QObject *> objects = view->findChildren<QObject *>();
+        return std::none_of(objects.cbegin(), objects.cend(), [](const QObject *o) {
+            const int index = o->metaObject()->indexOfProperty("loading");
+            return index >= 0 && o->metaObject()->property(index).typeId() == QMetaType::Bool
+                && o->property("loading").toBool();
+        });
+    }
     void wheel(const QPoint &at)
     {
         for (int step = 0; step < 3; ++step) {
@@ -359,6 +372,7 @@ private Q_SLOTS:
         for (const QPoint &p : points) {
             // What the front window alone answers to a right click here, in the state the
             // events before left it in: a disabled window beneath takes nothing and covers nothing.
+            QTRY_VERIFY(loadsNothing(frontApp));
             backChrome->setEnabled(false);
             int before = menus->presented;
             act(Action::RightClick, p);
@@ -367,6 +381,7 @@ private Q_SLOTS:
             backChrome->setEnabled(true);
 
             for (Action a : actions) {
+                QTRY_VERIFY(loadsNothing(frontApp));
                 before = menus->presented;
                 act(a, p);
                 const QString asked = menuSince(before);

@@ -13,7 +13,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
 #include <cmath>
+#include <csignal>
 
 namespace {
 
@@ -87,6 +89,15 @@ class TestDockView : public QObject
     // The pointer's influence has sprung back all the way: its spring overshoots, so icons that
     // look at rest at one instant can shrink below their size the next, until it ends on 0.
     bool settled() const { return dock()->property("influence").toDouble() == 0.0 && allAtRest(); }
+
+    static void killAllRunning(const QString &program)
+    {
+        const QDir proc(QStringLiteral("/proc"));
+        for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(proc.filePath(pid) + QStringLiteral("/exe")).symLinkTarget() == program)
+                ::kill(pid.toInt(), SIGKILL);
+        }
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -261,9 +272,14 @@ private Q_SLOTS:
     // an entry whose command line cannot be split.
     void hostIconLaunchesLightsItsDotAndQuits()
     {
-        const QString program = desktop->home->path() + QStringLiteral("/bin/kelo-dock-probe");
+        // The catalogue also knows a program by its name alone, and another run of this test on the
+        // machine (same user) would count as this one's: the name is this run's own.
+        const QString program = desktop->home->path() + QStringLiteral("/bin/kelo-dock-probe-")
+            + QUuid::createUuid().toString(QUuid::Id128);
         QDir().mkpath(QFileInfo(program).absolutePath());
         QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), program));
+        // It sleeps for two minutes: it may not outlive a failure here.
+        auto stopProbe = qScopeGuard([program] { killAllRunning(program); });
         QImage icon(64, 64, QImage::Format_ARGB32);
         icon.fill(Qt::darkCyan);
         const QString png = desktop->home->path() + QStringLiteral("/probe.png");
@@ -297,7 +313,7 @@ private Q_SLOTS:
             QTest::mouseMove(desktop->view.get(), from + (to - from) * i / 40);
         QTRY_VERIFY(magnified(broken) > 1.05);
         moveAway();
-        QTRY_VERIFY(allAtRest());
+        QTRY_VERIFY(settled());
         QCOMPARE(int(g_iconRequests), requests);
 
         // Not running: the click bounces and launches; the dot lights once /proc shows it.
@@ -316,11 +332,13 @@ private Q_SLOTS:
         menus.pick(QStringLiteral("quit"));
         QTRY_VERIFY_WITH_TIMEOUT(!slot(probe)->property("running").toBool(), 15000);
 
-        // A malformed command line is refused with the catalogue's notice.
+        // A malformed command line is refused with the catalogue's notice. Another notice (the
+        // network's first reading on a slow start) would stand before it: it is put away first.
+        if (KeloSystem::shared().hasActiveNotice())
+            KeloSystem::shared().dismissNotice();
         QTest::mouseClick(desktop->view.get(), Qt::LeftButton, {}, centreOf(broken));
-        QTRY_VERIFY(KeloSystem::shared().hasActiveNotice());
-        QCOMPARE(
-            KeloSystem::shared().activeNotice()->message, QStringLiteral("La commande de « Cassée » est mal formée."));
+        QTRY_COMPARE(KeloSystem::shared().activeNoticeOrEmpty().message,
+            QStringLiteral("La commande de « Cassée » est mal formée."));
     }
 
     void menuClosesAndChoosesNothingOnceLocked()

@@ -1,5 +1,6 @@
 #include "FileNames.h"
 #include "HomeFileIndex.h"
+#include "HomeTrees.h"
 #include "MessageLog.h"
 #include "RawFiles.h"
 #include "TestHome.h"
@@ -22,61 +23,6 @@
 namespace {
 
 using Action = std::function<void(const QByteArray &root)>;
-
-// Root passes every permission check, so an unreadable folder would read. While one lives, this
-// thread, and the threads it starts, are held to the permission bits like any other user.
-class PermissionsHold
-{
-public:
-    PermissionsHold()
-    {
-        if (::geteuid() != 0)
-            return;
-        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-        if (::syscall(SYS_capget, &header, m_saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = { m_saved[0], m_saved[1] };
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        m_dropped = ::syscall(SYS_capset, &header, reduced) == 0;
-    }
-    ~PermissionsHold()
-    {
-        if (!m_dropped)
-            return;
-        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-        ::syscall(SYS_capset, &header, m_saved);
-    }
-    bool holds() const { return ::geteuid() != 0 || m_dropped; }
-
-private:
-    __user_cap_data_struct m_saved[2] {};
-    bool m_dropped = false;
-};
-
-void makeDir(const QByteArray &path, mode_t mode = 0755)
-{
-    QVERIFY2(::mkdir(path.constData(), mode) == 0, path.constData());
-}
-
-void makeFile(const QByteArray &path, qint64 mtimeSecs = 0)
-{
-    RawFiles::write(path, "x");
-    if (mtimeSecs > 0) {
-        const timespec times[2] = { { mtimeSecs, 0 }, { mtimeSecs, 0 } };
-        QVERIFY(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
-    }
-}
-
-void makeLink(const QByteArray &target, const QByteArray &path)
-{
-    QVERIFY2(::symlink(target.constData(), path.constData()) == 0, path.constData());
-}
-
-void touch(const QByteArray &path, qint64 secs)
-{
-    const timespec times[2] = { { secs, 0 }, { secs, 0 } };
-    QVERIFY2(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0, path.constData());
-}
 
 // Stops the worker once where a seam runs it, until the test lets it go on. Shared with the seam,
 // which may outlive the test function on the worker thread.

@@ -1,30 +1,26 @@
 #include "MarkdownLines.h"
 
 MarkdownLines::MarkdownLines(QObject *parent)
-    : QAbstractListModel(parent)
+    : NoteLines(parent)
 {
     setText(QString());
 }
 
-void MarkdownLines::setText(const QString &text)
+int MarkdownLines::cut(const QString &text)
 {
-    if (text == m_text && !m_rows.isEmpty())
-        return;
-    beginResetModel();
-    m_text = text;
     m_rows.clear();
     qsizetype from = 0;
     for (;;) {
-        qsizetype to = m_text.indexOf(u'\n', from);
+        qsizetype to = text.indexOf(u'\n', from);
         const bool last = to < 0;
         if (last)
-            to = m_text.size();
-        const MarkdownText::Line line = MarkdownText::classify(QStringView(m_text).mid(from, to - from));
+            to = text.size();
+        const MarkdownText::Line line = MarkdownText::classify(QStringView(text).mid(from, to - from));
         qsizetype at = from + line.restStart;
         const qsizetype end = at + line.restLength;
         bool continued = false;
         do {
-            const qsizetype pieceEnd = LineCutting::pieceEnd(m_text, at, end, LineCutting::kPieceChars);
+            const qsizetype pieceEnd = LineCutting::pieceEnd(text, at, end, LineCutting::kPieceChars);
             m_rows.append({ qint32(at), qint32(pieceEnd - at), quint8(line.form), continued });
             continued = true;
             at = pieceEnd;
@@ -33,31 +29,24 @@ void MarkdownLines::setText(const QString &text)
             break;
         from = to + 1;
     }
-    endResetModel();
-    Q_EMIT textChanged();
+    return int(m_rows.size());
 }
 
-int MarkdownLines::rowCount(const QModelIndex &parent) const
+QVariant MarkdownLines::rowData(int row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant MarkdownLines::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, QAbstractItemModel::CheckIndexOption::IndexIsValid))
-        return {};
-    const Row &row = m_rows.at(index.row());
+    const Row &r = m_rows.at(row);
     switch (role) {
-    case FormRole: return int(row.form);
+    case FormRole: return int(r.form);
     case Qt::DisplayRole:
     case RichTextRole: {
-        const QStringView rest = QStringView(m_text).mid(row.restStart, row.restLength);
-        if (row.continued)
+        const QString &text = this->text();
+        const QStringView rest = QStringView(text).mid(r.restStart, r.restLength);
+        if (r.continued)
             return QStringLiteral("<span style=\"white-space:pre-wrap\">") + rest.toString().remove(u'\r').toHtmlEscaped()
                 + QStringLiteral("</span>");
         return MarkdownText::inlineRichText(rest, m_style);
     }
-    case ContinuedRole: return row.continued;
+    case ContinuedRole: return r.continued;
     }
     return {};
 }

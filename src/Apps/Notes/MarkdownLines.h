@@ -3,7 +3,6 @@
 #include "MarkdownText.h"
 #include "PlainLines.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -16,13 +15,12 @@
 // is on screen. A line longer than one piece (see LineCutting) goes on over further rows: its
 // first piece is rendered as Markdown, the rest shown as the plain text it is, so that no row
 // hands the text engine more than it lays out at once and nothing of the note is left out.
-class MarkdownLines : public QAbstractListModel
+class MarkdownLines : public NoteLines
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY styleChanged)
-    Q_PROPERTY(QString codeFamily READ codeFamily WRITE setCodeFamily NOTIFY styleChanged)
+    Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY styleChanged FINAL)
+    Q_PROPERTY(QString codeFamily READ codeFamily WRITE setCodeFamily NOTIFY styleChanged FINAL)
 public:
     enum Form {
         Paragraph = int(MarkdownText::Form::Paragraph),
@@ -39,15 +37,11 @@ public:
 
     explicit MarkdownLines(QObject *parent = nullptr);
 
-    QString text() const { return m_text; }
-    void setText(const QString &text);
     QColor linkColor() const { return m_style.link; }
     void setLinkColor(const QColor &color);
     QString codeFamily() const { return m_style.codeFamily; }
     void setCodeFamily(const QString &family);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     // A link of the rendered text activated: handed to the host's handler for its scheme, only for
@@ -58,8 +52,11 @@ public:
     void setOpener(HostOpener *opener) { m_opener = opener; }
 
 Q_SIGNALS:
-    void textChanged();
     void styleChanged();
+
+protected:
+    int cut(const QString &text) override;
+    QVariant rowData(int row, int role) const override;
 
 private:
     void restyle();
@@ -73,7 +70,6 @@ private:
         bool continued;
     };
     MarkdownText::Style m_style;
-    QString m_text;
     QList<Row> m_rows;
     QPointer<HostOpener> m_opener;
 };

@@ -48,36 +48,24 @@ QList<Piece> cut(QStringView text, qsizetype max)
 } // namespace LineCutting
 
 PlainLines::PlainLines(QObject *parent)
-    : QAbstractListModel(parent)
+    : NoteLines(parent)
 {
     setText(QString());
 }
 
-void PlainLines::setText(const QString &text)
+int PlainLines::cut(const QString &text)
 {
-    if (text == m_text && !m_pieces.isEmpty())
-        return;
-    beginResetModel();
-    m_text = text;
-    m_pieces = LineCutting::cut(m_text);
-    endResetModel();
-    Q_EMIT textChanged();
+    m_pieces = LineCutting::cut(text);
+    return int(m_pieces.size());
 }
 
-int PlainLines::rowCount(const QModelIndex &parent) const
+QVariant PlainLines::rowData(int row, int role) const
 {
-    return parent.isValid() ? 0 : int(m_pieces.size());
-}
-
-QVariant PlainLines::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, QAbstractItemModel::CheckIndexOption::IndexIsValid))
-        return {};
-    const LineCutting::Piece &p = m_pieces.at(index.row());
+    const LineCutting::Piece &p = m_pieces.at(row);
     switch (role) {
     case Qt::DisplayRole:
     case PieceRole: {
-        QString piece = m_text.mid(p.start, p.length);
+        QString piece = text().mid(p.start, p.length);
         // A carriage return is not drawn, as in the editor.
         if (piece.endsWith(u'\r'))
             piece.chop(1);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "NoteLines.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -36,27 +37,21 @@ QList<Piece> cut(QStringView text, qsizetype max = kPieceChars);
 
 // The rows of a note shown for reading only: its lines cut into pieces (see LineCutting), so that
 // a list builds only the rows on screen and no row is longer than the text engine lays out at once.
-class PlainLines : public QAbstractListModel
+class PlainLines : public NoteLines
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
 public:
     enum Role { PieceRole = Qt::UserRole + 1, ContinuedRole };
 
     explicit PlainLines(QObject *parent = nullptr);
 
-    QString text() const { return m_text; }
-    void setText(const QString &text);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-Q_SIGNALS:
-    void textChanged();
+protected:
+    int cut(const QString &text) override;
+    QVariant rowData(int row, int role) const override;
 
 private:
-    QString m_text;
     QList<LineCutting::Piece> m_pieces;
 };

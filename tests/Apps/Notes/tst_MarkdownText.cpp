@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <memory>
+
 using MarkdownText::Form;
 
 namespace {
@@ -352,6 +354,45 @@ private Q_SLOTS:
             joined += plain.index(i).data(PlainLines::PieceRole).toString();
         }
         QCOMPARE(joined, rest);
+    }
+
+    // Both row models of a note: a new text is cut again in one reset and told once; the same text
+    // again changes nothing; rows are read by index, under no parent, and a role a row has not reads as nothing.
+    void rowModelsCutEachNewTextOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("textRole");
+        QTest::newRow("plain lines") << QStringLiteral("plain") << int(PlainLines::PieceRole);
+        QTest::newRow("markdown lines") << QStringLiteral("markdown") << int(MarkdownLines::RichTextRole);
+    }
+    void rowModelsCutEachNewTextOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, textRole);
+        std::unique_ptr<QAbstractListModel> model;
+        if (kind == QLatin1String("plain"))
+            model = std::make_unique<PlainLines>();
+        else
+            model = std::make_unique<MarkdownLines>();
+        // Even an empty note has a row, so the view has a line to show.
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->property("text").toString(), QString());
+
+        QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+        QSignalSpy texts(model.get(), SIGNAL(textChanged()));
+        QVERIFY(model->setProperty("text", QStringLiteral("one\ntwo\nthree")));
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(texts.count(), 1);
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(::shown(model->index(1).data(textRole).toString()), QStringLiteral("two"));
+        QCOMPARE(model->index(1).data(Qt::DisplayRole), model->index(1).data(textRole));
+
+        QVERIFY(model->setProperty("text", QStringLiteral("one\ntwo\nthree")));
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(texts.count(), 1);
+
+        QCOMPARE(model->rowCount(model->index(0)), 0);
+        QVERIFY(!model->index(0).data(Qt::UserRole + 99).isValid());
     }
 };
 

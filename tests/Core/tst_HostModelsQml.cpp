@@ -69,8 +69,8 @@ void TestHostModelsQml::singletonsReadFromQml()
             property string probe: {
                 const apps = AppCatalog.apps
                 for (let i = 0; i < apps.length; ++i)
-                    if (apps[i].bundleID === "kelo-probe")
-                        return apps[i].name + "|" + AppCatalog.iconSource(apps[i].bundleID)
+                    if (apps[i].desktopId === "kelo-probe")
+                        return apps[i].name + "|" + AppCatalog.iconSource(apps[i].desktopId)
                 return ""
             }
         })",

@@ -1,5 +1,7 @@
 #include "HostFacts.h"
 
+#include "KeloLogging.h"
+
 #include "RegularFile.h"
 
 #include <QDir>
@@ -17,8 +19,6 @@
 #include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcFacts, "kelo.host.facts", QtWarningMsg)
 
 namespace {
 

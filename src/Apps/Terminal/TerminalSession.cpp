@@ -1,6 +1,7 @@
 #include "TerminalSession.h"
 
 #include "ChildRunner.h"
+#include "KeloLogging.h"
 #include "KeloSystem.h"
 #include "Scheduler.h"
 #include "Shortcuts.h"
@@ -11,12 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSysInfo>
 #include <pwd.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcTerminal, "kelo.apps.terminal")
 
 namespace {
 QString accountName()

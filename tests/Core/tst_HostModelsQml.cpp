@@ -77,8 +77,10 @@ void TestHostModelsQml::singletonsReadFromQml()
         QUrl(QStringLiteral("inline.qml")));
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
-    QCOMPARE(object->property("cores").toString(), HardwareInfo::cores());
-    QCOMPARE(object->property("disk").toString(), HardwareInfo::disk());
+    // The facts are read on a worker and published; the bindings follow the published ones.
+    HardwareInfo::shared().waitForFacts();
+    QCOMPARE(object->property("cores").toString(), HardwareInfo::read().cores);
+    QCOMPARE(object->property("disk").toString(), HardwareInfo::shared().disk());
     // One instance each, the same as C++ uses.
     QCOMPARE(object->property("catalog").value<QObject *>(), &AppCatalog::shared());
     QCOMPARE(object->property("facts").value<QObject *>(), &HardwareInfo::shared());

@@ -1,4 +1,4 @@
-#include "HostFacts.h"
+#include "HostFactsSource.h"
 
 #include "KeloLogging.h"
 

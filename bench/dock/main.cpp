@@ -142,7 +142,7 @@ int main(int argc, char **argv)
     }
     QElapsedTimer waited;
     waited.start();
-    while (catalog.runningBundleIDs().size() < 6 && waited.elapsed() < 10000)
+    while (catalog.runningDesktopIds().size() < 6 && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     QQuickView desktop(&engine, nullptr);
@@ -168,7 +168,7 @@ int main(int argc, char **argv)
     std::printf("renderer: %s\n", qPrintable(RenderMode::shared()->renderer()));
     std::printf("pacing: %s\n", FrameTiming::pacingName());
     std::printf("dock: %d items, %.0f wide; running host apps %lld\n", items, width,
-        (long long)catalog.runningBundleIDs().size());
+        (long long)catalog.runningDesktopIds().size());
 
     const QSize screen = desktop.size();
     const int y = screen.height() - 4 - 9 - int(sys.dockIconSize() / 2);

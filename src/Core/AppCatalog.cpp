@@ -27,7 +27,7 @@ constexpr int kIconPixels = 256;
 
 size_t qHash(const HostApp &app, size_t seed) noexcept
 {
-    return qHashMulti(seed, app.url, app.name, app.bundleID);
+    return qHashMulti(seed, app.url, app.name, app.desktopId);
 }
 
 namespace Catalog {
@@ -54,7 +54,7 @@ QList<HostApp> pinned(const QList<HostApp> &apps)
     QList<HostApp> out;
     for (const QStringList &slot : pinnedSlots()) {
         for (const QString &id : slot) {
-            const auto it = std::find_if(apps.begin(), apps.end(), [&](const HostApp &a) { return a.bundleID == id; });
+            const auto it = std::find_if(apps.begin(), apps.end(), [&](const HostApp &a) { return a.desktopId == id; });
             if (it != apps.end()) {
                 out << *it;
                 break;
@@ -126,7 +126,7 @@ KeloSystem &AppCatalog::system() const
     return m_system ? *m_system : KeloSystem::shared();
 }
 
-QStringList AppCatalog::runningBundleIDList() const
+QStringList AppCatalog::runningDesktopIdList() const
 {
     QStringList ids(m_running.ids.begin(), m_running.ids.end());
     ids.sort();
@@ -178,7 +178,7 @@ void AppCatalog::publishRunning(const RunningState &state)
     const bool changed = state.ids != m_running.ids;
     m_running = state;
     if (changed)
-        emit runningBundleIDsChanged();
+        emit runningDesktopIdsChanged();
     emit runningRefreshed();
     if (m_runningAgain) {
         m_runningAgain = false;
@@ -186,16 +186,16 @@ void AppCatalog::publishRunning(const RunningState &state)
     }
 }
 
-HostApp AppCatalog::appWithBundleID(const QString &bundleID) const
+HostApp AppCatalog::appWithDesktopId(const QString &desktopId) const
 {
     const auto it
-        = std::find_if(m_apps.begin(), m_apps.end(), [&](const HostApp &a) { return a.bundleID == bundleID; });
+        = std::find_if(m_apps.begin(), m_apps.end(), [&](const HostApp &a) { return a.desktopId == desktopId; });
     return it != m_apps.end() ? *it : HostApp {};
 }
 
-QString AppCatalog::iconSource(const QString &bundleID)
+QString AppCatalog::iconSource(const QString &desktopId)
 {
-    return QStringLiteral("image://appicon/") + QString::fromLatin1(QUrl::toPercentEncoding(bundleID));
+    return QStringLiteral("image://appicon/") + QString::fromLatin1(QUrl::toPercentEncoding(desktopId));
 }
 
 QImage AppCatalog::icon(const HostApp &app)
@@ -251,16 +251,16 @@ void AppCatalog::launch(const HostApp &app, const QList<QUrl> &files)
         true);
 }
 
-void AppCatalog::quit(const QString &bundleID)
+void AppCatalog::quit(const QString &desktopId)
 {
-    if (!m_running.ids.contains(bundleID))
+    if (!m_running.ids.contains(desktopId))
         return;
     // The start times are taken now: by the end of the grace period a new process may have the pid of
     // one that quit, and it must not be signalled.
     QHash<qint64, QString> targets;
-    for (qint64 pid : m_running.pids.value(bundleID))
+    for (qint64 pid : m_running.pids.value(desktopId))
         targets.insert(pid, m_running.startTimes.value(pid));
-    const QList<quint64> windows = m_running.windows.value(bundleID);
+    const QList<quint64> windows = m_running.windows.value(desktopId);
     if (windows.isEmpty()) {
         terminate(targets);
         return;
@@ -270,15 +270,15 @@ void AppCatalog::quit(const QString &bundleID)
     // signal now would lose that work. One that closed meanwhile is gone, and its pid fails the
     // start-time check.
     Scheduler::instance().after(
-        kQuitGraceMs, this, [this, bundleID, targets] { terminateWindowless(bundleID, targets); });
+        kQuitGraceMs, this, [this, desktopId, targets] { terminateWindowless(desktopId, targets); });
 }
 
-void AppCatalog::terminateWindowless(const QString &bundleID, const QHash<qint64, QString> &targets)
+void AppCatalog::terminateWindowless(const QString &desktopId, const QHash<qint64, QString> &targets)
 {
     runOffThread(
         this,
-        [source = m_runningSource, entries = m_entries, bundleID, targets] {
-            const auto left = RunningApps::windowlessTargets(bundleID, targets, entries, source->snapshot());
+        [source = m_runningSource, entries = m_entries, desktopId, targets] {
+            const auto left = RunningApps::windowlessTargets(desktopId, targets, entries, source->snapshot());
             int sent = 0;
             for (auto it = left.cbegin(); it != left.cend(); ++it)
                 sent += source->terminate(it.key(), it.value()) ? 1 : 0;

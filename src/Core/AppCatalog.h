@@ -25,14 +25,14 @@ class HostApp
 {
     Q_GADGET
     QML_VALUE_TYPE(hostApp)
-    Q_PROPERTY(QUrl url MEMBER url)
-    Q_PROPERTY(QString name MEMBER name)
-    Q_PROPERTY(QString bundleID MEMBER bundleID)
-    Q_PROPERTY(QString id READ id)
+    Q_PROPERTY(QUrl url MEMBER url FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString desktopId MEMBER desktopId FINAL)
+    Q_PROPERTY(QString id READ id FINAL)
 public:
     QUrl url; // the desktop entry file
     QString name; // its localized Name
-    QString bundleID; // its desktop file id ("firefox-esr"); empty when absent
+    QString desktopId; // its desktop file id ("firefox-esr"); empty when absent
 
     QString id() const { return url.toLocalFile(); }
     friend bool operator==(const HostApp &, const HostApp &) = default;
@@ -59,9 +59,9 @@ class AppCatalog : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QList<HostApp> apps READ apps NOTIFY appsChanged)
-    Q_PROPERTY(QList<HostApp> pinned READ pinned NOTIFY appsChanged)
-    Q_PROPERTY(QStringList runningBundleIDs READ runningBundleIDList NOTIFY runningBundleIDsChanged)
+    Q_PROPERTY(QList<HostApp> apps READ apps NOTIFY appsChanged FINAL)
+    Q_PROPERTY(QList<HostApp> pinned READ pinned NOTIFY appsChanged FINAL)
+    Q_PROPERTY(QStringList runningDesktopIds READ runningDesktopIdList NOTIFY runningDesktopIdsChanged FINAL)
 public:
     // Tests give their own backends and hub.
     AppCatalog(std::shared_ptr<DesktopEntrySource> source, std::shared_ptr<AppLauncher> launcher,
@@ -78,8 +78,8 @@ public:
 
     QList<HostApp> apps() const { return m_apps; }
     QList<HostApp> pinned() const { return Catalog::pinned(m_apps); }
-    QSet<QString> runningBundleIDs() const { return m_running.ids; }
-    QStringList runningBundleIDList() const;
+    QSet<QString> runningDesktopIds() const { return m_running.ids; }
+    QStringList runningDesktopIdList() const;
     bool isScanning() const { return m_scansRunning > 0; }
 
     // Starts the scan off the GUI thread; its result replaces `apps` in one change.
@@ -88,22 +88,22 @@ public:
     Q_INVOKABLE void refreshRunning();
     // Starts the application, with files or URLs for its field codes. A failure posts a notice.
     Q_INVOKABLE void launch(const HostApp &app, const QList<QUrl> &files = {});
-    Q_INVOKABLE void launchID(const QString &bundleID) { launch(appWithBundleID(bundleID)); }
+    Q_INVOKABLE void launchID(const QString &desktopId) { launch(appWithDesktopId(desktopId)); }
     // Asks the application to quit: its windows are asked to close, and after a grace period its
     // processes that no longer own a window get SIGTERM; an application still showing a window is
     // left to the user. One without any window gets SIGTERM at once.
-    Q_INVOKABLE void quit(const QString &bundleID);
-    Q_INVOKABLE HostApp appWithBundleID(const QString &bundleID) const;
+    Q_INVOKABLE void quit(const QString &desktopId);
+    Q_INVOKABLE HostApp appWithDesktopId(const QString &desktopId) const;
     // "image://appicon/<id>", served by AppIconProvider.
-    Q_INVOKABLE static QString iconSource(const QString &bundleID);
+    Q_INVOKABLE static QString iconSource(const QString &desktopId);
 
     // The icon of the application, cached by its path; never null.
     QImage icon(const HostApp &app);
-    QImage iconForBundleID(const QString &bundleID) { return icon(appWithBundleID(bundleID)); }
+    QImage iconForDesktopId(const QString &desktopId) { return icon(appWithDesktopId(desktopId)); }
 
 signals:
     void appsChanged();
-    void runningBundleIDsChanged();
+    void runningDesktopIdsChanged();
     // Emitted when a launch or a running-apps read has been handled (tests wait for it).
     void launchFinished(bool ok);
     void runningRefreshed();
@@ -117,7 +117,7 @@ private:
     void publishRunning(const RunningState &state);
     void postFailure(const QString &message);
     void terminate(const QHash<qint64, QString> &targets);
-    void terminateWindowless(const QString &bundleID, const QHash<qint64, QString> &targets);
+    void terminateWindowless(const QString &desktopId, const QHash<qint64, QString> &targets);
     KeloSystem &system() const;
 
     std::shared_ptr<DesktopEntrySource> m_source;

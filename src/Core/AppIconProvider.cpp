@@ -12,7 +12,7 @@ AppIconProvider::AppIconProvider(AppCatalog &catalog)
 
 QPixmap AppIconProvider::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    QImage image = m_catalog.iconForBundleID(QUrl::fromPercentEncoding(id.toLatin1()));
+    QImage image = m_catalog.iconForDesktopId(QUrl::fromPercentEncoding(id.toLatin1()));
     if (requestedSize.isValid() && !requestedSize.isEmpty())
         image = image.scaled(requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (size)

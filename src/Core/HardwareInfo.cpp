@@ -1,16 +1,13 @@
 #include "HardwareInfo.h"
 
-#include <QGuiApplication>
-#include <QJSEngine>
-#include <QLocale>
-#include <QRegularExpression>
-#include <QScreen>
-#include <QSysInfo>
-
+#include "OffThread.h"
 #include "RegularFile.h"
 
-#include <algorithm>
-#include <array>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QScreen>
+#include <QSysInfo>
 
 namespace {
 
@@ -23,10 +20,55 @@ QString g_machineInfoPath;
 // machine-info holds a few short lines; anything longer is not one.
 constexpr qint64 kMachineInfoMaxBytes = 64 * 1024;
 
-const HostFactsSource &facts()
+// The seams as they stand when a read starts: a worker reads its own copy, never the globals.
+struct Readers
 {
-    static const LinuxHostFacts host;
-    return g_facts ? *g_facts : host;
+    std::shared_ptr<const HostFactsSource> facts;
+    std::function<HardwareInfo::Account()> account;
+    QString machineInfoPath;
+
+    static Readers current()
+    {
+        static const auto host = std::make_shared<const LinuxHostFacts>();
+        return { g_facts ? g_facts : host, g_accountReader,
+            g_machineInfoPath.isEmpty() ? QStringLiteral("/etc/machine-info") : g_machineInfoPath };
+    }
+};
+
+QString computerName(const Readers &readers)
+{
+    const QString pretty
+        = HostFacts::prettyHostName(RegularFile::readPrefix(readers.machineInfoPath, kMachineInfoMaxBytes));
+    if (!pretty.isEmpty())
+        return pretty;
+    if (auto name = readers.facts->kernelParameter(QStringLiteral("kernel.hostname")))
+        return *name;
+    return QSysInfo::machineHostName();
+}
+
+HostFacts::Facts readWith(const Readers &readers)
+{
+    const HostFactsSource &f = *readers.facts;
+    HostFacts::Facts out;
+    const HardwareInfo::Account account = readers.account ? readers.account() : f.account();
+    out.login = account.login;
+    out.userName = HostFacts::displayUserName(account.gecos, account.login);
+    out.osName = HostFacts::osText(f.osRelease(), QSysInfo::prettyProductName());
+    out.modelIdentifier = f.hardwareModel().value_or(QString());
+    out.model = out.modelIdentifier.isEmpty() ? QStringLiteral("—") : out.modelIdentifier;
+    out.architecture = HostFacts::architectureText(f.cpuVendor(), f.machine(), f.runsTranslated());
+    out.cores = HostFacts::coresText(f.physicalCores(), f.logicalCores());
+    const auto memory = f.memoryBytes();
+    out.memoryBytes = memory.value_or(-1);
+    out.memory = HostFacts::memoryText(memory);
+    const auto space = f.disk();
+    out.disk
+        = space ? HostFacts::diskText(space->available, space->total) : HostFacts::diskText(std::nullopt, std::nullopt);
+    out.computerName = computerName(readers);
+    out.processor = f.cpuModel().value_or(QString());
+    out.uptimeSeconds = f.uptimeSeconds().value_or(-1);
+    out.chassisType = f.chassisType().value_or(0);
+    return out;
 }
 
 std::optional<HostFacts::ScreenFacts> hostScreen()
@@ -42,129 +84,6 @@ std::optional<HostFacts::ScreenFacts> hostScreen()
 }
 
 } // namespace
-
-namespace HostFacts {
-
-QString displayUserName(const QString &gecos, const QString &login)
-{
-    const QString full = gecos.section(u',', 0, 0).trimmed();
-    return full.isEmpty() ? login : full;
-}
-
-QString osReleaseValue(const QByteArray &contents, const QString &key)
-{
-    for (const QByteArray &raw : contents.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (!line.startsWith(key + u'='))
-            continue;
-        QString value = line.mid(key.size() + 1);
-        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
-            const bool doubleQuoted = value.front() == u'"';
-            value = value.mid(1, value.size() - 2);
-            if (doubleQuoted)
-                value.replace(QRegularExpression(QStringLiteral(R"(\\([\\$"`]))")), QStringLiteral("\\1"));
-        }
-        return value.trimmed();
-    }
-    return {};
-}
-
-QString osText(const std::optional<QByteArray> &osRelease, const QString &fallback)
-{
-    if (osRelease) {
-        const QString pretty = osReleaseValue(*osRelease, QStringLiteral("PRETTY_NAME"));
-        if (!pretty.isEmpty())
-            return pretty;
-        const QString name = osReleaseValue(*osRelease, QStringLiteral("NAME"));
-        const QString version = osReleaseValue(*osRelease, QStringLiteral("VERSION_ID"));
-        const QString joined = QStringList { name, version }.join(u' ').trimmed();
-        if (!name.isEmpty())
-            return joined;
-    }
-    return fallback;
-}
-
-QString architectureText(const QString &vendorId, const QString &machine, bool translated)
-{
-    QString vendor;
-    if (vendorId == u"GenuineIntel")
-        vendor = QStringLiteral("Intel");
-    else if (vendorId == u"AuthenticAMD")
-        vendor = QStringLiteral("AMD");
-    else if (machine.startsWith(u"aarch64") || machine.startsWith(u"arm"))
-        vendor = QStringLiteral("ARM");
-    else
-        vendor = vendorId;
-    QString text = vendor.isEmpty() ? machine : vendor + QStringLiteral(" · ") + machine;
-    if (translated)
-        text += QStringLiteral(" (via émulation)");
-    return text;
-}
-
-QString coresText(std::optional<qint64> physical, qint64 logical)
-{
-    QString text;
-    if (physical)
-        text = QString::number(*physical) + QStringLiteral(" physiques · ");
-    return text + QString::number(logical) + QStringLiteral(" logiques");
-}
-
-QString byteCount(qint64 bytes)
-{
-    return QLocale(QLocale::French, QLocale::France).formattedDataSize(bytes, 2, QLocale::DataSizeSIFormat);
-}
-
-QString binaryByteCount(qint64 bytes)
-{
-    static const std::array<const char *, 5> units { "octets", "Ko", "Mo", "Go", "To" };
-    double value = double(std::max<qint64>(bytes, 0));
-    size_t unit = 0;
-    while (value >= 1024 && unit + 1 < units.size()) {
-        value /= 1024;
-        ++unit;
-    }
-    QLocale french(QLocale::French, QLocale::France);
-    french.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString number = french.toString(value, 'f', unit == 0 ? 0 : 2);
-    // "16,00 Go" and "15,60 Go" read as "16 Go" and "15,6 Go".
-    if (number.contains(u',')) {
-        while (number.endsWith(u'0'))
-            number.chop(1);
-        if (number.endsWith(u','))
-            number.chop(1);
-    }
-    return number + u' ' + QLatin1String(units[unit]);
-}
-
-QString prettyHostName(const std::optional<QByteArray> &machineInfo)
-{
-    return machineInfo ? osReleaseValue(*machineInfo, QStringLiteral("PRETTY_HOSTNAME")) : QString();
-}
-
-QString memoryText(std::optional<qint64> bytes)
-{
-    return bytes ? byteCount(*bytes) : QStringLiteral("—");
-}
-
-QString screenText(const std::optional<ScreenFacts> &screen)
-{
-    if (!screen || screen->pixels.isEmpty())
-        return QStringLiteral("—");
-    // Panels report 59.95 Hz and the like: the rate people know is the rounded one.
-    return QStringLiteral("%1 × %2 · %3 Hz")
-        .arg(screen->pixels.width())
-        .arg(screen->pixels.height())
-        .arg(qRound64(screen->refreshRate));
-}
-
-QString diskText(std::optional<qint64> available, std::optional<qint64> total)
-{
-    if (!available || !total)
-        return QStringLiteral("—");
-    return byteCount(*available) + QStringLiteral(" libres sur ") + byteCount(*total);
-}
-
-} // namespace HostFacts
 
 void HardwareInfo::setFacts(std::shared_ptr<const HostFactsSource> f)
 {
@@ -198,89 +117,52 @@ HardwareInfo *HardwareInfo::create(QQmlEngine *, QJSEngine *)
     return &shared();
 }
 
-QString HardwareInfo::userName()
+HostFacts::Facts HardwareInfo::read()
 {
-    const Account account = g_accountReader ? g_accountReader() : facts().account();
-    return HostFacts::displayUserName(account.gecos, account.login);
+    return readWith(Readers::current());
 }
 
-QString HardwareInfo::macOSVersion()
-{
-    return HostFacts::osText(facts().osRelease(), QSysInfo::prettyProductName());
-}
-
-QString HardwareInfo::model()
-{
-    return facts().hardwareModel().value_or(QStringLiteral("—"));
-}
-
-QString HardwareInfo::architecture()
-{
-    const HostFactsSource &f = facts();
-    return HostFacts::architectureText(f.cpuVendor(), f.machine(), f.runsTranslated());
-}
-
-QString HardwareInfo::cores()
-{
-    const HostFactsSource &f = facts();
-    return HostFacts::coresText(f.physicalCores(), f.logicalCores());
-}
-
-QString HardwareInfo::memory()
-{
-    return HostFacts::memoryText(facts().memoryBytes());
-}
-
-QString HardwareInfo::screen()
+QString HardwareInfo::readScreen()
 {
     return HostFacts::screenText(g_screenReader ? g_screenReader() : hostScreen());
 }
 
-QString HardwareInfo::disk()
+HardwareInfo::HardwareInfo()
 {
-    const auto space = facts().disk();
-    if (!space)
-        return HostFacts::diskText(std::nullopt, std::nullopt);
-    return HostFacts::diskText(space->available, space->total);
+    refresh();
 }
 
-QString HardwareInfo::login()
+quint64 HardwareInfo::refresh()
 {
-    return (g_accountReader ? g_accountReader() : facts().account()).login;
+    ++m_asked;
+    if (!m_reading)
+        startRead();
+    return m_asked;
 }
 
-QString HardwareInfo::computerName()
+void HardwareInfo::startRead()
 {
-    const QString path = g_machineInfoPath.isEmpty() ? QStringLiteral("/etc/machine-info") : g_machineInfoPath;
-    const QString pretty = HostFacts::prettyHostName(RegularFile::readPrefix(path, kMachineInfoMaxBytes));
-    if (!pretty.isEmpty())
-        return pretty;
-    if (auto name = facts().kernelParameter(QStringLiteral("kernel.hostname")))
-        return *name;
-    return QSysInfo::machineHostName();
+    m_reading = true;
+    m_serving = m_asked;
+    const QString screen = readScreen();
+    runOffThread(
+        this, [readers = Readers::current()] { return readWith(readers); },
+        [this, screen](HostFacts::Facts read) {
+            m_reading = false;
+            m_facts = std::move(read);
+            m_facts.screen = screen;
+            m_ready = true;
+            m_landed = m_serving;
+            Q_EMIT factsChanged();
+            if (m_asked > m_landed)
+                startRead();
+        });
 }
 
-QString HardwareInfo::modelIdentifier()
+void HardwareInfo::waitForFacts()
 {
-    return facts().hardwareModel().value_or(QString());
-}
-
-QString HardwareInfo::processor()
-{
-    return facts().cpuModel().value_or(QString());
-}
-
-qint64 HardwareInfo::memoryBytes()
-{
-    return facts().memoryBytes().value_or(-1);
-}
-
-double HardwareInfo::uptimeSeconds()
-{
-    return facts().uptimeSeconds().value_or(-1);
-}
-
-int HardwareInfo::chassisType()
-{
-    return facts().chassisType().value_or(0);
+    while (m_reading) {
+        OffThread::waitForIdle();
+        QCoreApplication::sendPostedEvents();
+    }
 }

@@ -47,7 +47,7 @@ std::optional<NowPlaying> track(const PlayerAnswer &a)
     NowPlaying t;
     t.title = a.title;
     t.artist = a.artist;
-    t.bundleID = a.busName;
+    t.busName = a.busName;
     t.isPlaying = playing;
     const auto it
         = std::find_if(preferred().begin(), preferred().end(), [&](const Player &p) { return p.busName == a.busName; });
@@ -166,6 +166,6 @@ void MediaMonitor::send(const QString &command)
     const QString method = MediaRules::method(command);
     if (method.isEmpty())
         return;
-    m_players->command(m_nowPlaying->bundleID, method);
+    m_players->command(m_nowPlaying->busName, method);
     Scheduler::instance().after(kAfterCommandMs, this, [this] { poll(); });
 }

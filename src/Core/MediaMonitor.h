@@ -19,16 +19,16 @@ class NowPlaying
 {
     Q_GADGET
     QML_VALUE_TYPE(nowPlaying)
-    Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(QString artist MEMBER artist)
-    Q_PROPERTY(QString appName MEMBER appName)
-    Q_PROPERTY(QString bundleID MEMBER bundleID)
-    Q_PROPERTY(bool isPlaying MEMBER isPlaying)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString artist MEMBER artist FINAL)
+    Q_PROPERTY(QString appName MEMBER appName FINAL)
+    Q_PROPERTY(QString busName MEMBER busName FINAL)
+    Q_PROPERTY(bool isPlaying MEMBER isPlaying FINAL)
 public:
     QString title;
     QString artist;
     QString appName;
-    QString bundleID; // the player's bus name, also where commands go
+    QString busName; // the player's bus name, also where commands go
     bool isPlaying = false;
     friend bool operator==(const NowPlaying &, const NowPlaying &) = default;
 };
@@ -64,9 +64,9 @@ class MediaMonitor : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool hasNowPlaying READ hasNowPlaying NOTIFY nowPlayingChanged)
-    Q_PROPERTY(NowPlaying nowPlaying READ nowPlayingOrEmpty NOTIFY nowPlayingChanged)
-    Q_PROPERTY(Transaction transaction READ transaction NOTIFY transactionChanged)
+    Q_PROPERTY(bool hasNowPlaying READ hasNowPlaying NOTIFY nowPlayingChanged FINAL)
+    Q_PROPERTY(NowPlaying nowPlaying READ nowPlayingOrEmpty NOTIFY nowPlayingChanged FINAL)
+    Q_PROPERTY(Transaction transaction READ transaction NOTIFY transactionChanged FINAL)
 public:
     using Notify = std::function<void(const QString &, const QString &, const QString &, const QColor &)>;
     // players: the host's players (MPRIS on the session bus when null); notify: KeloSystem's post when empty.

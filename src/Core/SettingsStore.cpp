@@ -1,16 +1,16 @@
 #include "SettingsStore.h"
 
+#include "KeloLogging.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
-Q_LOGGING_CATEGORY(lcSettings, "kelo.host.settings")
 
 // The atomic write puts its temporary beside the file, named after it plus "." and six letters
 // (older Qt put digits in too). Nothing else in the folder ever has such a name.

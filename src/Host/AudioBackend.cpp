@@ -1,5 +1,7 @@
 #include "AudioBackend.h"
 
+#include "KeloLogging.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QProcess>
@@ -8,8 +10,6 @@
 #include <cmath>
 
 #include <pulse/pulseaudio.h>
-
-Q_LOGGING_CATEGORY(lcAudio, "kelo.host.audio", QtWarningMsg)
 
 // ---- command fallback ----
 

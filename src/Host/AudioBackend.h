@@ -1,14 +1,12 @@
 #pragma once
 
+#include "KeloLogging.h"
+
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
-
-// kelo.host.audio: the sound server, and the fall back to volume commands.
-Q_DECLARE_LOGGING_CATEGORY(lcAudio)
 
 // The default output's volume (0..1, a reading above 100 % is reported as it is) and mute. Every
 // answer comes back on the GUI thread; nothing waits for the sound server.

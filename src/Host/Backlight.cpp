@@ -1,5 +1,7 @@
 #include "Backlight.h"
 
+#include "KeloLogging.h"
+
 #include "DBusCall.h"
 
 #include <QDBusObjectPath>
@@ -8,8 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcBacklight, "kelo.host.backlight", QtWarningMsg)
 
 namespace {
 QString readText(const QString &path)

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "KeloLogging.h"
+
 #include <QDBusConnection>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
-
-// kelo.host.backlight: the panel's backlight and logind.
-Q_DECLARE_LOGGING_CATEGORY(lcBacklight)
 
 // The panel's backlight under <sysRoot>/class/backlight.
 struct BacklightDevice

@@ -1,15 +1,14 @@
 #include "ContextMenu.h"
 
+#include "KeloLogging.h"
+
 #include <QApplication>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QWindow>
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcContextMenu, "kelo.host.contextmenu")
 
 bool operator==(const MenuRow &a, const MenuRow &b)
 {

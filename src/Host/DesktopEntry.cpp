@@ -1,5 +1,7 @@
 #include "DesktopEntry.h"
 
+#include "KeloLogging.h"
+
 #include "RegularFile.h"
 
 #include <QDir>
@@ -10,8 +12,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcApps, "kelo.host.apps", QtWarningMsg)
 
 namespace DesktopEntries {
 

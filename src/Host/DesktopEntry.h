@@ -1,16 +1,14 @@
 #pragma once
 
+#include "KeloLogging.h"
+
 #include <QList>
-#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
-
-// kelo.host.apps: the catalogue of applications, launching them and the running ones.
-Q_DECLARE_LOGGING_CATEGORY(lcApps)
 
 // One application entry of the freedesktop menu, as far as the desktop uses it.
 struct DesktopEntry

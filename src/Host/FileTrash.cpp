@@ -1,8 +1,9 @@
 #include "FileTrash.h"
 
+#include "KeloLogging.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -17,8 +18,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcTrash, "kelo.host.trash")
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "Gamma.h"
 
+#include "KeloLogging.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +13,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-
-Q_LOGGING_CATEGORY(lcGamma, "kelo.host.gamma", QtWarningMsg)
 
 // ---- XRandR ----
 

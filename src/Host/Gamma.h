@@ -1,12 +1,10 @@
 #pragma once
 
+#include "KeloLogging.h"
+
 #include <QList>
-#include <QLoggingCategory>
 #include <QString>
 #include <optional>
-
-// kelo.host.gamma: the display's gamma ramps and their backup.
-Q_DECLARE_LOGGING_CATEGORY(lcGamma)
 
 // The gamma ramps of one display output.
 struct GammaRamps

@@ -1,10 +1,9 @@
 #include "HostClipboard.h"
 
+#include "KeloLogging.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcClipboard, "kelo.host.clipboard")
 
 bool HostClipboard::setText(const QString &text)
 {

@@ -1,14 +1,13 @@
 #include "HostOpener.h"
 
+#include "KeloLogging.h"
+
 #include "DBusCall.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcOpener, "kelo.host.opener")
 
 namespace {
 // A file manager that is started by the bus on demand takes a moment to answer.

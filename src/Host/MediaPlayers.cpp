@@ -1,5 +1,7 @@
 #include "MediaPlayers.h"
 
+#include "KeloLogging.h"
+
 #include "DBusCall.h"
 
 #include <QDBusArgument>
@@ -7,8 +9,6 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcMedia, "kelo.host.media", QtWarningMsg)
 
 namespace {
 const QString kPrefix = QStringLiteral("org.mpris.MediaPlayer2.");

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "KeloLogging.h"
+
 #include <QDBusConnection>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QStringList>
 #include <functional>
-
-// kelo.host.media: the music players.
-Q_DECLARE_LOGGING_CATEGORY(lcMedia)
 
 // One player's answer to a poll.
 struct PlayerAnswer

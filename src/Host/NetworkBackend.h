@@ -1,15 +1,13 @@
 #pragma once
 
+#include "KeloLogging.h"
+
 #include "CommandEpoch.h"
 
 #include <QDBusConnection>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <optional>
-
-// kelo.host.network: the network path and Wi-Fi, and the fall back from NetworkManager.
-Q_DECLARE_LOGGING_CATEGORY(lcNetwork)
 
 // The kinds of network path the desktop tells apart.
 enum class NetKind { Wifi, Ethernet, Other, None };

@@ -1,12 +1,13 @@
 #include "PamAuthenticator.h"
 
+#include "KeloLogging.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QMutex>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,7 +23,6 @@
 #include <vector>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAuth, "kelo.host.auth")
 
 // How long quitting waits for PAM to return once nothing more is asked of the user: a failed
 // attempt holds some modules for their failure delay (two seconds for pam_unix).

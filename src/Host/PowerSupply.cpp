@@ -1,11 +1,11 @@
 #include "PowerSupply.h"
 
+#include "KeloLogging.h"
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcPower, "kelo.host.power", QtWarningMsg)
 
 namespace {
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QLoggingCategory>
-#include <QString>
+#include "KeloLogging.h"
 
-// kelo.host.power: batteries and mains.
-Q_DECLARE_LOGGING_CATEGORY(lcPower)
+#include <QString>
 
 // One reading of the host's power supplies, as the desktop shows it: all internal batteries
 // together, and whether mains power is present.

@@ -152,7 +152,7 @@ void TestAppCatalog::scanPublishesOnceWhenDone()
         names << a.name;
     QCOMPARE(names, (QStringList { "Firefox", "x 2", "x 10" }));
     const HostApp firefox = catalog->apps().first();
-    QCOMPARE(firefox.bundleID, QStringLiteral("firefox"));
+    QCOMPARE(firefox.desktopId, QStringLiteral("firefox"));
     QCOMPARE(firefox.id(), m_home->path() + QStringLiteral("/apps/firefox.desktop"));
     QCOMPARE(catalog->pinned(), (QList<HostApp> { firefox }));
 }
@@ -201,7 +201,7 @@ void TestAppCatalog::pinnedTakesFirstInstalledOfEachSlot()
         app("systemsettings"), app("gnome-control-center"), app("gedit") };
     QStringList ids;
     for (const HostApp &a : Catalog::pinned(apps))
-        ids << a.bundleID;
+        ids << a.desktopId;
     // Slot order, the best candidate of each slot, slots with nothing installed skipped.
     QCOMPARE(ids, (QStringList { "org.kde.dolphin", "firefox", "vlc", "gnome-control-center" }));
     QVERIFY(Catalog::pinned({}).isEmpty());
@@ -214,7 +214,7 @@ void TestAppCatalog::launchRunsProgramWithFile()
     QVERIFY(scanned(*catalog));
     const QString target = m_home->path() + QStringLiteral("/made by launch.txt");
     QSignalSpy finished(catalog.get(), &AppCatalog::launchFinished);
-    catalog->launch(catalog->appWithBundleID(QStringLiteral("toucher")), { QUrl::fromLocalFile(target) });
+    catalog->launch(catalog->appWithDesktopId(QStringLiteral("toucher")), { QUrl::fromLocalFile(target) });
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.first().first().toBool(), true);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 5000);
@@ -281,7 +281,7 @@ void TestAppCatalog::failedLaunchIsLoggedAsAWarning()
     QVERIFY(scanned(*catalog));
     MessageLog log;
     QSignalSpy finished(catalog.get(), &AppCatalog::launchFinished);
-    catalog->launch(catalog->appWithBundleID(QStringLiteral("broken")),
+    catalog->launch(catalog->appWithDesktopId(QStringLiteral("broken")),
         { QUrl(QStringLiteral("https://example.invalid/doc?key=kelo-secret")) });
     QVERIFY(finished.count() == 1 || finished.wait(5000));
     QCOMPARE(finished.first().first().toBool(), false);
@@ -303,21 +303,21 @@ void TestAppCatalog::pollFindsStartedAppAndQuitEndsIt()
     QSignalSpy refreshed(catalog.get(), &AppCatalog::runningRefreshed);
     // Let the reads the scan started settle before the program runs.
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
-    QVERIFY(!catalog->runningBundleIDs().contains(QStringLiteral("sleeper")));
+    QVERIFY(!catalog->runningDesktopIds().contains(QStringLiteral("sleeper")));
 
     QProcess child;
     child.start(program, { QStringLiteral("60") });
     QVERIFY(child.waitForStarted());
-    QSignalSpy changed(catalog.get(), &AppCatalog::runningBundleIDsChanged);
+    QSignalSpy changed(catalog.get(), &AppCatalog::runningDesktopIdsChanged);
     m_clock->advance(AppCatalog::kRunningPollMs);
     QVERIFY(changed.wait(5000));
-    QCOMPARE(catalog->runningBundleIDList(), QStringList { QStringLiteral("sleeper") });
+    QCOMPARE(catalog->runningDesktopIdList(), QStringList { QStringLiteral("sleeper") });
 
     // No window list here: the process is asked to end with SIGTERM at once.
     catalog->quit(QStringLiteral("sleeper"));
     QVERIFY(child.waitForFinished(5000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    QTRY_VERIFY_WITH_TIMEOUT(catalog->runningBundleIDs().isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(catalog->runningDesktopIds().isEmpty(), 5000);
 }
 
 void TestAppCatalog::quitAsksWindowsFirstThenTerminates_data()
@@ -341,7 +341,7 @@ void TestAppCatalog::quitAsksWindowsFirstThenTerminates()
         = { ProcessInfo { 4242, QStringLiteral("/opt/kelo-editor/editor"), {}, {}, QStringLiteral("99") } };
     auto catalog = makeCatalog(running);
     QVERIFY(scanned(*catalog));
-    QTRY_VERIFY_WITH_TIMEOUT(catalog->runningBundleIDs().contains(QStringLiteral("editor")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(catalog->runningDesktopIds().contains(QStringLiteral("editor")), 5000);
 
     catalog->quit(QStringLiteral("editor"));
     QTRY_COMPARE_WITH_TIMEOUT(running->closedWindows(), (QList<quint64> { 0x42 }), 5000);
@@ -381,7 +381,7 @@ void TestAppCatalog::quitWithoutWindowsSignalsAtOnce()
         = { ProcessInfo { 5151, QStringLiteral("/opt/kelo-daemon/daemon"), {}, {}, QStringLiteral("7") } };
     auto catalog = makeCatalog(running);
     QVERIFY(scanned(*catalog));
-    QTRY_VERIFY_WITH_TIMEOUT(catalog->runningBundleIDs().contains(QStringLiteral("daemon")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(catalog->runningDesktopIds().contains(QStringLiteral("daemon")), 5000);
     catalog->quit(QStringLiteral("daemon"));
     using Target = QPair<qint64, QString>;
     QTRY_COMPARE_WITH_TIMEOUT(running->terminatedPids(), (QList<Target> { { 5151, QStringLiteral("7") } }), 5000);
@@ -419,17 +419,17 @@ void TestAppCatalog::iconsNeverFailAndAreCached()
     auto catalog = makeCatalog();
     QVERIFY(scanned(*catalog));
 
-    const QImage first = catalog->iconForBundleID(QStringLiteral("red"));
+    const QImage first = catalog->iconForDesktopId(QStringLiteral("red"));
     QVERIFY(!first.isNull());
     QCOMPARE(first.pixelColor(first.width() / 2, first.height() / 2), QColor(Qt::red));
     QVERIFY(QFile::remove(iconPath));
-    QCOMPARE(catalog->iconForBundleID(QStringLiteral("red")), first);
-    const QImage themed = catalog->iconForBundleID(QStringLiteral("themed"));
+    QCOMPARE(catalog->iconForDesktopId(QStringLiteral("red")), first);
+    const QImage themed = catalog->iconForDesktopId(QStringLiteral("themed"));
     QCOMPARE(themed.pixelColor(themed.width() / 2, themed.height() / 2), QColor(Qt::blue));
-    const QImage pixmap = catalog->iconForBundleID(QStringLiteral("pixmap"));
+    const QImage pixmap = catalog->iconForDesktopId(QStringLiteral("pixmap"));
     QCOMPARE(pixmap.pixelColor(pixmap.width() / 2, pixmap.height() / 2), QColor(Qt::green));
     for (const QString &id : { QStringLiteral("lost"), QStringLiteral("bare"), QStringLiteral("not-installed") })
-        QVERIFY2(!catalog->iconForBundleID(id).isNull(), qPrintable(id));
+        QVERIFY2(!catalog->iconForDesktopId(id).isNull(), qPrintable(id));
 
     QCOMPARE(AppCatalog::iconSource(QStringLiteral("org.kde.x y")), QStringLiteral("image://appicon/org.kde.x%20y"));
     AppIconProvider provider(*catalog);

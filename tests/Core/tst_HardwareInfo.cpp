@@ -1,6 +1,8 @@
+#include "BlockingHostFacts.h"
 #include "HardwareInfo.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -42,7 +44,7 @@ std::optional<QString> factText(const HostFactsSource &facts, const QString &nam
 class TestHardwareInfo : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void cleanup();
     void factsFromFixtureTrees_data();
     void factsFromFixtureTrees();
@@ -60,10 +62,13 @@ private slots:
     void screenText_data();
     void screenText();
     void disk();
+    void readsWaitOffTheGuiThread();
 };
 
 void TestHardwareInfo::cleanup()
 {
+    // No read may still be using the seams.
+    HardwareInfo::shared().waitForFacts();
     HardwareInfo::setFacts({});
     HardwareInfo::setScreenReader({});
     HardwareInfo::setAccountReader({});
@@ -100,11 +105,11 @@ void TestHardwareInfo::factsFromFixtureTrees()
     QFETCH(QString, tree);
     QFETCH(QString, machine);
     HardwareInfo::setFacts(std::make_shared<LinuxHostFacts>(fixtureRoots(tree), machine));
-    QTEST(HardwareInfo::architecture(), "architecture");
-    QTEST(HardwareInfo::cores(), "cores");
-    QTEST(HardwareInfo::model(), "model");
-    QTEST(HardwareInfo::macOSVersion(), "os");
-    QTEST(HardwareInfo::memory(), "memory");
+    QTEST(HardwareInfo::read().architecture, "architecture");
+    QTEST(HardwareInfo::read().cores, "cores");
+    QTEST(HardwareInfo::read().model, "model");
+    QTEST(HardwareInfo::read().osName, "os");
+    QTEST(HardwareInfo::read().memory, "memory");
 }
 
 void TestHardwareInfo::namedFacts_data()
@@ -253,7 +258,7 @@ void TestHardwareInfo::userName()
 {
     QFETCH(QString, gecos);
     HardwareInfo::setAccountReader([gecos] { return HardwareInfo::Account { QStringLiteral("jdupont"), gecos }; });
-    QTEST(HardwareInfo::userName(), "name");
+    QTEST(HardwareInfo::read().userName, "name");
 }
 
 void TestHardwareInfo::screenText_data()
@@ -277,7 +282,7 @@ void TestHardwareInfo::screenText()
             return std::nullopt;
         return HostFacts::ScreenFacts { pixels, rate };
     });
-    QTEST(HardwareInfo::screen(), "text");
+    QTEST(HardwareInfo::readScreen(), "text");
 }
 
 void TestHardwareInfo::disk()
@@ -285,13 +290,40 @@ void TestHardwareInfo::disk()
     LinuxHostFacts::Roots roots;
     roots.storage = QStringLiteral("/nonexistent/kelo-volume");
     HardwareInfo::setFacts(std::make_shared<LinuxHostFacts>(roots));
-    QCOMPARE(HardwareInfo::disk(), QStringLiteral("—"));
+    QCOMPARE(HardwareInfo::read().disk, QStringLiteral("—"));
     QCOMPARE(HostFacts::diskText(245'110'000'000, 494'380'000'000), QStringLiteral("245,11 Go libres sur 494,38 Go"));
     HardwareInfo::setFacts({});
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]+(,[0-9]+)? [kMGT]?o libres sur [0-9]+(,[0-9]+)? [kMGT]?o$"))
-                 .match(HardwareInfo::disk())
+                 .match(HardwareInfo::read().disk)
                  .hasMatch(),
-        qPrintable(HardwareInfo::disk()));
+        qPrintable(HardwareInfo::read().disk));
+}
+
+// A host that hangs holds one worker and never the GUI thread; refreshes asked for meanwhile wait
+// behind that worker instead of stacking more on the hung file system, and the latest lands.
+void TestHardwareInfo::readsWaitOffTheGuiThread()
+{
+    HardwareInfo &info = HardwareInfo::shared();
+    info.waitForFacts();
+    const auto blocking = std::make_shared<BlockingHostFacts>(fixtureRoots(QStringLiteral("amd")));
+    HardwareInfo::setFacts(blocking);
+    QSignalSpy published(&info, &HardwareInfo::factsChanged);
+    info.refresh();
+    info.refresh();
+    info.refresh();
+    QTRY_COMPARE(blocking->waiting(), 1);
+    QVERIFY(info.reading());
+    QCOMPARE(published.count(), 0);
+
+    blocking->release(2);
+    info.waitForFacts();
+    QCOMPARE(blocking->reads(), 2);
+    QCOMPARE(blocking->readsOnGuiThread(), 0);
+    QCOMPARE(published.count(), 2);
+    QVERIFY(info.ready());
+    QCOMPARE(info.disk(), QStringLiteral("245,11 Go libres sur 494,38 Go"));
+    QCOMPARE(info.osName(), QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
+    QCOMPARE(info.cores(), QStringLiteral("8 physiques · 16 logiques"));
 }
 
 QTEST_GUILESS_MAIN(TestHardwareInfo)

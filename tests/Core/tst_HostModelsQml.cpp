@@ -69,16 +69,18 @@ void TestHostModelsQml::singletonsReadFromQml()
             property string probe: {
                 const apps = AppCatalog.apps
                 for (let i = 0; i < apps.length; ++i)
-                    if (apps[i].bundleID === "kelo-probe")
-                        return apps[i].name + "|" + AppCatalog.iconSource(apps[i].bundleID)
+                    if (apps[i].desktopId === "kelo-probe")
+                        return apps[i].name + "|" + AppCatalog.iconSource(apps[i].desktopId)
                 return ""
             }
         })",
         QUrl(QStringLiteral("inline.qml")));
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
-    QCOMPARE(object->property("cores").toString(), HardwareInfo::cores());
-    QCOMPARE(object->property("disk").toString(), HardwareInfo::disk());
+    // The facts are read on a worker and published; the bindings follow the published ones.
+    HardwareInfo::shared().waitForFacts();
+    QCOMPARE(object->property("cores").toString(), HardwareInfo::read().cores);
+    QCOMPARE(object->property("disk").toString(), HardwareInfo::shared().disk());
     // One instance each, the same as C++ uses.
     QCOMPARE(object->property("catalog").value<QObject *>(), &AppCatalog::shared());
     QCOMPARE(object->property("facts").value<QObject *>(), &HardwareInfo::shared());

@@ -118,7 +118,7 @@ void tst_MediaMonitor::choose()
     QFETCH(QList<PlayerAnswer>, answers);
     QFETCH(QString, chosen);
     const auto got = MediaRules::choose(answers);
-    QCOMPARE(got ? got->bundleID : QString(), chosen);
+    QCOMPARE(got ? got->busName : QString(), chosen);
 }
 
 void tst_MediaMonitor::orderPutsPreferredFirstAndSkipsDenied()
@@ -189,7 +189,7 @@ void tst_MediaMonitor::followsPlayersOnTheBus()
     QVERIFY(polled.wait(5000));
     QVERIFY(f.monitor->hasNowPlaying());
     const NowPlaying first = *f.monitor->nowPlaying();
-    QCOMPARE(first.bundleID, kSpotify);
+    QCOMPARE(first.busName, kSpotify);
     QCOMPARE(first.title, QStringLiteral("A ||| B"));
     QCOMPARE(first.artist, QStringLiteral("Alpha, Beta"));
     QCOMPARE(first.appName, QStringLiteral("Spotify"));
@@ -209,7 +209,7 @@ void tst_MediaMonitor::followsPlayersOnTheBus()
     // The preferred player starts playing: it wins, under its own name, with one notice.
     music.status = QStringLiteral("Playing");
     QVERIFY(f.pollNow(clock));
-    QCOMPARE(f.monitor->nowPlaying()->bundleID, kRhythmbox);
+    QCOMPARE(f.monitor->nowPlaying()->busName, kRhythmbox);
     QCOMPARE(f.monitor->nowPlaying()->appName, QStringLiteral("Musique"));
     QCOMPARE(f.notices.size(), 2);
     QCOMPARE(f.notices[1].title, QStringLiteral("Clair de lune"));
@@ -263,7 +263,7 @@ void tst_MediaMonitor::slowStoppedAndRefusingPlayers()
     clock.advance(MediaMonitor::kPollMs);
     QVERIFY(polled.wait(5000)); // the silent player's reply times out
     QCOMPARE(hung.count(QStringLiteral("GetAll")), 1);
-    QCOMPARE(f.monitor->nowPlaying()->bundleID, QStringLiteral("org.mpris.MediaPlayer2.vlc"));
+    QCOMPARE(f.monitor->nowPlaying()->busName, QStringLiteral("org.mpris.MediaPlayer2.vlc"));
     QCOMPARE(f.monitor->nowPlaying()->appName, QStringLiteral("VLC media player"));
     QVERIFY(!f.monitor->nowPlaying()->isPlaying);
     QVERIFY(f.notices.isEmpty()); // first seen paused
@@ -327,7 +327,7 @@ void tst_MediaMonitor::malformedPlayerIsNoTrack()
     good.title = QStringLiteral("Film");
     QVERIFY(f.pollNow(clock));
     QVERIFY(f.monitor->hasNowPlaying());
-    QCOMPARE(f.monitor->nowPlaying()->bundleID, QStringLiteral("org.mpris.MediaPlayer2.vlc"));
+    QCOMPARE(f.monitor->nowPlaying()->busName, QStringLiteral("org.mpris.MediaPlayer2.vlc"));
     QCOMPARE(f.monitor->nowPlaying()->title, QStringLiteral("Film"));
     QCOMPARE(forged.count(QStringLiteral("GetAll")), 2);
     QVERIFY(f.notices.isEmpty());

@@ -1,6 +1,7 @@
 #include "FilesRules.h"
 
 #include "FileIconProvider.h"
+#include "HomePath.h"
 #include "RegularFile.h"
 
 #include <QCollator>
@@ -222,14 +223,7 @@ std::optional<QString> parentFolder(const QString &folder)
 
 QString abbreviateHome(const QString &path, const QString &home)
 {
-    const QString h = home.endsWith(u'/') && home.size() > 1 ? home.chopped(1) : home;
-    if (h.isEmpty() || h == QLatin1String("/"))
-        return path;
-    if (path == h)
-        return QStringLiteral("~");
-    if (path.startsWith(h + u'/'))
-        return u'~' + path.mid(h.size());
-    return path;
+    return HomePath::abbreviated(path, home);
 }
 
 QString sizeText(qint64 bytes, const QLocale &locale)

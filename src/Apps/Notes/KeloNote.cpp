@@ -1,5 +1,7 @@
 #include "KeloNote.h"
 
+#include "HomePath.h"
+
 #include <QStringList>
 #include <limits>
 
@@ -105,14 +107,7 @@ QString dateText(const QDate &date, const QLocale &locale)
 
 QString tildePath(const QString &path, const QString &home)
 {
-    const QString h = home.endsWith(u'/') && home.size() > 1 ? home.chopped(1) : home;
-    if (h.isEmpty() || h == QLatin1String("/"))
-        return path;
-    if (path == h)
-        return QStringLiteral("~");
-    if (path.startsWith(h + u'/'))
-        return u'~' + path.mid(h.size());
-    return path;
+    return HomePath::abbreviated(path, home);
 }
 
 QString editorRefusal(QStringView text)

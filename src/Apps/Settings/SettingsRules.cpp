@@ -1,6 +1,5 @@
 #include "SettingsRules.h"
 
-#include "HardwareInfo.h"
 #include "KeloSystem.h"
 #include "SettingsSection.h"
 #include "SettingsText.h"
@@ -159,32 +158,30 @@ void SettingsRules::choosePalette(int palette) const
     }
 }
 
-QVariantMap SettingsRules::describe(
-    const QString &renderer, bool hasBattery, int batteryLevel, bool charging, const QString &networkLabel) const
+QVariantMap SettingsRules::describe(const HostFacts::Facts &facts, const QString &renderer, bool hasBattery,
+    int batteryLevel, bool charging, const QString &networkLabel)
 {
-    const QString model = HardwareInfo::modelIdentifier();
-    const QString version = HardwareInfo::macOSVersion();
     const QVariantList hardware {
-        row(QStringLiteral("Processeur"), SettingsText::processor(HardwareInfo::processor())),
-        row(QStringLiteral("Architecture"), HardwareInfo::architecture()),
-        row(QStringLiteral("Cœurs"), HardwareInfo::cores()),
-        row(QStringLiteral("Mémoire"), SettingsText::memory(HardwareInfo::memoryBytes())),
+        row(QStringLiteral("Processeur"), SettingsText::processor(facts.processor)),
+        row(QStringLiteral("Architecture"), facts.architecture),
+        row(QStringLiteral("Cœurs"), facts.cores),
+        row(QStringLiteral("Mémoire"), SettingsText::memory(facts.memoryBytes)),
         row(QStringLiteral("Graphismes (OpenGL)"), SettingsText::graphics(renderer)),
-        row(QStringLiteral("Écran principal"), HardwareInfo::screen()),
+        row(QStringLiteral("Écran principal"), facts.screen),
     };
     const QVariantList system {
-        row(QStringLiteral("Version"), version),
-        row(QStringLiteral("Utilisateur"), SettingsText::userRow(HardwareInfo::userName(), HardwareInfo::login())),
-        row(QStringLiteral("Disque de démarrage"), HardwareInfo::disk()),
-        row(QStringLiteral("Allumé depuis"), SettingsText::uptime(HardwareInfo::uptimeSeconds())),
+        row(QStringLiteral("Version"), facts.osName),
+        row(QStringLiteral("Utilisateur"), SettingsText::userRow(facts.userName, facts.login)),
+        row(QStringLiteral("Disque de démarrage"), facts.disk),
+        row(QStringLiteral("Allumé depuis"), SettingsText::uptime(facts.uptimeSeconds)),
         row(QStringLiteral("Batterie"), SettingsText::battery(hasBattery, batteryLevel, charging)),
         row(QStringLiteral("Réseau"), networkLabel),
     };
     return {
-        { QStringLiteral("glyph"), SettingsText::machineGlyph(model, HardwareInfo::chassisType()) },
-        { QStringLiteral("name"), HardwareInfo::computerName() },
-        { QStringLiteral("model"), SettingsText::model(model) },
-        { QStringLiteral("version"), version },
+        { QStringLiteral("glyph"), SettingsText::machineGlyph(facts.modelIdentifier, facts.chassisType) },
+        { QStringLiteral("name"), facts.computerName },
+        { QStringLiteral("model"), SettingsText::model(facts.modelIdentifier) },
+        { QStringLiteral("version"), facts.osName },
         { QStringLiteral("hardware"), hardware },
         { QStringLiteral("system"), system },
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostFacts.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -8,7 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The settings views' tables, texts and card actions, for QML, which cannot call namespace
-// functions. Stateless: every call reads the shared objects afresh.
+// functions. Stateless.
 class SettingsRules : public QObject
 {
     Q_OBJECT
@@ -53,9 +55,9 @@ public:
     Q_INVOKABLE void chooseTheme(int theme) const;
     Q_INVOKABLE void choosePalette(int palette) const;
 
-    // The machine's description, read now: header fields (glyph, name, model, version) and the rows
-    // of the two cards ("hardware", "system"), each row a {label, value} map. The monitor's values come
-    // in as arguments, so that a binding reads them again whenever the monitor publishes.
-    Q_INVOKABLE QVariantMap describe(
-        const QString &renderer, bool hasBattery, int batteryLevel, bool charging, const QString &networkLabel) const;
+    // The machine's description from facts already read: header fields (glyph, name, model,
+    // version) and the rows of the two cards ("hardware", "system"), each row a {label, value} map.
+    // It reads nothing from the host, so that a binding may run it at every change of the monitor.
+    static QVariantMap describe(const HostFacts::Facts &facts, const QString &renderer, bool hasBattery,
+        int batteryLevel, bool charging, const QString &networkLabel);
 };

@@ -4,12 +4,21 @@ import Kelo.Core
 import Kelo.Glass
 import Kelo.Apps.Settings
 
-// What this computer is. Read when the section is shown and again whenever the monitor publishes;
-// nothing here runs on a timer.
+// What this computer is. The host is read again off the GUI thread when the section is shown; the
+// monitor's values come in as they publish. Nothing here runs on a timer.
 ColumnLayout {
     id: system
     spacing: SettingsTokens.contentSpacing
-    readonly property var facts: SettingsRules.describe(RenderMode.renderer, SystemMonitor.hasBattery, SystemMonitor.batteryLevel, SystemMonitor.isCharging, SystemMonitor.networkLabel)
+    readonly property var facts: description.facts
+
+    SystemDescription {
+        id: description
+        renderer: RenderMode.renderer
+        hasBattery: SystemMonitor.hasBattery
+        batteryLevel: SystemMonitor.batteryLevel
+        charging: SystemMonitor.isCharging
+        networkLabel: SystemMonitor.networkLabel
+    }
 
     RowLayout {
         Layout.fillWidth: true

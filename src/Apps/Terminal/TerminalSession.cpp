@@ -1,6 +1,9 @@
 #include "TerminalSession.h"
 
 #include "ChildRunner.h"
+#include "HardwareInfo.h"
+#include "HomePath.h"
+#include "KeloLogging.h"
 #include "KeloSystem.h"
 #include "Scheduler.h"
 #include "Shortcuts.h"
@@ -9,14 +12,10 @@
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSysInfo>
 #include <pwd.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcTerminal, "kelo.apps.terminal")
 
 namespace {
 QString accountName()
@@ -31,17 +30,10 @@ QString computerName()
     return TerminalText::computerName(QSysInfo::machineHostName());
 }
 
-QString systemName()
+QString bannerLine(const QString &systemName)
 {
-    for (const char *path : { "/etc/os-release", "/usr/lib/os-release" }) {
-        QFile file(QString::fromLatin1(path));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString name = TerminalText::prettyNameFromOsRelease(file.read(64 * 1024));
-        if (!name.isEmpty())
-            return name;
-    }
-    return QStringLiteral("Linux");
+    return QStringLiteral("Kelo Terminal — zsh sur ") + computerName() + QStringLiteral(" (") + systemName
+        + QLatin1Char(')');
 }
 } // namespace
 
@@ -61,9 +53,19 @@ TerminalSession::TerminalSession(TerminalHistory &history, const QString &startF
     m_nextTurn.setSingleShot(true);
     m_nextTurn.setInterval(0);
     connect(&m_nextTurn, &QTimer::timeout, this, &TerminalSession::handleOutput);
-    append(QStringLiteral("Kelo Terminal — zsh sur ") + computerName() + QStringLiteral(" (") + systemName()
-            + QLatin1Char(')'),
-        TerminalText::Info);
+    // The system's name comes from the host facts read off the GUI thread. Before their first read
+    // has landed the banner says "Linux", and names the system once it has.
+    const HardwareInfo &facts = HardwareInfo::shared();
+    append(bannerLine(facts.ready() ? facts.osName() : QStringLiteral("Linux")), TerminalText::Info);
+    if (!facts.ready()) {
+        const qint64 bannerId = m_lines.line(0).id;
+        auto named = std::make_shared<QMetaObject::Connection>();
+        *named = connect(&facts, &HardwareInfo::factsChanged, this, [this, bannerId, named] {
+            QObject::disconnect(*named);
+            if (m_lines.count() > 0 && m_lines.line(0).id == bannerId)
+                m_lines.setText(0, bannerLine(HardwareInfo::shared().osName()));
+        });
+    }
     append(QStringLiteral("Commandes réelles exécutées sur votre ordinateur. ↑/↓ historique · Tab complétion · "
                           "%1 interrompre · %2 effacer")
                .arg(Shortcuts::displayText(Shortcuts::TerminalInterrupt),
@@ -106,7 +108,7 @@ QString TerminalSession::prompt() const
 
 QString TerminalSession::shortPath(const QString &path) const
 {
-    return TerminalText::shortPath(path, m_home);
+    return HomePath::abbreviated(path, m_home);
 }
 
 void TerminalSession::setInput(const QString &input)

@@ -24,18 +24,18 @@ class TerminalSession : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(TranscriptModel *lines READ lines CONSTANT)
+    Q_PROPERTY(TranscriptModel *lines READ lines CONSTANT FINAL)
     // The start folder: the window's payload; empty for the home folder. Set when the window
     // creates the session.
-    Q_PROPERTY(QUrl startDirectory READ startDirectory WRITE setStartDirectory NOTIFY startDirectoryChanged)
-    Q_PROPERTY(QString cwd READ cwd NOTIFY cwdChanged)
+    Q_PROPERTY(QUrl startDirectory READ startDirectory WRITE setStartDirectory NOTIFY startDirectoryChanged FINAL)
+    Q_PROPERTY(QString cwd READ cwd NOTIFY cwdChanged FINAL)
     // The same folder as a URL, as the window layer reads every app's folder.
-    Q_PROPERTY(QUrl workingDirectory READ workingDirectory NOTIFY cwdChanged)
-    Q_PROPERTY(QString prompt READ prompt NOTIFY cwdChanged)
+    Q_PROPERTY(QUrl workingDirectory READ workingDirectory NOTIFY cwdChanged FINAL)
+    Q_PROPERTY(QString prompt READ prompt NOTIFY cwdChanged FINAL)
     // The prompt's first run: account "@" computer.
-    Q_PROPERTY(QString promptIdentity READ promptIdentity CONSTANT)
-    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
-    Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
+    Q_PROPERTY(QString promptIdentity READ promptIdentity CONSTANT FINAL)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged FINAL)
+    Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged FINAL)
 public:
     enum Kind {
         Prompt = TerminalText::Prompt,

@@ -92,15 +92,6 @@ qsizetype sliceLength(QStringView text, int maxLineFeeds, qsizetype maxChars)
     return escape >= 0 ? from + escape : limit;
 }
 
-QString shortPath(const QString &path, const QString &home)
-{
-    if (path == home)
-        return QStringLiteral("~");
-    if (!home.isEmpty() && path.startsWith(home + QLatin1Char('/')))
-        return QLatin1Char('~') + path.mid(home.size());
-    return path;
-}
-
 namespace {
 bool isBlank(QChar c)
 {
@@ -316,20 +307,6 @@ std::optional<FinishNotice> finishNotice(const QString &command, qint64 elapsedM
     return FinishNotice { QStringLiteral("Commande terminée"),
         command + QStringLiteral(" · ") + QString::number(elapsedMs / 1000) + QStringLiteral(" s"),
         failed ? QStringLiteral("xmark.octagon.fill") : QStringLiteral("checkmark.circle.fill"), failed };
-}
-
-QString prettyNameFromOsRelease(const QByteArray &osRelease)
-{
-    for (const QByteArray &raw : osRelease.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (!line.startsWith("PRETTY_NAME="))
-            continue;
-        QByteArray value = line.mid(12);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        return QString::fromUtf8(value);
-    }
-    return {};
 }
 
 } // namespace TerminalText

@@ -102,9 +102,6 @@ template <class Sink> void ingest(Sink &sink, OpenLines &open, QStringView text,
     }
 }
 
-// The path with the home folder written "~" (only the home folder itself or a path inside it).
-QString shortPath(const QString &path, const QString &home);
-
 // A typed line with tabs and space separators removed at both ends (line breaks are kept).
 QString trimCommand(const QString &text);
 
@@ -166,8 +163,5 @@ struct FinishNotice
 };
 inline constexpr qint64 kLongCommandMs = 5000;
 std::optional<FinishNotice> finishNotice(const QString &command, qint64 elapsedMs, int status);
-
-// "PRETTY_NAME" of an os-release file's text, or empty.
-QString prettyNameFromOsRelease(const QByteArray &osRelease);
 
 } // namespace TerminalText

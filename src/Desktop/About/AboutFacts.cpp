@@ -1,7 +1,6 @@
 #include "AboutFacts.h"
 
 #include "HardwareInfo.h"
-#include "OffThread.h"
 #include "Shortcuts.h"
 
 #include <QPainter>
@@ -53,38 +52,26 @@ QList<ShortcutRow> shortcutRows()
 AboutFacts::AboutFacts(QObject *parent)
     : QObject(parent)
 {
+    connect(&HardwareInfo::shared(), &HardwareInfo::factsChanged, this, &AboutFacts::take);
     refresh();
 }
 
 void AboutFacts::refresh()
 {
-    struct Texts
-    {
-        QString computer;
-        QString chip;
-        QString memory;
-        QString system;
-    };
-    const quint64 generation = ++m_generation;
-    runOffThread(
-        this,
-        [] {
-            return Texts {
-                AboutRules::computerText(HardwareInfo::computerName(), HardwareInfo::modelIdentifier()),
-                AboutRules::chipText(HardwareInfo::processor()),
-                AboutRules::memoryText(HardwareInfo::memoryBytes()),
-                HardwareInfo::macOSVersion(),
-            };
-        },
-        [this, generation](Texts texts) {
-            if (generation != m_generation)
-                return;
-            m_computer = std::move(texts.computer);
-            m_chip = std::move(texts.chip);
-            m_memory = std::move(texts.memory);
-            m_system = std::move(texts.system);
-            Q_EMIT changed();
-        });
+    m_asked = HardwareInfo::shared().refresh();
+}
+
+void AboutFacts::take()
+{
+    // Only a read made after the panel asked: the name may have changed since the one before.
+    if (HardwareInfo::shared().landed() < m_asked)
+        return;
+    const HostFacts::Facts &facts = HardwareInfo::shared().facts();
+    m_computer = AboutRules::computerText(facts.computerName, facts.modelIdentifier);
+    m_chip = AboutRules::chipText(facts.processor);
+    m_memory = AboutRules::memoryText(facts.memoryBytes);
+    m_system = facts.osName;
+    Q_EMIT changed();
 }
 
 QVariantList AboutFacts::shortcuts() const

@@ -29,19 +29,19 @@ QList<ShortcutRow> shortcutRows();
 
 } // namespace AboutRules
 
-// The facts the about panel shows, read when it is made and again on refresh(); nothing is kept
-// between panels. The host's files are read on a worker, so the texts stay empty until the first
-// read lands; a refresh overtaken by a later one is dropped.
+// The facts the about panel shows, from the host facts the shared `HardwareInfo` publishes. Making
+// the panel and refresh() ask for a new read, which runs on a worker; the texts stay empty until the
+// first read made after the panel asked has landed, and nothing is kept between panels.
 class AboutFacts : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString computer READ computer NOTIFY changed)
-    Q_PROPERTY(QString chip READ chip NOTIFY changed)
-    Q_PROPERTY(QString memory READ memory NOTIFY changed)
-    Q_PROPERTY(QString system READ system NOTIFY changed)
+    Q_PROPERTY(QString computer READ computer NOTIFY changed FINAL)
+    Q_PROPERTY(QString chip READ chip NOTIFY changed FINAL)
+    Q_PROPERTY(QString memory READ memory NOTIFY changed FINAL)
+    Q_PROPERTY(QString system READ system NOTIFY changed FINAL)
     // Each row a map with "keys" and "description".
-    Q_PROPERTY(QVariantList shortcuts READ shortcuts CONSTANT)
+    Q_PROPERTY(QVariantList shortcuts READ shortcuts CONSTANT FINAL)
 public:
     explicit AboutFacts(QObject *parent = nullptr);
 
@@ -57,12 +57,14 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void take();
+
+    // The facts' request the texts wait for.
+    quint64 m_asked = 0;
     QString m_computer;
     QString m_chip;
     QString m_memory;
     QString m_system;
-    // Which refresh the texts on their way must belong to.
-    quint64 m_generation = 0;
 };
 
 // A soft glow of one colour around a rounded square, drawn once per colour and size into an image
@@ -71,9 +73,9 @@ class AboutGlow : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    Q_PROPERTY(qreal squareSize READ squareSize WRITE setSquareSize NOTIFY squareSizeChanged)
-    Q_PROPERTY(qreal blurRadius READ blurRadius WRITE setBlurRadius NOTIFY blurRadiusChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged FINAL)
+    Q_PROPERTY(qreal squareSize READ squareSize WRITE setSquareSize NOTIFY squareSizeChanged FINAL)
+    Q_PROPERTY(qreal blurRadius READ blurRadius WRITE setBlurRadius NOTIFY blurRadiusChanged FINAL)
 public:
     explicit AboutGlow(QQuickItem *parent = nullptr);
 

@@ -13,7 +13,7 @@ Item {
     property string itemId
     property string kind
     property string label
-    property string bundleID
+    property string desktopId
     property string symbol
     property var colors: []
     property bool running: false
@@ -77,7 +77,7 @@ Item {
             Image {
                 objectName: "dockHostImage"
                 anchors.fill: parent
-                source: icon.kind === "host" ? AppCatalog.iconSource(icon.bundleID) : ""
+                source: icon.kind === "host" ? AppCatalog.iconSource(icon.desktopId) : ""
                 sourceSize: Qt.size(icon.pixels, icon.pixels)
                 asynchronous: true
                 smooth: true

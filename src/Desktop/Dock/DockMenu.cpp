@@ -34,7 +34,7 @@ QList<MenuRow> rows(
     case DockItem::Kind::Host:
         out << MenuRow::button(kLaunch, QStringLiteral("Ouvrir"))
             << MenuRow::button(kReveal, QStringLiteral("Afficher dans Kelo Files"));
-        if (!item.host.bundleID.isEmpty() && running.contains(item.host.bundleID))
+        if (!item.host.desktopId.isEmpty() && running.contains(item.host.desktopId))
             out << MenuRow::divider() << MenuRow::button(kQuit, QStringLiteral("Quitter ") + item.host.name);
         break;
     case DockItem::Kind::Minimized:
@@ -78,7 +78,7 @@ bool perform(const QString &id, const DockItem &item, KeloSystem &system, Window
             const QString folder = QFileInfo(item.host.url.toLocalFile()).absolutePath();
             windows.open(KeloAppKind::Files, QUrl::fromLocalFile(folder), true);
         } else if (id == kQuit) {
-            catalog.quit(item.host.bundleID);
+            catalog.quit(item.host.desktopId);
         } else {
             return false;
         }

@@ -36,7 +36,7 @@ DockModel::DockModel(KeloSystem &system, WindowManager &windows, AppCatalog &cat
     connect(list, &QAbstractItemModel::dataChanged, this, again);
     connect(list, &QAbstractItemModel::modelReset, this, again);
     connect(&m_catalog, &AppCatalog::appsChanged, this, again);
-    connect(&m_catalog, &AppCatalog::runningBundleIDsChanged, this, again);
+    connect(&m_catalog, &AppCatalog::runningDesktopIdsChanged, this, again);
     connect(&m_system, &KeloSystem::isLockedChanged, this, [this] {
         // No menu stays over the lock screen, and one closing late chooses nothing.
         if (m_system.isLocked()) {
@@ -69,11 +69,11 @@ QList<DockModel::Row> DockModel::buildRows() const
     if (in.showHostApps) {
         in.pinned = m_catalog.pinned();
         in.apps = m_catalog.apps();
-        in.running = m_catalog.runningBundleIDs();
+        in.running = m_catalog.runningDesktopIds();
         QString own = QGuiApplication::desktopFileName();
         if (own.endsWith(QLatin1String(".desktop")))
             own.chop(8);
-        in.ownBundleID = own;
+        in.ownDesktopId = own;
     }
     in.windows = m_windows.windowStates();
     const QList<DockItem> items = DockRules::items(in);
@@ -166,7 +166,7 @@ QVariant DockModel::data(const QModelIndex &index, int role) const
     case LabelRole: return item.label();
     case IsSeparatorRole: return item.kind == DockItem::Kind::Separator;
     case RunningRole: return r.running;
-    case BundleIDRole: return item.host.bundleID;
+    case DesktopIdRole: return item.host.desktopId;
     case SymbolRole:
         return item.kind == DockItem::Kind::Launchpad ? QStringLiteral("square.grid.3x3.fill")
                                                       : KeloAppKind::symbol(item.app);
@@ -193,7 +193,7 @@ QHash<int, QByteArray> DockModel::roleNames() const
         { LabelRole, "label" },
         { IsSeparatorRole, "isSeparator" },
         { RunningRole, "running" },
-        { BundleIDRole, "bundleID" },
+        { DesktopIdRole, "desktopId" },
         { SymbolRole, "symbol" },
         { ColorsRole, "colors" },
         { BaseCenterRole, "baseCenter" },
@@ -210,7 +210,7 @@ void DockModel::activate(const QString &id)
         return;
     const DockItem item = m_rows.at(i).item;
     const auto has = [this](KeloAppKind::Value k) { return hasWindows(k); };
-    const DockRules::Click click = DockRules::clickFor(item, has, m_catalog.runningBundleIDs());
+    const DockRules::Click click = DockRules::clickFor(item, has, m_catalog.runningDesktopIds());
     if (click.bounce)
         bounce(id);
     switch (click.operation) {
@@ -273,7 +273,7 @@ void DockModel::popupMenu(const QString &id, QQuickItem *over, const QPointF &sc
         return;
     const DockItem item = m_rows.at(i).item;
     const auto has = [this](KeloAppKind::Value k) { return hasWindows(k); };
-    const QList<MenuRow> rows = DockMenu::rows(item, has, m_catalog.runningBundleIDs());
+    const QList<MenuRow> rows = DockMenu::rows(item, has, m_catalog.runningDesktopIds());
     if (rows.isEmpty())
         return;
     m_menuItem = item;

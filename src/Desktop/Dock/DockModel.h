@@ -37,7 +37,7 @@ public:
         LabelRole,
         IsSeparatorRole,
         RunningRole,
-        BundleIDRole,
+        DesktopIdRole,
         SymbolRole,
         ColorsRole,
         BaseCenterRole,

@@ -16,9 +16,9 @@ QList<DockItem> items(const Inputs &in)
         for (const HostApp &a : in.apps) {
             if (running.size() == maxRunning)
                 break;
-            if (a.bundleID.isEmpty() || !in.running.contains(a.bundleID) || in.pinned.contains(a))
+            if (a.desktopId.isEmpty() || !in.running.contains(a.desktopId) || in.pinned.contains(a))
                 continue;
-            if (!in.ownBundleID.isEmpty() && a.bundleID == in.ownBundleID)
+            if (!in.ownDesktopId.isEmpty() && a.desktopId == in.ownDesktopId)
                 continue;
             running << a;
         }
@@ -111,7 +111,7 @@ bool isRunning(
 {
     switch (item.kind) {
     case DockItem::Kind::Kelo: return hasWindows(item.app);
-    case DockItem::Kind::Host: return !item.host.bundleID.isEmpty() && running.contains(item.host.bundleID);
+    case DockItem::Kind::Host: return !item.host.desktopId.isEmpty() && running.contains(item.host.desktopId);
     default: return false;
     }
 }

@@ -32,7 +32,7 @@ struct Inputs
     QList<HostApp> pinned; // installed pinned apps, in pinned order
     QList<HostApp> apps; // installed apps, sorted by name
     QSet<QString> running; // bundle ids
-    QString ownBundleID; // this program's, when it has one
+    QString ownDesktopId; // this program's, when it has one
     QList<WinState> windows; // creation order
 };
 

@@ -145,7 +145,7 @@ Item {
                     required property string label
                     required property bool isSeparator
                     required property bool running
-                    required property string bundleID
+                    required property string desktopId
                     required property string symbol
                     required property var colors
                     required property real baseCenter
@@ -174,7 +174,7 @@ Item {
                             itemId: slot.itemId
                             kind: slot.kind
                             label: slot.label
-                            bundleID: slot.bundleID
+                            desktopId: slot.desktopId
                             symbol: slot.symbol
                             colors: slot.colors
                             running: slot.running

@@ -76,7 +76,7 @@ QHash<int, QByteArray> LauncherModel::roleNames() const
     return {
         { AppIdRole, "appId" },
         { NameRole, "name" },
-        { BundleIDRole, "bundleID" },
+        { DesktopIdRole, "desktopId" },
         { IconSourceRole, "iconSource" },
     };
 }
@@ -89,8 +89,8 @@ QVariant LauncherModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case AppIdRole: return a.id();
     case NameRole: return a.name;
-    case BundleIDRole: return a.bundleID;
-    case IconSourceRole: return AppCatalog::iconSource(a.bundleID);
+    case DesktopIdRole: return a.desktopId;
+    case IconSourceRole: return AppCatalog::iconSource(a.desktopId);
     }
     return {};
 }

@@ -28,7 +28,7 @@ class LauncherModel : public QAbstractListModel
     Q_PROPERTY(bool showsKelo READ showsKelo NOTIFY filterChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Role { AppIdRole = Qt::UserRole + 1, NameRole, BundleIDRole, IconSourceRole };
+    enum Role { AppIdRole = Qt::UserRole + 1, NameRole, DesktopIdRole, IconSourceRole };
 
     explicit LauncherModel(QObject *parent = nullptr);
     LauncherModel(KeloSystem &system, WindowManager &windows, AppCatalog &catalog, QObject *parent = nullptr);

@@ -106,7 +106,7 @@ QVariant SpotlightModel::data(const QModelIndex &index, int role) const
     case SubtitleRole: return SpotlightRules::subtitle(r, m_parts.home);
     case IconSourceRole:
         switch (r.kind) {
-        case SpotlightResult::Host: return AppCatalog::iconSource(r.host.bundleID);
+        case SpotlightResult::Host: return AppCatalog::iconSource(r.host.desktopId);
         case SpotlightResult::File:
             return QStringLiteral("image://fileicon/%1/%2")
                 .arg(FileIconProvider::iconNameFor(SpotlightRules::title(r), r.file.isFolder))

@@ -1,5 +1,6 @@
 #include "SpotlightResult.h"
 
+#include "HomePath.h"
 #include "TextMatch.h"
 
 #include <QFileInfo>
@@ -151,26 +152,12 @@ QString parentFolder(const QString &path)
     return path.left(slash);
 }
 
-QString homeAbbreviated(const QString &path, const QString &home)
-{
-    QString h = home;
-    while (h.size() > 1 && h.endsWith(QLatin1Char('/')))
-        h.chop(1);
-    if (h.isEmpty() || h == QLatin1String("/"))
-        return path;
-    if (path == h)
-        return QStringLiteral("~");
-    if (path.startsWith(h + QLatin1Char('/')))
-        return QLatin1Char('~') + path.mid(h.size());
-    return path;
-}
-
 QString subtitle(const SpotlightResult &r, const QString &home)
 {
     switch (r.kind) {
     case SpotlightResult::Kelo: return QStringLiteral("Application Kelo");
     case SpotlightResult::Host: return QStringLiteral("Application Linux");
-    case SpotlightResult::File: return homeAbbreviated(parentFolder(r.file.path), home);
+    case SpotlightResult::File: return HomePath::abbreviated(parentFolder(r.file.path), home);
     case SpotlightResult::Command: return QStringLiteral("Commande système");
     }
     return {};

@@ -58,8 +58,6 @@ QString title(const SpotlightResult &r);
 QString subtitle(const SpotlightResult &r, const QString &home);
 // The folder holding a path ("/" at the top).
 QString parentFolder(const QString &path);
-// home → "~" as the leading component of path only.
-QString homeAbbreviated(const QString &path, const QString &home);
 
 // Down and Up: one step, never past the last row or the first; with no rows, 0.
 int below(int selection, int count);

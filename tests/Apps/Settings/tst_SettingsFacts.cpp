@@ -1,5 +1,7 @@
+#include "BlockingHostFacts.h"
 #include "HardwareInfo.h"
 #include "SettingsRules.h"
+#include "SystemDescription.h"
 
 #include <QSysInfo>
 #include <QTest>
@@ -18,6 +20,15 @@ class TestSettingsFacts : public QObject
         roots.etc = base + QStringLiteral("/etc");
         roots.usrLib = base + QStringLiteral("/usrlib");
         return std::make_shared<LinuxHostFacts>(roots, QStringLiteral("x86_64"));
+    }
+    // The description from the facts of the tree set now: a new read, waited for.
+    static QVariantMap describe(
+        const QString &renderer, bool hasBattery, int batteryLevel, bool charging, const QString &networkLabel)
+    {
+        HardwareInfo::shared().refresh();
+        HardwareInfo::shared().waitForFacts();
+        return SettingsRules::describe(
+            HardwareInfo::shared().facts(), renderer, hasBattery, batteryLevel, charging, networkLabel);
     }
     static QString value(const QVariantMap &facts, const QString &card, const QString &label)
     {
@@ -38,6 +49,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        HardwareInfo::shared().waitForFacts();
         HardwareInfo::setFacts(nullptr);
         HardwareInfo::setAccountReader({});
         HardwareInfo::setScreenReader({});
@@ -46,7 +58,7 @@ private Q_SLOTS:
     void cardsListTheirRowsInOrder()
     {
         HardwareInfo::setFacts(tree(QStringLiteral("laptop")));
-        const QVariantMap facts = SettingsRules().describe(QString(), false, 0, false, QStringLiteral("Ethernet"));
+        const QVariantMap facts = describe(QString(), false, 0, false, QStringLiteral("Ethernet"));
         QStringList hardware, system;
         for (const QVariant &row : facts.value(QStringLiteral("hardware")).toList())
             hardware << row.toMap().value(QStringLiteral("label")).toString();
@@ -137,18 +149,18 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, expected);
         HardwareInfo::setFacts(TestSettingsFacts::tree(tree));
-        const QVariantMap facts = SettingsRules().describe(
-            QStringLiteral("Mesa Intel(R) Graphics"), true, 57, true, QStringLiteral("Wi-Fi connecté"));
+        const QVariantMap facts
+            = describe(QStringLiteral("Mesa Intel(R) Graphics"), true, 57, true, QStringLiteral("Wi-Fi connecté"));
         QCOMPARE(value(facts, card, label), expected);
     }
 
     void unknownRendererReadsUnknown()
     {
         HardwareInfo::setFacts(tree(QStringLiteral("laptop")));
-        QCOMPARE(value(SettingsRules().describe(QString(), false, 0, false, QString()), QStringLiteral("hardware"),
+        QCOMPARE(value(describe(QString(), false, 0, false, QString()), QStringLiteral("hardware"),
                      QStringLiteral("Graphismes (OpenGL)")),
             QStringLiteral("Inconnu"));
-        QCOMPARE(value(SettingsRules().describe(QString(), false, 0, false, QString()), QStringLiteral("system"),
+        QCOMPARE(value(describe(QString(), false, 0, false, QString()), QStringLiteral("system"),
                      QStringLiteral("Batterie")),
             QStringLiteral("Aucune (secteur)"));
     }
@@ -179,10 +191,52 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, model);
         HardwareInfo::setFacts(TestSettingsFacts::tree(tree));
-        const QVariantMap facts = SettingsRules().describe(QString(), false, 0, false, QString());
+        const QVariantMap facts = describe(QString(), false, 0, false, QString());
         QCOMPARE(facts.value(QStringLiteral("glyph")).toString(), glyph);
         QCOMPARE(facts.value(QStringLiteral("name")).toString(), name.isEmpty() ? QSysInfo::machineHostName() : name);
         QCOMPARE(facts.value(QStringLiteral("model")).toString(), model);
+    }
+
+    // The section's model is made and follows the monitor while the host hangs (statvfs of a home
+    // on a network mount that stopped answering): nothing of it waits for the host, and the facts
+    // land when the read ends.
+    void followsTheMonitorWhileTheHostHangs()
+    {
+        HardwareInfo &info = HardwareInfo::shared();
+        info.waitForFacts();
+        LinuxHostFacts::Roots roots;
+        const QString base = qEnvironmentVariable("KELO_TEST_DATA") + QStringLiteral("/host/laptop");
+        roots.proc = base + QStringLiteral("/proc");
+        roots.sys = base + QStringLiteral("/sys");
+        roots.etc = base + QStringLiteral("/etc");
+        roots.usrLib = base + QStringLiteral("/usrlib");
+        const auto blocking = std::make_shared<BlockingHostFacts>(roots);
+        HardwareInfo::setFacts(blocking);
+
+        SystemDescription model;
+        QTRY_COMPARE(blocking->waiting(), 1);
+        model.setProperty("hasBattery", true);
+        model.setProperty("batteryLevel", 57);
+        model.setProperty("charging", true);
+        model.setProperty("networkLabel", QStringLiteral("Wi-Fi connecté"));
+        model.setProperty("batteryLevel", 58);
+        QCOMPARE(value(model.facts(), QStringLiteral("system"), QStringLiteral("Batterie")),
+            QStringLiteral("58 % · en charge"));
+        QCOMPARE(
+            value(model.facts(), QStringLiteral("system"), QStringLiteral("Réseau")), QStringLiteral("Wi-Fi connecté"));
+        QCOMPARE(blocking->readsOnGuiThread(), 0);
+        QCOMPARE(blocking->waiting(), 1);
+        QVERIFY(info.reading());
+
+        blocking->release();
+        info.waitForFacts();
+        QCOMPARE(value(model.facts(), QStringLiteral("system"), QStringLiteral("Disque de démarrage")),
+            QStringLiteral("245,11 Go libres sur 494,38 Go"));
+        QCOMPARE(value(model.facts(), QStringLiteral("hardware"), QStringLiteral("Processeur")),
+            QStringLiteral("12th Gen Intel(R) Core(TM) i7-1260P"));
+        QCOMPARE(value(model.facts(), QStringLiteral("system"), QStringLiteral("Batterie")),
+            QStringLiteral("58 % · en charge"));
+        QCOMPARE(blocking->readsOnGuiThread(), 0);
     }
 };
 

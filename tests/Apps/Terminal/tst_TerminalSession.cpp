@@ -1,3 +1,5 @@
+#include "BlockingHostFacts.h"
+#include "HardwareInfo.h"
 #include "KeloSystem.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
@@ -16,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -201,6 +204,75 @@ private Q_SLOTS:
         m_history.reset();
         m_store.reset();
         m_clock.reset();
+        HardwareInfo::shared().waitForFacts();
+        HardwareInfo::setFacts(nullptr);
+    }
+
+    // First of all, while no host facts have been read yet: the banner does not wait for them, and
+    // names the system once they land.
+    void bannerNamesTheSystemWhenTheFactsLand()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir().mkpath(root.path() + "/etc"));
+        QFile release(root.path() + "/etc/os-release");
+        QVERIFY(release.open(QIODevice::WriteOnly));
+        release.write("PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+        release.close();
+        LinuxHostFacts::Roots roots;
+        roots.etc = root.path() + "/etc";
+        const auto blocking = std::make_shared<BlockingHostFacts>(roots);
+        HardwareInfo::setFacts(blocking);
+
+        auto s = session();
+        QTRY_COMPARE(blocking->waiting(), 1);
+        const QString computer = TerminalText::computerName(QSysInfo::machineHostName());
+        QCOMPARE(s->lines()->count(), 2);
+        QCOMPARE(s->lines()->text(0), QStringLiteral("Kelo Terminal — zsh sur ") + computer + " (Linux)");
+        blocking->release();
+        HardwareInfo::shared().waitForFacts();
+        QCOMPARE(s->lines()->text(0),
+            QStringLiteral("Kelo Terminal — zsh sur ") + computer + " (Debian GNU/Linux 12 (bookworm))");
+        QCOMPARE(s->lines()->count(), 2);
+        QCOMPARE(blocking->readsOnGuiThread(), 0);
+    }
+
+    // The system's name is os-release's, read as the rest of the desktop reads it.
+    void bannerNamesTheSystem_data()
+    {
+        QTest::addColumn<QByteArray>("osRelease"); // empty: no file
+        QTest::addColumn<QString>("system");
+        QTest::newRow("pretty name") << QByteArray("NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 "
+                                                   "(bookworm)\"\n")
+                                     << "Debian GNU/Linux 12 (bookworm)";
+        QTest::newRow("escaped quotes and backslash")
+            << QByteArray("PRETTY_NAME=\"Kelo \\\"Nuit\\\" \\\\ 1\"\n") << "Kelo \"Nuit\" \\ 1";
+        QTest::newRow("unquoted") << QByteArray("PRETTY_NAME=Plain\n") << "Plain";
+        QTest::newRow("no pretty name") << QByteArray("NAME=\"Fedora Linux\"\nVERSION_ID=40\n") << "Fedora Linux 40";
+        QTest::newRow("no file") << QByteArray() << QSysInfo::prettyProductName();
+    }
+    void bannerNamesTheSystem()
+    {
+        QFETCH(QByteArray, osRelease);
+        QFETCH(QString, system);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir().mkpath(root.path() + "/etc"));
+        if (!osRelease.isEmpty()) {
+            QFile release(root.path() + "/etc/os-release");
+            QVERIFY(release.open(QIODevice::WriteOnly));
+            QCOMPARE(release.write(osRelease), osRelease.size());
+        }
+        LinuxHostFacts::Roots roots;
+        roots.etc = root.path() + "/etc";
+        roots.usrLib = root.path() + "/usrlib";
+        HardwareInfo::setFacts(std::make_shared<LinuxHostFacts>(roots));
+        HardwareInfo::shared().refresh();
+        HardwareInfo::shared().waitForFacts();
+        auto s = session();
+        QCOMPARE(s->lines()->text(0),
+            QStringLiteral("Kelo Terminal — zsh sur ") + TerminalText::computerName(QSysInfo::machineHostName()) + " ("
+                + system + ")");
     }
 
     void bannerAndPrompt()

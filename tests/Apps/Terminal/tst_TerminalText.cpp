@@ -66,8 +66,6 @@ private Q_SLOTS:
     void endlessLineIsCut();
     void slices_data();
     void slices();
-    void shortPathTable_data();
-    void shortPathTable();
     void trimAndBuiltins_data();
     void trimAndBuiltins();
     void history();
@@ -87,7 +85,6 @@ private Q_SLOTS:
     void exitLines();
     void notices_data();
     void notices();
-    void osRelease();
 };
 
 void TerminalTextTest::strip_data()
@@ -268,27 +265,6 @@ void TerminalTextTest::slices()
         rest = rest.mid(length);
     } while (!rest.isEmpty());
     QCOMPARE(got, slices);
-}
-
-void TerminalTextTest::shortPathTable_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("home") << "/home/me"
-                          << "~";
-    QTest::newRow("inside") << "/home/me/Documents"
-                            << "~/Documents";
-    QTest::newRow("sibling with suffix") << "/home/me2"
-                                         << "/home/me2";
-    QTest::newRow("outside") << "/tmp"
-                             << "/tmp";
-}
-
-void TerminalTextTest::shortPathTable()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, expected);
-    QCOMPARE(shortPath(path, QStringLiteral("/home/me")), expected);
 }
 
 void TerminalTextTest::trimAndBuiltins_data()
@@ -666,14 +642,6 @@ void TerminalTextTest::notices()
     QCOMPARE(n->message, message);
     QCOMPARE(n->symbol, symbol);
     QCOMPARE(n->failed, status != 0);
-}
-
-void TerminalTextTest::osRelease()
-{
-    QCOMPARE(prettyNameFromOsRelease("NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"),
-        QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
-    QCOMPARE(prettyNameFromOsRelease("PRETTY_NAME=Plain\n"), QStringLiteral("Plain"));
-    QCOMPARE(prettyNameFromOsRelease("NAME=x\n"), QString());
 }
 
 QTEST_GUILESS_MAIN(TerminalTextTest)

@@ -1,8 +1,6 @@
 #include "AboutFacts.h"
 #include "HardwareInfo.h"
-#include "OffThread.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,18 +18,14 @@ class TestAboutFacts : public QObject
         QFile f(path);
         return f.open(QIODevice::WriteOnly) && f.write(contents) == contents.size();
     }
-    // The facts are read on a worker: wait for every read started so far and take its texts in.
-    static void settle()
-    {
-        OffThread::waitForIdle();
-        QCoreApplication::sendPostedEvents();
-    }
+    // The facts are read on a worker: wait for every read asked for so far and take its texts in.
+    static void settle() { HardwareInfo::shared().waitForFacts(); }
 
 private Q_SLOTS:
     void cleanup()
     {
         // No read may still be using the facts or the path.
-        OffThread::waitForIdle();
+        HardwareInfo::shared().waitForFacts();
         HardwareInfo::setFacts(nullptr);
         HardwareInfo::setMachineInfoPath(QString());
     }

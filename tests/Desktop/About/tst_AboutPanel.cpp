@@ -38,12 +38,8 @@ class TestAboutPanel : public QObject
             return nullptr;
         return surface;
     }
-    // The facts are read on a worker: wait for every read started so far and take its texts in.
-    static void settle()
-    {
-        OffThread::waitForIdle();
-        QCoreApplication::sendPostedEvents();
-    }
+    // The facts are read on a worker: wait for every read asked for so far and take its texts in.
+    static void settle() { HardwareInfo::shared().waitForFacts(); }
     static QList<QQuickItem *> allNamed(QQuickItem *in, const QString &name)
     {
         QList<QQuickItem *> out;
@@ -76,7 +72,7 @@ private Q_SLOTS:
     {
         h.reset();
         // No read may still be using the path.
-        OffThread::waitForIdle();
+        HardwareInfo::shared().waitForFacts();
         HardwareInfo::setMachineInfoPath(QString());
     }
 

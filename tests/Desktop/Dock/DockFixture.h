@@ -85,6 +85,6 @@ struct DockFixture
     {
         running->setRunning(processes);
         catalog->refreshRunning();
-        return QTest::qWaitFor([&] { return catalog->runningBundleIDs().contains(id); }, 5000);
+        return QTest::qWaitFor([&] { return catalog->runningDesktopIds().contains(id); }, 5000);
     }
 };

@@ -96,7 +96,7 @@ private Q_SLOTS:
         in.pinned = apps(pinned);
         in.apps = apps(installed);
         in.running = QSet<QString>(running.begin(), running.end());
-        in.ownBundleID = own;
+        in.ownDesktopId = own;
         QCOMPARE(ids(DockRules::items(in)), expected);
     }
 
@@ -377,7 +377,7 @@ private Q_SLOTS:
         DockFixture f;
         const QString path = f.writeEntry(QStringLiteral("editor"), "Name=Éditeur\nExec=/opt/kelo-editor/editor\n");
         QVERIFY(f.makeCatalog());
-        const HostApp editor = f.catalog->appWithBundleID(QStringLiteral("editor"));
+        const HostApp editor = f.catalog->appWithDesktopId(QStringLiteral("editor"));
         QCOMPARE(editor.url, QUrl::fromLocalFile(path));
         const DockItem item = DockItem::hostApp(editor);
 

@@ -21,7 +21,7 @@ HostApp app(const QString &name)
     HostApp a;
     a.url = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/") + name + QStringLiteral(".desktop"));
     a.name = name;
-    a.bundleID = name;
+    a.desktopId = name;
     return a;
 }
 

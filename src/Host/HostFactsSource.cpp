@@ -1,4 +1,6 @@
-#include "HostFacts.h"
+#include "HostFactsSource.h"
+
+#include "KeloLogging.h"
 
 #include "RegularFile.h"
 
@@ -17,8 +19,6 @@
 #include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcFacts, "kelo.host.facts", QtWarningMsg)
 
 namespace {
 

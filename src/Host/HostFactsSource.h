@@ -1,13 +1,11 @@
 #pragma once
 
+#include "KeloLogging.h"
+
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QString>
 
 #include <optional>
-
-// kelo.host.facts: the machine's facts.
-Q_DECLARE_LOGGING_CATEGORY(lcFacts)
 
 // Facts about the machine and its system, read afresh on every call from the kernel's files, the
 // system's files and uname. Each read is small and local, and safe on any thread.

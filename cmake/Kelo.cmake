@@ -28,10 +28,18 @@ endfunction()
 # kelo_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
 #                 [DEPENDENCIES ...] [LIBRARIES ...])
 # One static library and one static QML plugin per folder.
+# KELO_QML_CACHEGEN=OFF leaves the QML to be compiled when it loads, as the sanitizer build does:
+# the code qmlcachegen writes is Qt's, and it is most of that build's compile time.
+option(KELO_QML_CACHEGEN "Compile the QML ahead of time" ON)
 function(kelo_qml_module target)
     cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBRARIES;DEPENDENCIES" ${ARGN})
+    set(no_cachegen)
+    if(NOT KELO_QML_CACHEGEN)
+        set(no_cachegen NO_CACHEGEN)
+    endif()
     qt_add_library(${target} STATIC)
     qt_add_qml_module(${target}
+        ${no_cachegen}
         URI ${ARG_URI}
         VERSION 1.0
         RESOURCE_PREFIX ${KELO_QRC_PREFIX}

@@ -4,6 +4,7 @@
 #include "DesktopEntry.h"
 #include "KeloSystem.h"
 #include "MessageLog.h"
+#include "RecordingRunningApps.h"
 #include "RunningApps.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
@@ -11,50 +12,12 @@
 
 #include <QFile>
 #include <QIcon>
-#include <QMutex>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-// Stands in for the window manager's window list, which a headless run has not got.
-class RecordingRunningApps final : public RunningAppsSource
-{
-public:
-    RunningSnapshot snapshot() const override
-    {
-        QMutexLocker lock(&mutex);
-        return current;
-    }
-    void closeWindows(const QList<quint64> &windows) const override
-    {
-        QMutexLocker lock(&mutex);
-        closed << windows;
-    }
-    bool terminate(qint64 pid, const QString &startTime) const override
-    {
-        QMutexLocker lock(&mutex);
-        terminated << qMakePair(pid, startTime);
-        return true;
-    }
-    QList<quint64> closedWindows() const
-    {
-        QMutexLocker lock(&mutex);
-        return closed;
-    }
-    QList<QPair<qint64, QString>> terminatedPids() const
-    {
-        QMutexLocker lock(&mutex);
-        return terminated;
-    }
-
-    mutable QMutex mutex;
-    RunningSnapshot current;
-    mutable QList<quint64> closed;
-    mutable QList<QPair<qint64, QString>> terminated;
-};
 
 HostApp app(const QString &id, const QString &name = {})
 {
@@ -359,13 +322,13 @@ void TestAppCatalog::quitAsksWindowsFirstThenTerminates()
     m_clock->advance(AppCatalog::kQuitGraceMs - AppCatalog::kRunningPollMs - 1);
     // The poll that fell due meanwhile.
     QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 2, 5000);
-    QVERIFY(running->terminatedPids().isEmpty());
+    QVERIFY(running->terminatedTargets().isEmpty());
     m_clock->advance(1);
     // The grace period's end looks at the host afresh, signals, then refreshes the running set.
     QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 3, 5000);
     using Target = QPair<qint64, QString>;
-    QCOMPARE(
-        running->terminatedPids(), signalled ? (QList<Target> { { 4242, QStringLiteral("99") } }) : QList<Target> {});
+    QCOMPARE(running->terminatedTargets(),
+        signalled ? (QList<Target> { { 4242, QStringLiteral("99") } }) : QList<Target> {});
 
     // An application that does not run is not touched.
     catalog->quit(QStringLiteral("other"));
@@ -384,7 +347,7 @@ void TestAppCatalog::quitWithoutWindowsSignalsAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(catalog->runningDesktopIds().contains(QStringLiteral("daemon")), 5000);
     catalog->quit(QStringLiteral("daemon"));
     using Target = QPair<qint64, QString>;
-    QTRY_COMPARE_WITH_TIMEOUT(running->terminatedPids(), (QList<Target> { { 5151, QStringLiteral("7") } }), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(running->terminatedTargets(), (QList<Target> { { 5151, QStringLiteral("7") } }), 5000);
     QVERIFY(running->closedWindows().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "HardwareInfo.h"
 #include "KeloSystem.h"
 #include "MediaMonitor.h"
+#include "QmlHarness.h"
 #include "Scheduler.h"
 #include "SystemMonitor.h"
 #include "TestHome.h"
@@ -27,10 +28,9 @@ void TestHostModelsQml::everySharedModelIsOneInstance()
 {
     TestHome home;
     ScopedManualClock clock;
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    QmlHarness::Engine engine;
+    QString error;
+    std::unique_ptr<QObject> object(QmlHarness::create(engine, R"(
         import QtQml
         import Kelo.Core
         QtObject {
@@ -39,9 +39,8 @@ void TestHostModelsQml::everySharedModelIsOneInstance()
             property QtObject hardware: HardwareControls
             property QtObject media: MediaMonitor
         })",
-        QUrl(QStringLiteral("singletons.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
+        QUrl(QStringLiteral("singletons.qml")), {}, &error));
+    QVERIFY2(object, qPrintable(error));
     QCOMPARE(object->property("system").value<QObject *>(), &KeloSystem::shared());
     QCOMPARE(object->property("monitor").value<QObject *>(), &SystemMonitor::shared());
     QCOMPARE(object->property("hardware").value<QObject *>(), &HardwareControls::shared());
@@ -54,10 +53,9 @@ void TestHostModelsQml::singletonsReadFromQml()
     ScopedManualClock clock;
     home.write(QStringLiteral(".local/share/applications/kelo-probe.desktop"),
         "[Desktop Entry]\nType=Application\nName=Kelo Probe\nExec=/nonexistent/kelo-probe\n");
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    QmlHarness::Engine engine;
+    QString error;
+    std::unique_ptr<QObject> object(QmlHarness::create(engine, R"(
         import QtQml
         import Kelo.Core
         QtObject {
@@ -74,9 +72,8 @@ void TestHostModelsQml::singletonsReadFromQml()
                 return ""
             }
         })",
-        QUrl(QStringLiteral("inline.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
+        QUrl(QStringLiteral("inline.qml")), {}, &error));
+    QVERIFY2(object, qPrintable(error));
     // The facts are read on a worker and published; the bindings follow the published ones.
     HardwareInfo::shared().waitForFacts();
     QCOMPARE(object->property("cores").toString(), HardwareInfo::read().cores);

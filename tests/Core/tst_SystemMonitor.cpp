@@ -1,3 +1,4 @@
+#include "MockNetworkManager.h"
 #include "PrivateBus.h"
 #include "Scheduler.h"
 #include "SystemMonitor.h"
@@ -62,47 +63,6 @@ struct Recorder
 };
 const QString kNmService = QStringLiteral("org.freedesktop.NetworkManager");
 const QString kNmManager = QStringLiteral("/org/freedesktop/NetworkManager");
-
-// NetworkManager on the test's bus (dbusmock's template), with one Wi-Fi device associated to the
-// access point "Maison" at 82 % strength, the primary connection through it.
-QProcess *startWifiManager(PrivateBus &bus, QDBusConnection &control)
-{
-    QProcess *nm = bus.spawn(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-            QStringLiteral("networkmanager") });
-    if (!bus.waitForName(control, kNmService))
-        return nullptr;
-    QDBusInterface mock(kNmService, kNmManager, QStringLiteral("org.freedesktop.DBus.Mock"), control);
-    QDBusReply<QString> dev
-        = mock.call(QStringLiteral("AddWiFiDevice"), QStringLiteral("mock_WiFi"), QStringLiteral("wlan0"), 100u);
-    if (!dev.isValid()) {
-        qWarning() << dev.error().message();
-        return nullptr;
-    }
-    QDBusReply<QString> ap
-        = mock.call(QStringLiteral("AddAccessPoint"), dev.value(), QStringLiteral("Mock_AP"), QStringLiteral("Maison"),
-            QStringLiteral("00:11:22:33:44:55"), 2u, 2425u, 5400u, QVariant::fromValue(uchar(82)), 1u);
-    if (!ap.isValid()) {
-        qWarning() << ap.error().message();
-        return nullptr;
-    }
-    // The template's device has no associated access point; give it one.
-    QDBusInterface devMock(kNmService, dev.value(), QStringLiteral("org.freedesktop.DBus.Mock"), control);
-    QDBusMessage r = devMock.call(QStringLiteral("AddProperty"),
-        QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless"), QStringLiteral("ActiveAccessPoint"),
-        QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath(ap.value())))));
-    if (r.type() != QDBusMessage::ReplyMessage) {
-        qWarning() << r.errorMessage();
-        return nullptr;
-    }
-    r = mock.call(QStringLiteral("AddProperty"), kNmService, QStringLiteral("PrimaryConnectionType"),
-        QVariant::fromValue(QDBusVariant(QStringLiteral("802-11-wireless"))));
-    if (r.type() != QDBusMessage::ReplyMessage) {
-        qWarning() << r.errorMessage();
-        return nullptr;
-    }
-    return nm;
-}
 } // namespace
 
 class tst_SystemMonitor : public QObject
@@ -399,7 +359,7 @@ void tst_SystemMonitor::networkManagerPathWifiAndRefusal()
     PrivateBus bus;
     QVERIFY(bus.isValid());
     QDBusConnection control = bus.connect();
-    QProcess *nm = startWifiManager(bus, control);
+    QProcess *nm = MockNetworkManager::startConnected(bus, control);
     QVERIFY(nm);
     const QString service = kNmService;
     const QString manager = kNmManager;
@@ -527,7 +487,7 @@ void tst_SystemMonitor::aReadingAskedBeforeASwitchNeverUndoesIt()
     PrivateBus bus;
     QVERIFY(bus.isValid());
     QDBusConnection control = bus.connect();
-    QVERIFY(startWifiManager(bus, control));
+    QVERIFY(MockNetworkManager::startConnected(bus, control));
     QDBusInterface mock(kNmService, kNmManager, QStringLiteral("org.freedesktop.DBus.Mock"), control);
     if (refused) {
         const QDBusMessage r = mock.call(QStringLiteral("AddMethod"), QStringLiteral("org.freedesktop.DBus.Properties"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeloSystem.h"
+#include "QmlHarness.h"
 #include "TestHome.h"
 #include "WindowList.h"
 #include "WindowManager.h"
@@ -20,30 +21,17 @@ public:
     // Loads the root view; check ready() before use.
     DesktopHarness()
     {
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(1440, 900);
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/DesktopView.qml")));
-        if (view->status() == QQuickView::Ready) {
-            view->show();
-            if (QTest::qWaitForWindowExposed(view.get()))
-                root = view->rootObject();
-        }
+        if (view->load(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/DesktopView.qml"))).isEmpty()
+            && view->showExposed())
+            root = view->rootObject();
     }
 
     bool ready() const { return root != nullptr; }
     QString errors() const { return view->errors().isEmpty() ? QString() : view->errors().first().toString(); }
 
-    static QQuickItem *findNamed(QQuickItem *in, const QString &name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems()) {
-            if (QQuickItem *f = findNamed(c, name))
-                return f;
-        }
-        return nullptr;
-    }
+    static QQuickItem *findNamed(QQuickItem *in, const QString &name) { return QmlHarness::findNamed(in, name); }
     QQuickItem *named(const QString &name) const { return findNamed(root, name); }
 
     QQuickItem *windowLayer() const { return root->property("windowLayer").value<QQuickItem *>(); }
@@ -103,6 +91,6 @@ public:
 
     // Before the view: the shared objects read their settings from it.
     std::unique_ptr<TestHome> home = std::make_unique<TestHome>();
-    std::unique_ptr<QQuickView> view = std::make_unique<QQuickView>();
+    std::unique_ptr<QmlHarness::View> view = std::make_unique<QmlHarness::View>();
     QQuickItem *root = nullptr;
 };

@@ -15,10 +15,7 @@ class TestAppContent : public QObject
 
     WindowManager &wm() { return WindowManager::shared(); }
     WinState stateOf(const QUuid &id) { return wm().windowStates().at(*wm().index(id)); }
-    static QPoint centreOf(QQuickItem *item)
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
+    static QPoint centreOf(QQuickItem *item) { return QmlHarness::centre(item); }
     // Whether the object is an instance of the QML type, or of a type made from it.
     static bool isA(QObject *o, const QByteArray &type)
     {

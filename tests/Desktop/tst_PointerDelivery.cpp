@@ -244,7 +244,7 @@ private:
         return QStringLiteral("%1 menus, the last: %2").arg(menus->presented - before).arg(titles.join(QLatin1Char('|')));
     }
 
-    static QPointF centreOf(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); }
+    static QPointF centreOf(QQuickItem *item) { return QmlHarness::centreF(item); }
     // The files grid's tiles of a window, in the order of the grid.
     static QList<QQuickItem *> tilesOf(QQuickItem *app)
     {

@@ -1,5 +1,6 @@
 #include "GlassBackdrop.h"
 #include "KeloSystem.h"
+#include "QmlHarness.h"
 #include "TestHome.h"
 
 #include <QImage>
@@ -22,7 +23,7 @@ class TestWallpaperPixels : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestHome> home;
-    QQmlEngine engine;
+    QmlHarness::Engine engine;
 
     static constexpr const char *kScene = R"(
 import QtQuick
@@ -126,7 +127,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         home = std::make_unique<TestHome>();
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         // Paused: the two pictures show the same instant.
         KeloSystem::shared().setWallpaperSpeed(0);
         KeloSystem::shared().setWallpaperReactsToMouse(false);
@@ -149,11 +149,11 @@ private Q_SLOTS:
         QFETCH(int, palette);
         QFETCH(bool, underGlass);
         KeloSystem::shared().setPalette(WallpaperPalette::Value(palette));
-        QQmlComponent component(&engine);
-        component.setData(underGlass ? kGlassScene : kScene, QUrl(QStringLiteral("qrc:/test/Wallpaper.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        auto *root = qobject_cast<QQuickItem *>(object.get());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        QString error;
+        std::unique_ptr<QQuickItem> object(QmlHarness::create<QQuickItem>(
+            engine, underGlass ? kGlassScene : kScene, QUrl(QStringLiteral("qrc:/test/Wallpaper.qml")), {}, &error));
+        QQuickItem *root = object.get();
+        QVERIFY2(root, qPrintable(error));
         auto *wallpaper = underGlass ? root->property("wallpaper").value<QQuickItem *>() : root;
         QVERIFY(wallpaper);
         if (meshCells > 0)
@@ -186,11 +186,11 @@ private Q_SLOTS:
     // wallpaper's small picture, and a layer drawn over the blur is drawn again with it.
     void theGlassFollowsTheRunningWallpaper()
     {
-        QQmlComponent component(&engine);
-        component.setData(kRunningScene, QUrl(QStringLiteral("qrc:/test/Running.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        auto *root = qobject_cast<QQuickItem *>(object.get());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        QString error;
+        std::unique_ptr<QQuickItem> object(QmlHarness::create<QQuickItem>(
+            engine, kRunningScene, QUrl(QStringLiteral("qrc:/test/Running.qml")), {}, &error));
+        QQuickItem *root = object.get();
+        QVERIFY2(root, qPrintable(error));
         QQuickWindow window;
         window.resize(1440, 900);
         root->setParentItem(window.contentItem());

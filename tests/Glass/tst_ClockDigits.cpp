@@ -1,4 +1,5 @@
 #include "KeloSystem.h"
+#include "QmlHarness.h"
 #include "TestHome.h"
 
 #include <QFontMetricsF>
@@ -14,23 +15,23 @@ class TestClockDigits : public QObject
 {
     Q_OBJECT
     TestHome m_home;
-    QQmlEngine m_engine;
+    QmlHarness::Engine m_engine;
 
     QQuickWindow m_window;
 
     QQuickItem *make(int pixelSize, const QString &weight)
     {
-        QQmlComponent component(&m_engine);
-        component.setData(QStringLiteral("import QtQuick\nimport Kelo.Glass\n"
-                                         "ClockDigits { font.family: Tokens.textFamily; font.pixelSize: %1; "
-                                         "font.weight: Font.%2 }")
-                              .arg(pixelSize)
-                              .arg(weight)
-                              .toUtf8(),
-            QUrl::fromLocalFile(QStringLiteral("/clock.qml")));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
+        QString error;
+        auto *item = QmlHarness::create<QQuickItem>(m_engine,
+            QStringLiteral("import QtQuick\nimport Kelo.Glass\n"
+                           "ClockDigits { font.family: Tokens.textFamily; font.pixelSize: %1; "
+                           "font.weight: Font.%2 }")
+                .arg(pixelSize)
+                .arg(weight)
+                .toUtf8(),
+            QUrl::fromLocalFile(QStringLiteral("/clock.qml")), {}, &error);
         if (!item) {
-            qWarning() << component.errorString();
+            qWarning() << error;
             return nullptr;
         }
         // In a window, so that its row lays the cells out.
@@ -52,7 +53,6 @@ class TestClockDigits : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_window.resize(800, 200);
         m_window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_window));

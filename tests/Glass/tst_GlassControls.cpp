@@ -1,4 +1,5 @@
 #include "KeloSystem.h"
+#include "QmlHarness.h"
 #include "TestHome.h"
 
 #include <QGuiApplication>
@@ -57,7 +58,7 @@ class TestGlassControls : public QObject
     Q_OBJECT
 
     TestHome home;
-    QQmlEngine engine;
+    QmlHarness::Engine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *root = nullptr;
 
@@ -81,15 +82,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         KeloSystem::shared().setTheme(GlassTheme::Dark);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(scene, QUrl::fromLocalFile(QStringLiteral("/controls.qml")));
-        root = qobject_cast<QQuickItem *>(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(600, 400);
-        root->setParentItem(window->contentItem());
-        window->show();
+        QString error;
+        root = QmlHarness::create<QQuickItem>(
+            engine, scene, QUrl::fromLocalFile(QStringLiteral("/controls.qml")), {}, &error);
+        QVERIFY2(root, qPrintable(error));
+        window = QmlHarness::showInWindow(root, QSize(600, 400));
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
     void init()

@@ -1,5 +1,6 @@
 #include "GlassBackdrop.h"
 #include "KeloSystem.h"
+#include "QmlHarness.h"
 #include "RenderMode.h"
 #include "TestHome.h"
 
@@ -16,7 +17,7 @@ class TestGlassGallery : public QObject
     Q_OBJECT
 
     TestHome home;
-    QQmlEngine engine;
+    QmlHarness::Engine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *gallery = nullptr;
 
@@ -27,24 +28,15 @@ class TestGlassGallery : public QObject
         return window->grabWindow();
     }
     QQuickItem *item(const char *name) { return gallery->findChild<QQuickItem *>(QLatin1String(name)); }
-    QPoint centreOf(const char *name)
-    {
-        QQuickItem *i = item(name);
-        return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
-    }
+    QPoint centreOf(const char *name) { return QmlHarness::centre(item(name)); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(KELO_GALLERY)));
-        QObject *root = component.create();
-        QVERIFY2(root, qPrintable(component.errorString()));
-        gallery = qobject_cast<QQuickItem *>(root);
-        window = std::make_unique<QQuickWindow>();
-        window->resize(int(gallery->width()), int(gallery->height()));
-        gallery->setParentItem(window->contentItem());
-        window->show();
+        QString error;
+        gallery = QmlHarness::create<QQuickItem>(engine, QUrl::fromLocalFile(QStringLiteral(KELO_GALLERY)), {}, &error);
+        QVERIFY2(gallery, qPrintable(error));
+        window = QmlHarness::showInWindow(gallery, QSize(int(gallery->width()), int(gallery->height())));
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 

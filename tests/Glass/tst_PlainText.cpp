@@ -1,4 +1,5 @@
 #include "KeloSystem.h"
+#include "QmlHarness.h"
 #include "TestHome.h"
 
 #include <QBuffer>
@@ -86,19 +87,12 @@ Item {
 }
 )")
                                   .arg(markup(http.port(), "/guarded.png"), item, markup(http.port(), "/control.png"));
-        QQmlComponent component(&engine);
-        component.setData(scene.toUtf8(), QUrl::fromLocalFile(QStringLiteral("/plaintext.qml")));
-        auto *root = qobject_cast<QQuickItem *>(component.create());
+        QString error;
+        auto *root = QmlHarness::create<QQuickItem>(
+            engine, scene.toUtf8(), QUrl::fromLocalFile(QStringLiteral("/plaintext.qml")), {}, &error);
         if (!root)
-            qWarning() << component.errorString();
-        auto window = std::make_unique<QQuickWindow>();
-        window->resize(400, 300);
-        if (root) {
-            root->setParent(window.get());
-            root->setParentItem(window->contentItem());
-        }
-        window->show();
-        return window;
+            qWarning() << error;
+        return QmlHarness::showInWindow(root, QSize(400, 300));
     }
 
 private Q_SLOTS:
@@ -123,8 +117,7 @@ private Q_SLOTS:
         QFETCH(bool, hover);
         QFETCH(bool, loads);
         HttpCounter http;
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QmlHarness::Engine engine;
         auto window = show(engine, item, http);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QQuickItem *underTest = window->findChild<QQuickItem *>(QStringLiteral("underTest"));
@@ -168,8 +161,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, item);
         HttpCounter http;
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QmlHarness::Engine engine;
         auto window = show(engine, item, http);
         QQuickItem *underTest = window->findChild<QQuickItem *>(QStringLiteral("underTest"));
         QVERIFY(underTest);

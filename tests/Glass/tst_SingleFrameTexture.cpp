@@ -1,3 +1,5 @@
+#include "QmlHarness.h"
+
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,7 +14,7 @@
 class TestSingleFrameTexture : public QObject
 {
     Q_OBJECT
-    QQmlEngine engine;
+    QmlHarness::Engine engine;
 
     static constexpr const char *kScene = R"(
 import QtQuick
@@ -70,8 +72,6 @@ Item {
 )";
 
 private Q_SLOTS:
-    void initTestCase() { engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
-
     void cutsTheRequestAndKeepsTheTextureLive_data()
     {
         QTest::addColumn<QString>("provider");
@@ -81,11 +81,11 @@ private Q_SLOTS:
     void cutsTheRequestAndKeepsTheTextureLive()
     {
         QFETCH(QString, provider);
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties({ { "provider", provider } }));
-        auto *root = qobject_cast<QQuickItem *>(object.get());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        QString error;
+        std::unique_ptr<QQuickItem> object(QmlHarness::create<QQuickItem>(
+            engine, kScene, QUrl(QStringLiteral("qrc:/test/Scene.qml")), { { "provider", provider } }, &error));
+        QQuickItem *root = object.get();
+        QVERIFY2(root, qPrintable(error));
         QQuickWindow window;
         window.resize(200, 100);
         root->setParentItem(window.contentItem());

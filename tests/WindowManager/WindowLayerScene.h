@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeloSystem.h"
+#include "QmlHarness.h"
 #include "TestHome.h"
 #include "WindowManager.h"
 
@@ -19,7 +20,7 @@ class WindowLayerScene : public QObject
 {
 protected:
     std::unique_ptr<TestHome> home;
-    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<QmlHarness::View> view;
     QQuickItem *root = nullptr;
 
     WindowManager &wm() { return WindowManager::shared(); }
@@ -30,13 +31,10 @@ protected:
     {
         home = std::make_unique<TestHome>();
         wm().setDesktopSize(QSizeF(1440, 900));
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view->setSource(QUrl::fromLocalFile(qEnvironmentVariable("KELO_TEST_DATA") + QLatin1Char('/') + file));
-        QVERIFY2(view->status() == QQuickView::Ready,
-            qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view = std::make_unique<QmlHarness::View>();
+        const QString error = view->load(QmlHarness::dataFile(file));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(view->showExposed());
         root = view->rootObject();
     }
     void hideScene()
@@ -53,15 +51,7 @@ protected:
         QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 0, 3000);
     }
 
-    static QQuickItem *findNamed(QQuickItem *in, const QString &name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems())
-            if (QQuickItem *f = findNamed(c, name))
-                return f;
-        return nullptr;
-    }
+    static QQuickItem *findNamed(QQuickItem *in, const QString &name) { return QmlHarness::findNamed(in, name); }
 
     QQuickItem *chromeFor(const QUuid &id) const
     {

@@ -1,4 +1,5 @@
 #include "PointerSurface.h"
+#include "QmlHarness.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -13,7 +14,7 @@
 class TestPointerSurface : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<QmlHarness::View> view;
     QQuickItem *root = nullptr;
 
     int count(const char *name) const { return root->property(name).toInt(); }
@@ -28,13 +29,10 @@ class TestPointerSurface : public QObject
 private Q_SLOTS:
     void init()
     {
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view->setSource(QUrl::fromLocalFile(QFINDTESTDATA("data/Surfaces.qml")));
-        QVERIFY2(view->status() == QQuickView::Ready,
-            qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view = std::make_unique<QmlHarness::View>();
+        const QString error = view->load(QUrl::fromLocalFile(QFINDTESTDATA("data/Surfaces.qml")));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(view->showExposed());
         root = view->rootObject();
         // Out of both surfaces first, so that every hover below starts with an entry.
         QTest::mouseMove(view.get(), QPoint(-10, -10));

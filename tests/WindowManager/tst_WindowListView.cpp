@@ -1,4 +1,5 @@
 #include "KeloSystem.h"
+#include "QmlHarness.h"
 #include "TestHome.h"
 #include "WindowManager.h"
 
@@ -14,7 +15,7 @@ class TestWindowListView : public QObject
 {
     Q_OBJECT
     TestHome home; // before the shared objects read their settings
-    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QmlHarness::Engine> engine;
     std::unique_ptr<QQuickItem> layer;
 
     WindowManager &wm() { return WindowManager::shared(); }
@@ -32,10 +33,9 @@ private Q_SLOTS:
     void init()
     {
         wm().closeAll();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(engine.get());
-        component.setData(R"(
+        engine = std::make_unique<QmlHarness::Engine>();
+        QString error;
+        layer.reset(QmlHarness::create<QQuickItem>(*engine, R"(
             import QtQuick
             import Kelo.Core
             import Kelo.WindowManager
@@ -60,9 +60,8 @@ private Q_SLOTS:
                     }
                 }
             })",
-            QUrl());
-        layer.reset(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(layer, qPrintable(component.errorString()));
+            QUrl(), {}, &error));
+        QVERIFY2(layer, qPrintable(error));
     }
     void cleanup()
     {

@@ -18,10 +18,7 @@ class TestWindowViews : public WindowLayerScene
 {
     Q_OBJECT
 
-    QPoint centreOf(QQuickItem *item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
+    QPoint centreOf(QQuickItem *item) const { return QmlHarness::centre(item); }
 
     // Presses at from, moves there in small steps, releases at to.
     void drag(QPoint from, QPoint to, int steps = 8)

@@ -11,6 +11,7 @@
 
 #include "FrameTiming.h"
 #include "KeloNote.h"
+#include "LargeNotes.h"
 #include "NotesStore.h"
 
 #include <QDir>
@@ -33,26 +34,7 @@ namespace {
 
 using FrameTiming::findNamed;
 
-QString repeatedTo(const QString &piece, qsizetype chars)
-{
-    QString out;
-    out.reserve(chars + piece.size());
-    while (out.size() < chars)
-        out += piece;
-    return out;
-}
-
-QString linesTo(qsizetype bytes, const std::function<QString(int)> &line)
-{
-    QString out;
-    qsizetype size = 0;
-    for (int i = 1; size < bytes; ++i) {
-        const QString l = line(i);
-        out += l;
-        size += l.toUtf8().size();
-    }
-    return out;
-}
+using LargeNotes::linesTo;
 
 struct Case
 {
@@ -63,42 +45,21 @@ struct Case
 const QList<Case> &cases()
 {
     static const QList<Case> all = {
-        { "10 kB of lines",
-            [] { return linesTo(10 << 10, [](int i) { return QStringLiteral("Ligne %1 d'une note courte.\n").arg(i); }); } },
-        { "one line of 2,000,000 chars",
-            [] { return repeatedTo(QStringLiteral("abcdéfghijklmnopqrstuvwxyz"), 2000000).left(2000000); } },
-        { "5 MB of ordinary lines",
-            [] {
-                return linesTo(5 << 20, [](int i) {
-                    return QStringLiteral("Ligne %1 d'une note ordinaire, avec du **gras** et un `code`.\n").arg(i);
-                });
-            } },
-        { "1 MB long list",
-            [] { return QStringLiteral("# Liste\n") + linesTo(1 << 20, [](int i) { return QStringLiteral("- élément %1\n").arg(i); }); } },
-        { "2 MB long paragraphs",
-            [] {
-                return linesTo(2 << 20, [](int i) { return repeatedTo(QStringLiteral("mot%1 ").arg(i % 10), 6000) + "\n\n"; });
-            } },
-        { "4 MB long paragraphs",
-            [] {
-                return linesTo(4 << 20, [](int i) { return repeatedTo(QStringLiteral("mot%1 ").arg(i % 10), 1500) + "\n\n"; });
-            } },
-        { "1 MB many headings",
-            [] { return linesTo(1 << 20, [](int i) { return QStringLiteral("# Titre %1\n\n## Partie\n").arg(i); }); } },
-        { "nesting 3000 deep",
-            [] {
-                auto nested = [](const QString &o, const QString &m, const QString &c) { return o.repeated(3000) + m + c.repeated(3000); };
-                return QStringLiteral("Imbrications\n") + nested("*a ", "x", " a*") + "\n" + nested("[", "lien", "](https://a.org)")
-                    + "\n" + nested("**`", "c", "`**") + "\n" + nested("~~_", "s", "_~~") + "\n";
-            } },
+        { "10 kB of lines", [] { return LargeNotes::ordinary(); } },
+        { "one line of 2,000,000 chars", [] { return LargeNotes::oneLongLine(2000000); } },
+        { "5 MB of ordinary lines", [] { return LargeNotes::ordinaryLines(5 << 20); } },
+        { "1 MB long list", [] { return LargeNotes::longList(1 << 20); } },
+        { "2 MB long paragraphs", [] { return LargeNotes::longParagraphs(2 << 20, 6000); } },
+        { "4 MB long paragraphs", [] { return LargeNotes::longParagraphs(4 << 20, 1500); } },
+        { "1 MB many headings", [] { return LargeNotes::manyHeadings(1 << 20); } },
+        { "nesting 3000 deep", [] { return LargeNotes::deepNesting(3000); } },
         // Just within what the editor takes, to measure its limits.
         { "editor's size limit, lines",
             [] {
                 return linesTo(NotesRules::kEditorMaxChars - 200,
                     [](int i) { return QStringLiteral("Ligne %1 d'une note ordinaire, avec du **gras**.\n").arg(i); });
             } },
-        { "editor's line limit",
-            [] { return repeatedTo(QStringLiteral("abcdéfghijklmnopqrstuvwxyz"), NotesRules::kEditorMaxLineChars).left(NotesRules::kEditorMaxLineChars) + "\nfin\n"; } },
+        { "editor's line limit", [] { return LargeNotes::oneLongLine(NotesRules::kEditorMaxLineChars) + "\nfin\n"; } },
     };
     return all;
 }

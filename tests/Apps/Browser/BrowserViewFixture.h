@@ -4,6 +4,7 @@
 #include "BrowserModel.h"
 #include "BrowserTab.h"
 #include "FakeMenuPresenter.h"
+#include "QmlHarness.h"
 #include "SettingsStore.h"
 #include "TestHome.h"
 
@@ -28,7 +29,7 @@ protected:
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<BookmarkStore> bookmarks;
     std::unique_ptr<FakeMenuPresenter> menus;
-    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QmlHarness::Engine> engine;
     struct Window
     {
         std::unique_ptr<QQuickWindow> window;
@@ -37,14 +38,6 @@ protected:
     };
     std::vector<Window> windows;
 
-    static void collect(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
-    {
-        for (QQuickItem *child : root->childItems()) {
-            if (child->objectName() == name)
-                out << child;
-            collect(child, name, out);
-        }
-    }
     static QMessageBox *shownDialog()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -60,9 +53,7 @@ protected:
     QQuickItem *webView(BrowserTab *t) { return static_cast<QQuickItem *>(t->view()); }
     QList<QQuickItem *> all(const QString &name, int i = 0)
     {
-        QList<QQuickItem *> out;
-        collect(win(i)->contentItem(), name, out);
-        return out;
+        return QmlHarness::allNamed(win(i)->contentItem(), name);
     }
     QQuickItem *item(const QString &name, int i = 0)
     {
@@ -76,7 +67,7 @@ protected:
         QQuickItem *found = item(name, i);
         return found ? found->property("text").toString() : QStringLiteral("<none>");
     }
-    static QPoint centre(QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+    static QPoint centre(QQuickItem *i) { return QmlHarness::centre(i); }
     static QRectF sceneRect(QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); }
     void click(QQuickItem *i, int w = 0, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -115,10 +106,8 @@ protected:
     // whose other item, named "desktopCover", lies above the frame as the dock does.
     bool open(const QString &startUrl = {}, const QRect &frame = {})
     {
-        if (!engine) {
-            engine = std::make_unique<QQmlEngine>();
-            engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        }
+        if (!engine)
+            engine = std::make_unique<QmlHarness::Engine>();
         QString browser = QStringLiteral("BrowserAppView { x: %1; y: %2; width: %3; height: %4; startUrl: \"%5\" }")
                               .arg(frame.x())
                               .arg(frame.y())
@@ -133,11 +122,10 @@ protected:
                              "color: \"gray\" }\n")
                 + browser.replace(QStringLiteral("BrowserAppView {"), QStringLiteral("BrowserAppView { id: b;"))
                 + QStringLiteral("\n}");
-        QQmlComponent component(engine.get());
-        component.setData(qml.toUtf8(), QUrl());
-        auto *scene = qobject_cast<QQuickItem *>(component.create());
+        QString error;
+        auto *scene = QmlHarness::create<QQuickItem>(*engine, qml.toUtf8(), QUrl(), {}, &error);
         if (!scene) {
-            qWarning() << component.errorString();
+            qWarning() << error;
             return false;
         }
         QQuickItem *item = frame.isNull() ? scene : scene->property("browser").value<QQuickItem *>();

@@ -45,9 +45,7 @@ class TestBrowserWindow : public BrowserViewFixture
     }
     static QQuickItem *inChip(QQuickItem *chip, const QString &name)
     {
-        QList<QQuickItem *> out;
-        collect(chip, name, out);
-        return out.value(0);
+        return QmlHarness::allNamed(chip, name).value(0);
     }
     static qreal backgroundAlpha(QQuickItem *chip)
     {

@@ -5,6 +5,7 @@
 #include "NoticeLog.h"
 #include "OffThread.h"
 #include "PrivateBus.h"
+#include "QmlHarness.h"
 #include "RawFiles.h"
 #include "TestHome.h"
 
@@ -718,14 +719,12 @@ private Q_SLOTS:
 
     void createdFromQmlStartsInTheGivenFolder()
     {
-        QQmlEngine engine;
-        engine.addImportPath("qrc:/qt/qml");
-        QQmlComponent component(&engine);
-        component.setData(
+        QmlHarness::Engine engine;
+        QString error;
+        std::unique_ptr<QObject> object(QmlHarness::create(engine,
             "import Kelo.Apps.Files\nFilesModel { start: \"" + QUrl::fromLocalFile(tree).toString().toUtf8() + "\" }",
-            QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
+            QUrl(), {}, &error));
+        QVERIFY2(object, qPrintable(error));
         auto *m = qobject_cast<FilesModel *>(object.get());
         QVERIFY(m);
         QCOMPARE(m->current(), tree);

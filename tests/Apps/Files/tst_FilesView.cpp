@@ -4,6 +4,7 @@
 #include "KeloSystem.h"
 #include "NoticeLog.h"
 #include "OffThread.h"
+#include "QmlHarness.h"
 #include "RawFiles.h"
 #include "TestHome.h"
 
@@ -17,16 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QQuickItem *findNamed(QQuickItem *in, const QString &name)
-{
-    if (in->objectName() == name && in->isVisible())
-        return in;
-    for (QQuickItem *c : in->childItems())
-        if (QQuickItem *f = findNamed(c, name))
-            return f;
-    return nullptr;
-}
 
 // A tiny but valid WAV file: one second of silence.
 QByteArray silentWav()
@@ -65,16 +56,13 @@ class TestFilesView : public QObject
     Q_OBJECT
     std::unique_ptr<TestHome> home;
     std::unique_ptr<NoticeLog> log;
-    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<QmlHarness::View> view;
     QString tree;
     FilesModel *model = nullptr;
 
     QQuickItem *root() const { return view->rootObject(); }
-    QQuickItem *named(const QString &name) const { return findNamed(root(), name); }
-    QPoint centreOf(QQuickItem *item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
+    QQuickItem *named(const QString &name) const { return QmlHarness::findVisibleNamed(root(), name); }
+    QPoint centreOf(QQuickItem *item) const { return QmlHarness::centre(item); }
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
         QVERIFY(item);
@@ -125,13 +113,11 @@ class TestFilesView : public QObject
     }
     void openWindow(const QString &folder)
     {
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view = std::make_unique<QmlHarness::View>();
         FileIconProvider::install(view->engine());
-        view->setInitialProperties({ { "start", QUrl::fromLocalFile(folder) } });
-        view->setSource(QUrl::fromLocalFile(qEnvironmentVariable("KELO_TEST_DATA") + "/Window.qml"));
-        QVERIFY2(view->status() == QQuickView::Ready,
-            qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
+        const QString error = view->load(
+            QmlHarness::dataFile(QStringLiteral("Window.qml")), { { "start", QUrl::fromLocalFile(folder) } });
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         model = root()->property("files").value<QQuickItem *>()->property("model").value<FilesModel *>();
         QVERIFY(model);
         model->setNoticeHub(log->hub());
@@ -332,7 +318,7 @@ private Q_SLOTS:
             return;
         QQuickItem *tile = nullptr;
         QTRY_VERIFY((tile = tileOf(name)));
-        QQuickItem *label = findNamed(tile, "nameLabel");
+        QQuickItem *label = QmlHarness::findVisibleNamed(tile, u"nameLabel");
         QVERIFY(label);
         QVERIFY(sceneRect(tile).contains(sceneRect(label)));
         QCOMPARE(label->property("lineCount").toInt(), lines.isEmpty() ? 2 : lines.size());

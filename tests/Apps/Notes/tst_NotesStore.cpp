@@ -2,6 +2,7 @@
 #include "NotesStore.h"
 #include "NoticeLog.h"
 #include "OffThread.h"
+#include "QmlHarness.h"
 #include "Scheduler.h"
 #include "TestHome.h"
 
@@ -403,12 +404,11 @@ private Q_SLOTS:
     void createdFromQmlLoadsTheFolder()
     {
         note("a.md", "# Depuis QML\nsuite");
-        QQmlEngine engine;
-        engine.addImportPath("qrc:/qt/qml");
-        QQmlComponent component(&engine);
-        component.setData("import Kelo.Apps.Notes\nNotesStore { }", QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
+        QmlHarness::Engine engine;
+        QString error;
+        std::unique_ptr<QObject> object(
+            QmlHarness::create(engine, "import Kelo.Apps.Notes\nNotesStore { }", QUrl(), {}, &error));
+        QVERIFY2(object, qPrintable(error));
         auto *s = qobject_cast<NotesStore *>(object.get());
         QVERIFY(s);
         QCOMPARE(s->selectedID(), folder + "/a.md");

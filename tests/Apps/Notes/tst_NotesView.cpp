@@ -2,9 +2,11 @@
 #include "GLibUserDirs.h"
 #include "KeloNote.h"
 #include "KeloSystem.h"
+#include "LargeNotes.h"
 #include "MarkdownText.h"
 #include "NotesStore.h"
 #include "PlainLines.h"
+#include "QmlHarness.h"
 #include "Scheduler.h"
 #include "TestHome.h"
 
@@ -29,16 +31,6 @@ QByteArray contents(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Every item below root with the object name, in tree order.
-void collect(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            out << child;
-        collect(child, name, out);
-    }
 }
 
 // Records the path of every HTTP request it is sent.
@@ -68,55 +60,21 @@ public:
     }
 };
 
-// Notes as they arrive from elsewhere (a pasted log, a synced folder), made here rather than kept
-// as large files.
-QString repeatedTo(const QString &piece, qsizetype chars)
-{
-    QString out;
-    out.reserve(chars + piece.size());
-    while (out.size() < chars)
-        out += piece;
-    return out;
-}
-
-QString linesTo(qsizetype bytes, const std::function<QString(int)> &line)
-{
-    QString out;
-    qsizetype size = 0;
-    for (int i = 1; size < bytes; ++i) {
-        const QString l = line(i);
-        out += l;
-        size += l.toUtf8().size();
-    }
-    return out;
-}
-
-QString nested(const QString &open, const QString &middle, const QString &close, int depth)
-{
-    return open.repeated(depth) + middle + close.repeated(depth);
-}
-
 QString generatedNote(const QString &kind)
 {
     if (kind == "one long line")
-        return repeatedTo(QStringLiteral("abcdéfghijklmnopqrstuvwxyz"), 2000000).left(2000000);
+        return LargeNotes::oneLongLine(2000000);
     if (kind == "ordinary lines")
-        return linesTo(5 << 20, [](int i) {
-            return QStringLiteral("Ligne %1 d'une note ordinaire, avec du **gras** et un `code`.\n").arg(i);
-        });
+        return LargeNotes::ordinaryLines(5 << 20);
     if (kind == "long list")
-        return QStringLiteral("# Liste\n") + linesTo(1 << 20, [](int i) { return QStringLiteral("- élément %1\n").arg(i); });
+        return LargeNotes::longList(1 << 20);
     if (kind == "long paragraphs")
-        return QStringLiteral("Paragraphe\n")
-            + linesTo(2 << 20, [](int i) { return repeatedTo(QStringLiteral("mot%1 ").arg(i % 10), 6000) + "\n\n"; });
+        return QStringLiteral("Paragraphe\n") + LargeNotes::longParagraphs(2 << 20, 6000);
     if (kind == "many headings")
-        return linesTo(1 << 20, [](int i) { return QStringLiteral("# Titre %1\n\n## Partie\n").arg(i); });
+        return LargeNotes::manyHeadings(1 << 20);
     if (kind == "deep nesting")
-        return QStringLiteral("Imbrications\n") + nested("*a ", "x", " a*", 3000) + "\n"
-            + nested("[", "lien", "](https://a.org)", 3000) + "\n" + nested("**`", "c", "`**", 3000) + "\n"
-            + nested("~~_", "s", "_~~", 3000) + "\n";
-    // About ten kilobytes, the size of a note people write.
-    return linesTo(10 << 10, [](int i) { return QStringLiteral("Ligne %1 d'une note courte.\n").arg(i); });
+        return LargeNotes::deepNesting(3000);
+    return LargeNotes::ordinary();
 }
 
 } // namespace
@@ -129,18 +87,13 @@ class TestNotesView : public QObject
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ScopedManualClock> clock;
     std::unique_ptr<FakeMenuPresenter> menus;
-    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QmlHarness::Engine> engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *view = nullptr;
     QString folder;
 
     NotesStore *store() { return view->property("model").value<NotesStore *>(); }
-    QList<QQuickItem *> all(const QString &name)
-    {
-        QList<QQuickItem *> out;
-        collect(window->contentItem(), name, out);
-        return out;
-    }
+    QList<QQuickItem *> all(const QString &name) { return QmlHarness::allNamed(window->contentItem(), name); }
     QQuickItem *item(const QString &name)
     {
         const QList<QQuickItem *> found = all(name);
@@ -155,7 +108,7 @@ class TestNotesView : public QObject
         std::sort(out.begin(), out.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
         return out;
     }
-    QPoint centre(QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+    QPoint centre(QQuickItem *i) { return QmlHarness::centre(i); }
     void click(QQuickItem *i, Qt::MouseButton button = Qt::LeftButton)
     {
         QVERIFY(i);
@@ -172,19 +125,15 @@ class TestNotesView : public QObject
 
     bool open()
     {
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(engine.get());
-        component.setData("import Kelo.Apps.Notes\nNotesAppView { width: 900; height: 600 }", QUrl());
-        view = qobject_cast<QQuickItem *>(component.create());
+        engine = std::make_unique<QmlHarness::Engine>();
+        QString error;
+        view = QmlHarness::create<QQuickItem>(
+            *engine, "import Kelo.Apps.Notes\nNotesAppView { width: 900; height: 600 }", QUrl(), {}, &error);
         if (!view) {
-            qWarning() << component.errorString();
+            qWarning() << error;
             return false;
         }
-        window = std::make_unique<QQuickWindow>();
-        window->resize(900, 600);
-        view->setParentItem(window->contentItem());
-        window->show();
+        window = QmlHarness::showInWindow(view, QSize(900, 600));
         return QTest::qWaitForWindowExposed(window.get());
     }
     QString put(const QString &name, const QByteArray &text)
@@ -650,12 +599,11 @@ private Q_SLOTS:
         QTRY_VERIFY(all("previewLine").at(2)->property("text").toString().contains("alt"));
         // A rich text that does load an image, shown after the preview: once its request has
         // arrived, any request of the note would have too.
-        QQmlComponent control(engine.get());
-        control.setData(("import QtQuick\nText { textFormat: Text.RichText; text: '<img src=\""
-                            + log.url("/control.png") + "\">' }")
-                            .toUtf8(),
-            QUrl());
-        std::unique_ptr<QQuickItem> probe(qobject_cast<QQuickItem *>(control.create()));
+        std::unique_ptr<QQuickItem> probe(QmlHarness::create<QQuickItem>(*engine,
+            ("import QtQuick\nText { textFormat: Text.RichText; text: '<img src=\"" + log.url("/control.png")
+                + "\">' }")
+                .toUtf8(),
+            QUrl()));
         QVERIFY(probe);
         probe->setParentItem(window->contentItem());
         QTRY_VERIFY(log.paths.contains("/control.png"));

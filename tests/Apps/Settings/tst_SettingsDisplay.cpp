@@ -1,6 +1,7 @@
 #include "HardwareControls.h"
 #include "KeloSystem.h"
 #include "PulseServer.h"
+#include "QmlHarness.h"
 #include "RealParts.h"
 #include "TestHome.h"
 
@@ -20,32 +21,17 @@ class TestSettingsDisplay : public QObject
 
     TestHome home;
     PulseServer pulse;
-    QQmlEngine engine;
+    QmlHarness::Engine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *view = nullptr;
 
-    static QQuickItem *find(QQuickItem *in, const QString &name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems()) {
-            if (QQuickItem *f = find(c, name))
-                return f;
-        }
-        return nullptr;
-    }
-    QQuickItem *named(const char *name) { return find(view, QLatin1String(name)); }
+    QQuickItem *named(const char *name) { return QmlHarness::findNamed(view, name); }
     QPoint at(const char *name, double fraction)
     {
         QQuickItem *item = named(name);
         return item->mapToScene(QPointF(item->width() * fraction, item->height() / 2)).toPoint();
     }
-    void choose(int section)
-    {
-        QQuickItem *row = find(view, QStringLiteral("row_%1").arg(section));
-        QTest::mouseClick(
-            window.get(), Qt::LeftButton, {}, row->mapToScene({ row->width() / 2, row->height() / 2 }).toPoint());
-    }
+    void choose(int section) { QmlHarness::click(QmlHarness::findNamed(view, QStringLiteral("row_%1").arg(section))); }
     QString pactl(const QStringList &args)
     {
         QProcess p;
@@ -64,16 +50,12 @@ private Q_SLOTS:
                 QStringLiteral("no PulseAudio server could start here: ") + QString::fromLocal8Bit(pulse.output()));
         // The controls are made when the section first shows, on this server.
         qputenv("PULSE_SERVER", pulse.server());
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Kelo.Apps.Settings\nSettingsAppView { width: 1000; height: 800 }\n",
-            QUrl::fromLocalFile(QStringLiteral("/settings.qml")));
-        view = qobject_cast<QQuickItem *>(component.create());
-        QVERIFY2(view, qPrintable(component.errorString()));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(1000, 800);
-        view->setParentItem(window->contentItem());
-        window->show();
+        QString error;
+        view = QmlHarness::create<QQuickItem>(engine,
+            "import QtQuick\nimport Kelo.Apps.Settings\nSettingsAppView { width: 1000; height: 800 }\n",
+            QUrl::fromLocalFile(QStringLiteral("/settings.qml")), {}, &error);
+        QVERIFY2(view, qPrintable(error));
+        window = QmlHarness::showInWindow(view, QSize(1000, 800));
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         choose(3);
         QVERIFY(named("volumeSlider"));

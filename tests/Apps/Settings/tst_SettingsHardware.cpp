@@ -2,6 +2,7 @@
 #include "FixtureFiles.h"
 #include "HardwareControls.h"
 #include "PrivateBus.h"
+#include "QmlHarness.h"
 #include "RealParts.h"
 #include "Scheduler.h"
 #include "TestHome.h"
@@ -58,7 +59,7 @@ struct Rig
     std::unique_ptr<FakeLogind> logind;
     RecordingRunner *runner = nullptr;
     std::unique_ptr<HardwareControls> hw;
-    QQmlEngine engine;
+    QmlHarness::Engine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem *view = nullptr;
 
@@ -98,20 +99,16 @@ struct Rig
         host.gammaBackupPath = dir.filePath(QStringLiteral("run/gamma-backup.json"));
         hw = std::make_unique<HardwareControls>(std::move(host));
 
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Kelo.Apps.Settings\nDisplaySettings { width: 640 }\n",
-            QUrl::fromLocalFile(QStringLiteral("/display.qml")));
-        view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            { { QStringLiteral("hw"), QVariant::fromValue<QObject *>(hw.get()) } }));
+        QString error;
+        view = QmlHarness::create<QQuickItem>(engine,
+            "import QtQuick\nimport Kelo.Apps.Settings\nDisplaySettings { width: 640 }\n",
+            QUrl::fromLocalFile(QStringLiteral("/display.qml")),
+            { { QStringLiteral("hw"), QVariant::fromValue<QObject *>(hw.get()) } }, &error);
         if (!view) {
-            qWarning() << component.errorString();
+            qWarning() << error;
             return false;
         }
-        window = std::make_unique<QQuickWindow>();
-        window->resize(680, 500);
-        view->setParentItem(window->contentItem());
-        window->show();
+        window = QmlHarness::showInWindow(view, QSize(680, 500));
         return QTest::qWaitForWindowExposed(window.get());
     }
     ~Rig()
@@ -120,17 +117,7 @@ struct Rig
         window.reset();
     }
 
-    static QQuickItem *find(QQuickItem *in, const QString &name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems()) {
-            if (QQuickItem *f = find(c, name))
-                return f;
-        }
-        return nullptr;
-    }
-    QQuickItem *named(const char *name) const { return find(view, QLatin1String(name)); }
+    QQuickItem *named(const char *name) const { return QmlHarness::findNamed(view, name); }
     QPoint at(const char *name, double fraction) const
     {
         QQuickItem *item = named(name);

@@ -1,4 +1,5 @@
 #include "KeloSystem.h"
+#include "QmlHarness.h"
 #include "SettingsStore.h"
 #include "TestHome.h"
 
@@ -19,7 +20,7 @@ class TestSettingsView : public QObject
     Q_OBJECT
 
     TestHome home;
-    QQmlEngine engine;
+    QmlHarness::Engine engine;
     struct Window
     {
         std::unique_ptr<QQuickWindow> window;
@@ -27,35 +28,20 @@ class TestSettingsView : public QObject
     };
     Window first, second;
 
-    static QQuickItem *find(QQuickItem *in, const QString &name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems()) {
-            if (QQuickItem *f = find(c, name))
-                return f;
-        }
-        return nullptr;
-    }
-    static QPoint centre(QQuickItem *item)
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
+    static QQuickItem *find(QQuickItem *in, const QString &name) { return QmlHarness::findNamed(in, name); }
+    static QPoint centre(QQuickItem *item) { return QmlHarness::centre(item); }
     Window open()
     {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Kelo.Apps.Settings\nSettingsAppView { width: 1000; height: 900 }\n",
-            QUrl::fromLocalFile(QStringLiteral("/settings.qml")));
+        QString error;
         Window w;
-        w.view = qobject_cast<QQuickItem *>(component.create());
+        w.view = QmlHarness::create<QQuickItem>(engine,
+            "import QtQuick\nimport Kelo.Apps.Settings\nSettingsAppView { width: 1000; height: 900 }\n",
+            QUrl::fromLocalFile(QStringLiteral("/settings.qml")), {}, &error);
         if (!w.view) {
-            qWarning() << component.errorString();
+            qWarning() << error;
             return w;
         }
-        w.window = std::make_unique<QQuickWindow>();
-        w.window->resize(1000, 900);
-        w.view->setParentItem(w.window->contentItem());
-        w.window->show();
+        w.window = QmlHarness::showInWindow(w.view, QSize(1000, 900));
         if (!QTest::qWaitForWindowExposed(w.window.get()))
             w.view = nullptr;
         return w;
@@ -77,7 +63,6 @@ class TestSettingsView : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         // Made after the temporary home, so that the hub's store is the temporary defaults.json.
         hub().setTheme(GlassTheme::Dark);
         hub().setPalette(WallpaperPalette::Abyss);

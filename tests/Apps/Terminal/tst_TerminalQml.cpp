@@ -1,3 +1,4 @@
+#include "QmlHarness.h"
 #include "TerminalSession.h"
 #include "TestHome.h"
 
@@ -14,19 +15,18 @@ private Q_SLOTS:
     void createdFromQml()
     {
         TestHome home;
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQml\n"
-                          "import Kelo.Apps.Terminal\n"
-                          "TerminalSession {\n"
-                          "    startDirectory: \"file:///tmp\"\n"
-                          "    property int infoKind: TerminalSession.Info\n"
-                          "    property int banner: lines.count\n"
-                          "}\n",
-            QUrl());
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
+        QmlHarness::Engine engine;
+        QString error;
+        std::unique_ptr<QObject> object(QmlHarness::create(engine,
+            "import QtQml\n"
+            "import Kelo.Apps.Terminal\n"
+            "TerminalSession {\n"
+            "    startDirectory: \"file:///tmp\"\n"
+            "    property int infoKind: TerminalSession.Info\n"
+            "    property int banner: lines.count\n"
+            "}\n",
+            QUrl(), {}, &error));
+        QVERIFY2(object, qPrintable(error));
         auto *session = qobject_cast<TerminalSession *>(object.get());
         QVERIFY(session);
         QCOMPARE(session->cwd(), QStringLiteral("/tmp"));

@@ -1,5 +1,6 @@
 #include "KeloSystem.h"
 #include "KeyRouter.h"
+#include "QmlHarness.h"
 #include "Scheduler.h"
 #include "TerminalSession.h"
 #include "TestHome.h"
@@ -24,36 +25,25 @@ class TerminalViewTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<QQuickView> m_view;
+    std::unique_ptr<QmlHarness::View> m_view;
     std::unique_ptr<KeyRouter> m_router;
     QQuickItem *m_app = nullptr;
 
     TerminalSession *session() const { return m_app->property("model").value<TerminalSession *>(); }
-    QQuickItem *named(const char *name) const { return findNamed(m_app, QLatin1String(name)); }
-    static QQuickItem *findNamed(QQuickItem *in, QLatin1String name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems()) {
-            if (QQuickItem *f = findNamed(c, name))
-                return f;
-        }
-        return nullptr;
-    }
+    QQuickItem *named(const char *name) const { return QmlHarness::findNamed(m_app, name); }
     QQuickItem *field() const { return m_app->property("inputField").value<QQuickItem *>(); }
     QQuickItem *transcript() const { return named("transcript"); }
 
     // Opens a terminal window on a folder (the home folder for an empty URL).
     bool open(const QUrl &folder = {})
     {
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_view = std::make_unique<QmlHarness::View>();
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->resize(780, 480);
-        m_view->setInitialProperties({ { QStringLiteral("startDirectory"), folder } });
-        m_view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Apps/Terminal/TerminalAppView.qml")));
-        if (m_view->status() != QQuickView::Ready) {
-            qWarning() << m_view->errors();
+        const QString error = m_view->load(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Apps/Terminal/TerminalAppView.qml")),
+            { { QStringLiteral("startDirectory"), folder } });
+        if (!error.isEmpty()) {
+            qWarning() << error;
             return false;
         }
         m_app = m_view->rootObject();
@@ -106,10 +96,7 @@ class TerminalViewTest : public QObject
         }
         return nullptr;
     }
-    QPoint centreOf(QQuickItem *item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
+    QPoint centreOf(QQuickItem *item) const { return QmlHarness::centre(item); }
     // Whether the whole input row lies inside the transcript's visible area.
     bool inputInView() const
     {

@@ -40,15 +40,7 @@ class TestAboutPanel : public QObject
     }
     // The facts are read on a worker: wait for every read asked for so far and take its texts in.
     static void settle() { HardwareInfo::shared().waitForFacts(); }
-    static QList<QQuickItem *> allNamed(QQuickItem *in, const QString &name)
-    {
-        QList<QQuickItem *> out;
-        if (in->objectName() == name)
-            out << in;
-        for (QQuickItem *c : in->childItems())
-            out << allNamed(c, name);
-        return out;
-    }
+    static QList<QQuickItem *> allNamed(QQuickItem *in, const QString &name) { return QmlHarness::allNamed(in, name); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -128,8 +120,7 @@ private Q_SLOTS:
         QQuickItem *panel = openPanel();
         QVERIFY(panel);
         QQuickItem *close = DesktopHarness::findNamed(panel, QStringLiteral("aboutClose"));
-        QTest::mouseClick(
-            view, Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+        QTest::mouseClick(view, Qt::LeftButton, {}, QmlHarness::centre(close));
         QVERIFY(!KeloSystem::shared().showAbout());
         QVERIFY(!KeloSystem::shared().anyOverlay());
         QCOMPARE(h->named(QStringLiteral("overlayGroup"))->property("backdropShown").toBool(), false);

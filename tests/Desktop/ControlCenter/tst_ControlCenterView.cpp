@@ -1,8 +1,10 @@
-#include "../../Core/PrivateBus.h"
 #include "HardwareControls.h"
 #include "KeloSystem.h"
 #include "MediaMonitor.h"
+#include "MockNetworkManager.h"
+#include "PrivateBus.h"
 #include "PulseServer.h"
+#include "QmlHarness.h"
 #include "RealParts.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
@@ -101,7 +103,7 @@ struct PanelFixture
     std::unique_ptr<MediaMonitor> media;
     // Stands in for the hardware or the monitor a test leaves unmade.
     RefreshRecorder quiet;
-    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<QmlHarness::View> view;
     QObject *hardwareModel = nullptr;
     QObject *monitorModel = nullptr;
     // What the system monitor posted, in order.
@@ -118,18 +120,7 @@ struct PanelFixture
     }
 
     // NetworkManager with one Wi-Fi device, switched on.
-    bool startNetwork()
-    {
-        bus.spawn(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                QStringLiteral("networkmanager") });
-        if (!bus.waitForName(control, kNM))
-            return false;
-        QDBusInterface mock(kNM, kNMPath, QStringLiteral("org.freedesktop.DBus.Mock"), control);
-        QDBusReply<QString> dev
-            = mock.call(QStringLiteral("AddWiFiDevice"), QStringLiteral("mock_WiFi"), QStringLiteral("wlan0"), 100u);
-        return dev.isValid();
-    }
+    bool startNetwork() { return MockNetworkManager::start(bus, control) != nullptr; }
     bool wirelessEnabled()
     {
         QDBusInterface props(kNM, kNMPath, QStringLiteral("org.freedesktop.DBus.Properties"), control);
@@ -213,30 +204,19 @@ struct PanelFixture
             hardwareModel = &quiet;
         if (!monitorModel)
             monitorModel = &quiet;
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view = std::make_unique<QmlHarness::View>();
         view->setResizeMode(QQuickView::SizeViewToRootObject);
-        view->setInitialProperties({ { QStringLiteral("system"), QVariant::fromValue(&system) },
-            { QStringLiteral("monitor"), QVariant::fromValue(monitorModel) },
-            { QStringLiteral("hardware"), QVariant::fromValue(hardwareModel) },
-            { QStringLiteral("media"), QVariant::fromValue(media.get()) } });
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/ControlCenter/ControlCenterView.qml")));
-        if (view->status() != QQuickView::Ready)
-            return false;
-        view->show();
-        return QTest::qWaitForWindowExposed(view.get());
+        const QString error
+            = view->load(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/ControlCenter/ControlCenterView.qml")),
+                { { QStringLiteral("system"), QVariant::fromValue(&system) },
+                    { QStringLiteral("monitor"), QVariant::fromValue(monitorModel) },
+                    { QStringLiteral("hardware"), QVariant::fromValue(hardwareModel) },
+                    { QStringLiteral("media"), QVariant::fromValue(media.get()) } });
+        return error.isEmpty() && view->showExposed();
     }
     QQuickItem *root() const { return view->rootObject(); }
     QQuickItem *named(const QString &name) const { return find(root(), name); }
-    static QQuickItem *find(QQuickItem *in, const QString &name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems())
-            if (QQuickItem *f = find(c, name))
-                return f;
-        return nullptr;
-    }
+    static QQuickItem *find(QQuickItem *in, const QString &name) { return QmlHarness::findNamed(in, name); }
     void click(const QString &name, double fx = 0.5)
     {
         QQuickItem *item = named(name);

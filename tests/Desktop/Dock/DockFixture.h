@@ -4,52 +4,15 @@
 #include "AppLauncher.h"
 #include "DesktopEntry.h"
 #include "KeloSystem.h"
+#include "RecordingRunningApps.h"
 #include "RunningApps.h"
 #include "SettingsStore.h"
 #include "TestHome.h"
 #include "WindowManager.h"
 
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
-
-// The host's running applications as a test sets them, with what quitting asked for.
-class RecordingRunningApps final : public RunningAppsSource
-{
-public:
-    RunningSnapshot snapshot() const override
-    {
-        QMutexLocker lock(&mutex);
-        return current;
-    }
-    void closeWindows(const QList<quint64> &windows) const override
-    {
-        QMutexLocker lock(&mutex);
-        closed << windows;
-    }
-    bool terminate(qint64 pid, const QString &) const override
-    {
-        QMutexLocker lock(&mutex);
-        terminated << pid;
-        return true;
-    }
-    void setRunning(const QList<ProcessInfo> &processes)
-    {
-        QMutexLocker lock(&mutex);
-        current.processes = processes;
-    }
-    QList<qint64> terminatedPids() const
-    {
-        QMutexLocker lock(&mutex);
-        return terminated;
-    }
-
-    mutable QMutex mutex;
-    RunningSnapshot current;
-    mutable QList<quint64> closed;
-    mutable QList<qint64> terminated;
-};
 
 // A state hub, a window manager and a catalogue over fixture desktop entries, in a temporary home.
 struct DockFixture

@@ -1,7 +1,8 @@
-#include "../../Core/PrivateBus.h"
 #include "BarClock.h"
 #include "KeloSystem.h"
 #include "MediaMonitor.h"
+#include "PrivateBus.h"
+#include "QmlHarness.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
 #include "ShellClock.h"
@@ -30,7 +31,7 @@ struct IslandFixture
     std::unique_ptr<TestPlayer> player;
     std::unique_ptr<MediaMonitor> media;
     ShellClock shellClock { [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 5)); }, &clock.clock() };
-    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<QmlHarness::View> view;
 
     IslandFixture()
     {
@@ -41,19 +42,15 @@ struct IslandFixture
 
     bool load()
     {
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view = std::make_unique<QmlHarness::View>();
         // The island centred across a strip, as the desktop places it.
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(600, 200);
-        view->setInitialProperties({ { QStringLiteral("system"), QVariant::fromValue(&system) },
-            { QStringLiteral("media"), QVariant::fromValue(media.get()) },
-            { QStringLiteral("clock"), QVariant::fromValue(&shellClock) } });
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/Island/DynamicIslandView.qml")));
-        if (view->status() != QQuickView::Ready)
-            return false;
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
+        const QString error = view->load(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/Island/DynamicIslandView.qml")),
+            { { QStringLiteral("system"), QVariant::fromValue(&system) },
+                { QStringLiteral("media"), QVariant::fromValue(media.get()) },
+                { QStringLiteral("clock"), QVariant::fromValue(&shellClock) } });
+        if (!error.isEmpty() || !view->showExposed())
             return false;
         // The pointer starts away from the island, wherever the last test left it.
         QTest::mouseMove(view.get(), QPoint(5, 190));
@@ -61,28 +58,8 @@ struct IslandFixture
     }
     QQuickItem *root() const { return view->rootObject(); }
     QQuickItem *body() const { return root()->property("body").value<QQuickItem *>(); }
-    QQuickItem *named(const QString &name) const { return find(root(), name); }
-    static QQuickItem *find(QQuickItem *in, const QString &name)
-    {
-        if (in->objectName() == name)
-            return in;
-        for (QQuickItem *c : in->childItems())
-            if (QQuickItem *f = find(c, name))
-                return f;
-        return nullptr;
-    }
-    static void findAll(QQuickItem *in, const QString &name, QList<QQuickItem *> &out)
-    {
-        for (QQuickItem *c : in->childItems()) {
-            if (c->objectName() == name)
-                out << c;
-            findAll(c, name, out);
-        }
-    }
-    QPoint centreOf(QQuickItem *item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
+    QQuickItem *named(const QString &name) const { return QmlHarness::findNamed(root(), name); }
+    QPoint centreOf(QQuickItem *item) const { return QmlHarness::centre(item); }
     // The body stands still at this size.
     bool settlesAt(double w, double h) const
     {
@@ -242,8 +219,7 @@ private Q_SLOTS:
         QQuickItem *bars = f.named(QStringLiteral("audioBars"));
         QVERIFY(bars);
         QVERIFY(!bars->property("ticking").toBool());
-        QList<QQuickItem *> each;
-        IslandFixture::findAll(bars, QStringLiteral("audioBar"), each);
+        const QList<QQuickItem *> each = QmlHarness::allNamed(bars, QStringLiteral("audioBar"));
         QCOMPARE(each.size(), 4);
         for (QQuickItem *bar : each)
             QCOMPARE(bar->property("level").toReal(), 0.25);

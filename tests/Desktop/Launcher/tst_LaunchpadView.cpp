@@ -32,19 +32,7 @@ class TestLaunchpadView : public QObject
         return current ? DesktopHarness::findNamed(current, QStringLiteral("launchpadView")) : nullptr;
     }
     QQuickItem *grid() const { return view()->property("grid").value<QQuickItem *>(); }
-    QList<QQuickItem *> tilesNamed(const QString &name) const
-    {
-        QList<QQuickItem *> out;
-        collect(view(), name, out);
-        return out;
-    }
-    static void collect(QQuickItem *in, const QString &name, QList<QQuickItem *> &out)
-    {
-        if (in->objectName() == name)
-            out << in;
-        for (QQuickItem *c : in->childItems())
-            collect(c, name, out);
-    }
+    QList<QQuickItem *> tilesNamed(const QString &name) const { return QmlHarness::allNamed(view(), name); }
     bool open()
     {
         KeloSystem::shared().toggleLaunchpad();

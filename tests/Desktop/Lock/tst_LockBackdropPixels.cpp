@@ -21,8 +21,8 @@ class TestLockBackdropPixels : public QObject
     // The three full-screen layers the lock's background stands for, over the lock's own wallpaper.
     QQuickItem *threeLayers(QQuickItem *wallpaper)
     {
-        QQmlComponent c(h->view->engine());
-        c.setData(R"(import QtQuick
+        QString error;
+        auto *item = QmlHarness::create<QQuickItem>(*h->view->engine(), R"(import QtQuick
 import Kelo.Glass
 Item {
     anchors.fill: parent
@@ -45,10 +45,9 @@ Item {
         opacity: Tokens.lockDimOpacity
     }
 })",
-            QUrl());
-        auto *item = qobject_cast<QQuickItem *>(c.create());
+            QUrl(), {}, &error);
         if (!item) {
-            qWarning() << c.errorString();
+            qWarning() << error;
             return nullptr;
         }
         item->setProperty("wallpaper", QVariant::fromValue(wallpaper));

@@ -28,11 +28,10 @@ class TestLockScreenView : public QObject
     // Test items placed beneath the lock screen, made from QML text, parented to `parent`.
     QQuickItem *probe(const QByteArray &qml, QQuickItem *parent)
     {
-        QQmlComponent c(view->engine());
-        c.setData("import QtQuick\n" + qml, QUrl());
-        auto *item = qobject_cast<QQuickItem *>(c.create());
+        QString error;
+        auto *item = QmlHarness::create<QQuickItem>(*view->engine(), "import QtQuick\n" + qml, QUrl(), {}, &error);
         if (!item) {
-            qWarning() << c.errorString();
+            qWarning() << error;
             return nullptr;
         }
         item->setParentItem(parent);

@@ -1,6 +1,6 @@
-#include "../../Core/PrivateBus.h"
 #include "../DesktopHarness.h"
 #include "KeyRouter.h"
+#include "PrivateBus.h"
 #include "RealParts.h"
 #include "Scheduler.h"
 #include "ShellClock.h"
@@ -21,10 +21,7 @@ class TestMenuBarView : public QObject
 
     QQuickView *view() const { return desk->view.get(); }
     QQuickItem *title(const QString &id) const { return desk->named(QStringLiteral("title-") + id); }
-    static QPoint centreOf(QQuickItem *item)
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
+    static QPoint centreOf(QQuickItem *item) { return QmlHarness::centre(item); }
     QQuickItem *dropdownHost() const { return desk->named(QStringLiteral("dropdownPlace")); }
     // The shown drop-down panel, once it has grown in; null while there is none.
     QQuickItem *panel() const
@@ -38,16 +35,7 @@ class TestMenuBarView : public QObject
     {
         return dropdownHost()->property("instances").value<QAbstractItemModel *>()->rowCount();
     }
-    static QList<QQuickItem *> rowsOf(QQuickItem *in)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *c : in->childItems()) {
-            if (c->objectName() == u"dropdownRow")
-                found << c;
-            found << rowsOf(c);
-        }
-        return found;
-    }
+    static QList<QQuickItem *> rowsOf(QQuickItem *in) { return QmlHarness::allNamed(in, u"dropdownRow"); }
     QQuickItem *row(const QString &text) const
     {
         for (QQuickItem *r : rowsOf(panel())) {

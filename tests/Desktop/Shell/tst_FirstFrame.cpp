@@ -1,4 +1,5 @@
 #include "KeloSystem.h"
+#include "QmlHarness.h"
 #include "Scheduler.h"
 #include "TestHome.h"
 
@@ -13,16 +14,16 @@ class TestFirstFrame : public QObject
 {
     Q_OBJECT
     TestHome m_home;
-    QQmlEngine m_engine;
+    QmlHarness::Engine m_engine;
 
     QQuickItem *make(QQuickWindow *window)
     {
-        QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport Kelo.Desktop.Shell\nItem { width: 200; height: 100; FirstFrame { } }",
-            QUrl::fromLocalFile(QStringLiteral("/first.qml")));
-        auto *root = qobject_cast<QQuickItem *>(component.create());
+        QString error;
+        auto *root = QmlHarness::create<QQuickItem>(m_engine,
+            "import QtQuick\nimport Kelo.Desktop.Shell\nItem { width: 200; height: 100; FirstFrame { } }",
+            QUrl::fromLocalFile(QStringLiteral("/first.qml")), {}, &error);
         if (!root) {
-            qWarning() << component.errorString();
+            qWarning() << error;
             return nullptr;
         }
         root->setParent(window);
@@ -36,8 +37,6 @@ class TestFirstFrame : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
-
     void theNoticeTimeStartsWithTheFirstFrame()
     {
         ScopedManualClock clock;

@@ -1,5 +1,6 @@
 #include "Motion.h"
 #include "OverlayInstances.h"
+#include "QmlHarness.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -16,7 +17,7 @@
 class TestOverlayHost : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<QmlHarness::View> view;
     QQuickItem *host = nullptr;
 
     OverlayInstances *instances() const { return host->property("instances").value<OverlayInstances *>(); }
@@ -39,13 +40,10 @@ class TestOverlayHost : public QObject
 private Q_SLOTS:
     void init()
     {
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view->setSource(QUrl::fromLocalFile(qEnvironmentVariable("KELO_TEST_DATA") + QStringLiteral("/Overlay.qml")));
-        QVERIFY2(view->status() == QQuickView::Ready,
-            qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view = std::make_unique<QmlHarness::View>();
+        const QString error = view->load(QmlHarness::dataFile(QStringLiteral("Overlay.qml")));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(view->showExposed());
         host = view->rootObject()->property("host").value<QQuickItem *>();
         QVERIFY(host);
         setTransaction(Transaction::easeOut(0.2));

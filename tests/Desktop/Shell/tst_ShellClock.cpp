@@ -1,3 +1,4 @@
+#include "QmlHarness.h"
 #include "Scheduler.h"
 #include "ShellClock.h"
 
@@ -189,10 +190,9 @@ private Q_SLOTS:
 
     void qmlReadsTheProcesssClock()
     {
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        QmlHarness::Engine engine;
+        QString error;
+        std::unique_ptr<QObject> o(QmlHarness::create(engine, R"(
             import QtQml
             import Kelo.Desktop.Shell
             QtObject {
@@ -200,9 +200,8 @@ private Q_SLOTS:
                 readonly property string longDate: ShellClock.longDate
                 readonly property string menuBarText: ShellClock.menuBarText
             })",
-            QUrl());
-        std::unique_ptr<QObject> o(component.create());
-        QVERIFY2(o, qPrintable(component.errorString()));
+            QUrl(), {}, &error));
+        QVERIFY2(o, qPrintable(error));
         ShellClock &shared = ShellClock::shared();
         QCOMPARE(o->property("time").toString(), shared.time());
         QCOMPARE(o->property("longDate").toString(), shared.longDate());

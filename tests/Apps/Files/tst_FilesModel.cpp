@@ -239,8 +239,8 @@ private Q_SLOTS:
         auto m = model(tree);
         m->setSelection(tree + "/A");
         m->setFilter(filter);
-        QCOMPARE(names(m->visible()), visible);
-        QCOMPARE(m->visibleModel()->rowCount(), visible.size());
+        QCOMPARE(names(m->shownItems()), visible);
+        QCOMPARE(m->shown()->rowCount(), visible.size());
         QCOMPARE(m->selectedItem().name, QStringLiteral("A"));
     }
 
@@ -565,10 +565,10 @@ private Q_SLOTS:
         QFETCH(bool, twin);
         makeHostileFiles(twin);
         auto m = model(tree);
-        m->loadPreview(itemOfYear(*m, kBadYear));
+        m->preview()->load(itemOfYear(*m, kBadYear));
         settle();
-        QCOMPARE(m->previewKind(), QStringLiteral("text"));
-        QCOMPARE(m->previewText(), QStringLiteral("bad!"));
+        QCOMPARE(m->preview()->kind(), QStringLiteral("text"));
+        QCOMPARE(m->preview()->text(), QStringLiteral("bad!"));
     }
 
     void enteringAFolderListsThatFolder_data() { addTwinRows(); }
@@ -731,8 +731,8 @@ private Q_SLOTS:
         QCOMPARE(m->current(), tree);
         QVERIFY(m->loading());
         settle();
-        QCOMPARE(m->visibleModel()->rowCount(), 6);
-        const QModelIndex first = m->visibleModel()->index(0);
+        QCOMPARE(m->shown()->rowCount(), 6);
+        const QModelIndex first = m->shown()->index(0, 0);
         QCOMPARE(first.data(FileListModel::NameRole).toString(), QStringLiteral("A"));
         QCOMPARE(first.data(FileListModel::IconKindRole).toString(), QStringLiteral("folder"));
         QCOMPARE(first.data(FileListModel::SizeTextRole).toString(), QStringLiteral("—"));
@@ -744,18 +744,18 @@ private Q_SLOTS:
         auto m = model(tree);
         m->setShowHidden(false);
         settle();
-        m->loadPreview(itemNamed(*m, "mes documents.txt"));
-        m->loadPreview(itemNamed(*m, "A"));
+        m->preview()->load(itemNamed(*m, "mes documents.txt"));
+        m->preview()->load(itemNamed(*m, "A"));
         settle();
-        QCOMPARE(m->previewKind(), QStringLiteral("icon"));
-        QCOMPARE(m->previewText(), QString());
-        m->loadPreview(itemNamed(*m, "mes documents.txt"));
+        QCOMPARE(m->preview()->kind(), QStringLiteral("icon"));
+        QCOMPARE(m->preview()->text(), QString());
+        m->preview()->load(itemNamed(*m, "mes documents.txt"));
         settle();
-        QCOMPARE(m->previewKind(), QStringLiteral("text"));
-        QCOMPARE(m->previewText(), QStringLiteral("hello"));
-        m->loadPreview(itemNamed(*m, "pipe.txt")); // never opened for reading as a file
+        QCOMPARE(m->preview()->kind(), QStringLiteral("text"));
+        QCOMPARE(m->preview()->text(), QStringLiteral("hello"));
+        m->preview()->load(itemNamed(*m, "pipe.txt")); // never opened for reading as a file
         settle();
-        QCOMPARE(m->previewKind(), QStringLiteral("icon"));
+        QCOMPARE(m->preview()->kind(), QStringLiteral("icon"));
     }
 };
 

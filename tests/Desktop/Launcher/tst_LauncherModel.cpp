@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(filters.size(), 1);
         QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Outil" }));
         model.setFilter(QStringLiteral("Outil"));
-        QCOMPARE(model.data(model.index(1), LauncherModel::NameRole).toString(), QStringLiteral("Outil"));
+        QCOMPARE(model.data(model.index(1, 0), LauncherModel::NameRole).toString(), QStringLiteral("Outil"));
 
         f.system.toggleLaunchpad();
         QSignalSpy launched(f.catalog.get(), &AppCatalog::launchFinished);

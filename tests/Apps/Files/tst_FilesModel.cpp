@@ -8,6 +8,7 @@
 #include "RawFiles.h"
 #include "TestHome.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -242,6 +243,65 @@ private Q_SLOTS:
         QCOMPARE(names(m->shownItems()), visible);
         QCOMPARE(m->shown()->rowCount(), visible.size());
         QCOMPARE(m->selectedItem().name, QStringLiteral("A"));
+    }
+
+    // What the views are told: rows removed and inserted, never a reset, while the folder stays.
+    void shownRowsChangeWithoutAReset_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("removed");
+        // A, B and C are one run of rows: they go and come back in one step.
+        QTest::newRow("filter typed") << "filter" << QStringList({ "D", "éphémère.md", "mes documents.txt" }) << 0
+                                      << 1;
+        QTest::newRow("filter cleared") << "clear"
+                                        << QStringList({ "A", "B", "C", "D", "éphémère.md", "mes documents.txt" })
+                                        << 1 << 0;
+        QTest::newRow("listed again with a new file")
+            << "new file" << QStringList({ "A", "B", "C", "D", "éphémère.md", "mes documents.txt", "zz.txt" }) << 1
+            << 0;
+        QTest::newRow("listed again, a file gone under the filter")
+            << "gone" << QStringList({ "D", "éphémère.md" }) << 0 << 1;
+    }
+    void shownRowsChangeWithoutAReset()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, shown);
+        QFETCH(int, inserted);
+        QFETCH(int, removed);
+        auto m = model(tree);
+        if (change == "clear" || change == "gone")
+            m->setFilter("d");
+        QAbstractItemModelTester tester(m->shown(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(m->shown(), &QAbstractItemModel::modelReset);
+        QSignalSpy ins(m->shown(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy rem(m->shown(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy counts(m.get(), &FilesModel::countTextChanged);
+        const QPersistentModelIndex d = m->shown()->index(m->shown()->indexOf(tree + "/D"), 0);
+        QVERIFY(d.isValid());
+        if (change == "filter") {
+            m->setFilter("d");
+        } else if (change == "clear") {
+            m->setFilter("");
+        } else if (change == "new file") {
+            touch(tree + "/zz.txt");
+            m->reload();
+            settle();
+        } else if (change == "gone") {
+            QVERIFY(QFile::remove(tree + "/mes documents.txt"));
+            m->reload();
+            settle();
+        }
+        QCOMPARE(names(m->shownItems()), shown);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(ins.size(), inserted);
+        QCOMPARE(rem.size(), removed);
+        QCOMPARE(counts.size(), 1);
+        QCOMPARE(m->countText(), FilesRules::countText(int(shown.size())));
+        // The entry kept is the same row for the views, wherever it went.
+        QVERIFY(d.isValid());
+        QCOMPARE(d.data(FileListModel::NameRole).toString(), QStringLiteral("D"));
     }
 
     void historyBackForwardAndFilter()

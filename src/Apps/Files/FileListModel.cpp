@@ -3,7 +3,7 @@
 #include "FilesRules.h"
 
 FileListModel::FileListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
 { }
 
 int FileListModel::rowCount(const QModelIndex &parent) const
@@ -26,7 +26,7 @@ static QString iconKind(const FileItem &f)
 
 QVariant FileListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const FileItem &f = m_items.at(index.row());
     switch (role) {
@@ -35,7 +35,6 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case NameRole: return f.name;
     case IsDirRole: return f.isDir;
-    case IsPackageRole: return f.isPackage;
     case IsFolderRole: return f.isFolder();
     case SizeRole: return f.size;
     case ModifiedRole: return f.modified;
@@ -54,36 +53,63 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> FileListModel::roleNames() const
 {
     return { { PathRole, "path" }, { UrlRole, "url" }, { NameRole, "name" }, { IsDirRole, "isDir" },
-        { IsPackageRole, "isPackage" }, { IsFolderRole, "isFolder" }, { SizeRole, "size" },
+        { IsFolderRole, "isFolder" }, { SizeRole, "size" },
         { ModifiedRole, "modified" }, { TypeNameRole, "typeName" }, { IconKindRole, "iconKind" },
         { SizeTextRole, "sizeText" }, { ModifiedTextRole, "modifiedText" }, { SelectedRole, "selected" },
         { RenamingRole, "renaming" }, { ItemRole, "item" }, { IconNameRole, "iconName" } };
 }
 
-void FileListModel::setItems(QList<FileItem> items)
+void FileListModel::setItems(const QList<FileItem> &items)
 {
     if (items == m_items)
         return;
+    const qsizetype before = m_items.size();
+    // The path hash is stale while rows move; nothing reads it until the rows are in place.
+    replaceRows(m_items, items, [](const FileItem &f) { return f.path; });
+    indexRows();
+    if (m_items.size() != before)
+        Q_EMIT countChanged();
+}
+
+void FileListModel::resetItems(QList<FileItem> items)
+{
     const bool countChanges = items.size() != m_items.size();
     beginResetModel();
     m_items = std::move(items);
-    m_rows.clear();
-    m_rows.reserve(m_items.size());
-    for (int i = 0; i < m_items.size(); ++i)
-        m_rows.insert(m_items.at(i).path, i);
+    indexRows();
     endResetModel();
     if (countChanges)
         Q_EMIT countChanged();
 }
 
+void FileListModel::indexRows()
+{
+    m_rows.clear();
+    m_rows.reserve(m_items.size());
+    for (int i = 0; i < m_items.size(); ++i)
+        m_rows.insert(m_items.at(i).path, i);
+}
+
 void FileListModel::setMarks(const QString &selection, const QString &renaming)
 {
-    if (selection == m_selection && renaming == m_renaming)
-        return;
-    m_selection = selection;
-    m_renaming = renaming;
-    if (!m_items.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1), { SelectedRole, RenamingRole });
+    const QString oldSelection = std::exchange(m_selection, selection);
+    const QString oldRenaming = std::exchange(m_renaming, renaming);
+    // Only the rows whose mark changed are redrawn.
+    if (oldSelection != selection) {
+        markChanged(oldSelection, SelectedRole);
+        markChanged(selection, SelectedRole);
+    }
+    if (oldRenaming != renaming) {
+        markChanged(oldRenaming, RenamingRole);
+        markChanged(renaming, RenamingRole);
+    }
+}
+
+void FileListModel::markChanged(const QString &path, int role)
+{
+    const int row = indexOf(path);
+    if (row >= 0)
+        Q_EMIT dataChanged(index(row), index(row), { role });
 }
 
 FileItem FileListModel::at(int row) const

@@ -2,24 +2,25 @@
 
 #include "FileItem.h"
 
-#include <QAbstractListModel>
+#include "KeyedListModel.h"
+
 #include <QtQml/qqmlregistration.h>
 
-// The entries a Files window shows (the model's listing after its filter), with the texts the grid
-// and the table draw.
-class FileListModel : public QAbstractListModel
+// The listing of the folder a Files window shows, every entry, with the texts the grid and the
+// table draw. A new listing of the same folder changes rows by path (so views keep their place and
+// their tiles); a listing of another folder is a new list.
+class FileListModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by FilesModel")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 public:
     enum Role {
         PathRole = Qt::UserRole + 1,
         UrlRole,
         NameRole,
         IsDirRole,
-        IsPackageRole,
         IsFolderRole,
         SizeRole,
         ModifiedRole,
@@ -41,7 +42,10 @@ public:
 
     int count() const { return int(m_items.size()); }
     const QList<FileItem> &items() const { return m_items; }
-    void setItems(QList<FileItem> items);
+    // The folder listed again: rows change by path, never a reset.
+    void setItems(const QList<FileItem> &items);
+    // Another folder's listing: a new list.
+    void resetItems(QList<FileItem> items);
     void setMarks(const QString &selection, const QString &renaming);
     Q_INVOKABLE FileItem at(int row) const;
     // The row of the entry with this path, or -1.
@@ -51,6 +55,9 @@ Q_SIGNALS:
     void countChanged();
 
 private:
+    void indexRows();
+    void markChanged(const QString &path, int role);
+
     QList<FileItem> m_items;
     QHash<QString, int> m_rows; // by path
     QString m_selection;

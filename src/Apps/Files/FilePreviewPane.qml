@@ -11,7 +11,7 @@ Basic.ScrollView {
     required property var filesModel
     readonly property var item: filesModel.selectedItem
     readonly property bool hasItem: filesModel.hasSelectedItem
-    readonly property string kind: filesModel.previewKind
+    readonly property string kind: filesModel.preview.kind
     clip: true
     contentWidth: availableWidth
 
@@ -21,9 +21,9 @@ Basic.ScrollView {
     onItemPathChanged: {
         if (playerLoader.item)
             playerLoader.item.player.pause();
-        filesModel.loadPreview(filesModel.selectedItem);
+        filesModel.preview.load(filesModel.selectedItem);
     }
-    Component.onCompleted: filesModel.loadPreview(filesModel.selectedItem)
+    Component.onCompleted: filesModel.preview.load(filesModel.selectedItem)
 
     Column {
         id: stack
@@ -80,7 +80,7 @@ Basic.ScrollView {
                     height: Math.min(220, implicitHeight > 0 ? width * implicitHeight / Math.max(1, implicitWidth) : 0)
                     fillMode: Image.PreserveAspectFit
                     cache: false
-                    source: pane.kind === "image" ? pane.filesModel.previewImage : ""
+                    source: pane.kind === "image" ? pane.filesModel.preview.image : ""
                 }
                 // Made for a media preview only, and released with it.
                 Loader {
@@ -97,7 +97,7 @@ Basic.ScrollView {
                             id: player
                             objectName: "player"
                             // Never started here.
-                            source: pane.filesModel.previewMedia
+                            source: pane.filesModel.preview.media
                             audioOutput: AudioOutput {
                             }
                             videoOutput: video
@@ -148,7 +148,7 @@ Basic.ScrollView {
                     font.family: Tokens.monoFamily
                     font.pixelSize: 11 // whole pixels only
                     color: Tokens.primary
-                    text: pane.kind === "text" ? pane.filesModel.previewText : ""
+                    text: pane.kind === "text" ? pane.filesModel.preview.text : ""
                 }
                 Image {
                     objectName: "previewIcon"
@@ -196,7 +196,7 @@ Basic.ScrollView {
                 width: parent.width - 20
                 spacing: 6
                 Repeater {
-                    model: pane.hasItem ? pane.filesModel.previewInfo : []
+                    model: pane.hasItem ? FilesViews.infoRows(pane.item) : []
                     Row {
                         id: infoRow
                         required property var modelData

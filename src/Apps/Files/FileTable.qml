@@ -100,12 +100,12 @@ Item {
         // A fraction of a point left over by the sharing is no reason to scroll.
         contentWidth: table.rowWidth > width + 0.5 ? table.rowWidth : width
         flickableDirection: Flickable.AutoFlickIfNeeded
-        model: table.filesModel.visible
+        model: table.filesModel.shown
         keyNavigationEnabled: true
-        currentIndex: table.filesModel.visible.indexOf(table.filesModel.selection)
+        currentIndex: table.filesModel.shown.indexOf(table.filesModel.selection)
         // Arrows in the focused table move the selection.
         onCurrentIndexChanged: if (activeFocus && currentIndex >= 0)
-            table.filesModel.selection = table.filesModel.visible.at(currentIndex).path
+            table.filesModel.selection = table.filesModel.shown.at(currentIndex).path
         Basic.ScrollBar.vertical: Basic.ScrollBar {
         }
         Basic.ScrollBar.horizontal: Basic.ScrollBar {

@@ -220,7 +220,7 @@ Item {
                 readonly property int columns: FilesViews.gridColumns(width - 28)
                 cellWidth: Math.floor((width - 28) / columns)
                 cellHeight: 110
-                model: view.model.visible
+                model: view.model.shown
                 delegate: Item {
                     id: slot
                     required property var item
@@ -335,30 +335,14 @@ Item {
         }
     }
 
-    // A new listing of the same folder keeps the place the user scrolled to; an entry selected by a
-    // rename or a new folder is brought into view.
-    property real keptY: 0
-    property string listedFolder: ""
+    // An entry selected by a rename or a new folder is brought into view. The place the user
+    // scrolled to needs no keeping: listings and the filter change rows, never reset the list.
     property string broughtIntoView: ""
-    Connections {
-        target: view.model.visible
-        function onModelAboutToBeReset() {
-            const list = view.grid ? gridView : table.list;
-            view.keptY = view.listedFolder === view.model.current ? list.contentY : -1e9;
-        }
-        function onModelReset() {
-            const list = view.grid ? gridView : table.list;
-            const top = list.originY - list.topMargin;
-            const bottom = Math.max(top, list.originY + list.contentHeight + list.bottomMargin - list.height);
-            list.contentY = Math.max(top, Math.min(view.keptY, bottom));
-            view.listedFolder = view.model.current;
-        }
-    }
     Connections {
         target: view.model
         function onListingApplied() {
             const target = view.model.renaming !== "" ? view.model.renaming : view.model.selection;
-            const row = view.model.visible.indexOf(target);
+            const row = view.model.shown.indexOf(target);
             if (row < 0 || target === view.broughtIntoView)
                 return;
             view.broughtIntoView = target;

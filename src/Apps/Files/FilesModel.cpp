@@ -67,12 +67,11 @@ FilesModel::FilesModel(QObject *parent)
     : QObject(parent)
     , m_opener(&HostOpener::shared())
     , m_hostTrash({ OffThread::start, OffThread::deliver })
-{ }
-
-FilesModel::~FilesModel()
 {
-    FilePreviewImages::drop(m_previewImageKey);
+    connect(&m_shown, &FileFilterModel::countChanged, this, &FilesModel::countTextChanged);
 }
+
+FilesModel::~FilesModel() = default;
 
 void FilesModel::componentComplete()
 {
@@ -122,7 +121,7 @@ void FilesModel::setSelection(const QString &path)
     if (m_selection == path)
         return;
     m_selection = path;
-    m_visible.setMarks(m_selection, m_renaming);
+    m_listing.setMarks(m_selection, m_renaming);
     Q_EMIT selectionChanged();
     Q_EMIT selectedItemChanged();
 }
@@ -131,8 +130,8 @@ FileItem FilesModel::selectedItem() const
 {
     if (m_selection.isEmpty())
         return {};
-    const auto it = m_itemRows.constFind(m_selection);
-    return it == m_itemRows.cend() ? FileItem {} : m_items.at(*it);
+    const int row = m_listing.indexOf(m_selection);
+    return row < 0 ? FileItem {} : m_listing.items().at(row);
 }
 
 void FilesModel::setShowHidden(bool on)
@@ -146,11 +145,10 @@ void FilesModel::setShowHidden(bool on)
 
 void FilesModel::setFilter(const QString &text)
 {
-    if (m_filter == text)
+    if (m_shown.filter() == text)
         return;
-    m_filter = text;
+    m_shown.setFilter(text);
     Q_EMIT filterChanged();
-    refreshVisible();
 }
 
 void FilesModel::setViewMode(ViewMode mode)
@@ -174,7 +172,7 @@ void FilesModel::setRenaming(const QString &path)
     if (m_renaming == path)
         return;
     m_renaming = path;
-    m_visible.setMarks(m_selection, m_renaming);
+    m_listing.setMarks(m_selection, m_renaming);
     Q_EMIT renamingChanged();
 }
 
@@ -192,20 +190,6 @@ void FilesModel::setError(const QString &error)
         return;
     m_error = error;
     Q_EMIT errorChanged();
-}
-
-void FilesModel::refreshVisible()
-{
-    QList<FileItem> shown;
-    if (m_filter.isEmpty()) {
-        shown = m_items;
-    } else {
-        for (const FileItem &f : m_items)
-            if (FilesRules::matchesFilter(f.name, m_filter))
-                shown.append(f);
-    }
-    m_visible.setItems(std::move(shown));
-    Q_EMIT visibleChanged();
 }
 
 void FilesModel::reload()
@@ -227,20 +211,22 @@ void FilesModel::apply(quint64 generation, const QString &folder, FilesRules::Li
         return;
     const FileItem selectedBefore = selectedItem();
     setLoading(false);
+    QList<FileItem> items;
     if (result.ok) {
-        m_items = std::move(result.items);
+        items = std::move(result.items);
         setError(QString());
     } else {
-        m_items.clear();
         setError(result.error.isEmpty() ? QStringLiteral("?") : result.error);
     }
-    // The selection is looked up on every redraw of a tile: by path, not by a walk of the listing.
-    m_itemRows.clear();
-    m_itemRows.reserve(m_items.size());
-    for (int i = 0; i < m_items.size(); ++i)
-        m_itemRows.insert(m_items.at(i).path, i);
+    // The folder listed again changes the rows it must, so the views keep their place; another
+    // folder is a new list.
+    if (folder == m_listed) {
+        m_listing.setItems(items);
+    } else {
+        m_listing.resetItems(std::move(items));
+        m_listed = folder;
+    }
     Q_EMIT itemsChanged();
-    refreshVisible();
     if (selectedItem() != selectedBefore)
         Q_EMIT selectedItemChanged();
     Q_EMIT listingApplied();
@@ -384,80 +370,4 @@ void FilesModel::reveal(const FileItem &item)
 {
     if (item.isValid() && m_opener)
         m_opener->reveal(item.localPath());
-}
-
-QString FilesModel::previewImage() const
-{
-    return m_previewImageKey.isEmpty() ? QString() : QStringLiteral("image://filepreview/") + m_previewImageKey;
-}
-
-QVariantList FilesModel::previewInfo() const
-{
-    QVariantList out;
-    const FileItem item = selectedItem();
-    if (item.isValid())
-        for (const auto &[label, value] : FilesPlaces::infoRows(item, QDir::homePath()))
-            out.append(QVariantMap { { "label", label }, { "value", value } });
-    return out;
-}
-
-QUrl FilesModel::previewMedia() const
-{
-    return m_previewKind == u"media" ? QUrl::fromLocalFile(m_previewPath) : QUrl();
-}
-
-void FilesModel::loadPreview(const FileItem &item)
-{
-    const quint64 generation = ++m_previewGeneration;
-    m_previewPath = item.path;
-    m_previewText.clear();
-    FilePreviewImages::drop(m_previewImageKey);
-    m_previewImageKey.clear();
-    m_previewKind = QStringLiteral("icon");
-    const FilesRules::PreviewKind kind = item.isValid() ? FilesRules::previewKind(item) : FilesRules::PreviewKind::Icon;
-    Q_EMIT previewChanged();
-    const QString path = item.path;
-    const auto stillShown
-        = [this, path, generation] { return m_previewGeneration == generation && m_previewPath == path; };
-    switch (kind) {
-    case FilesRules::PreviewKind::Icon: return;
-    case FilesRules::PreviewKind::Image:
-        runOffThread(
-            this, [local = item.localPath()] { return FilePreviewImages::decode(local, FilesRules::kPreviewBox); },
-            [this, stillShown](QImage image) {
-                // A picture read for an entry no longer selected is dropped.
-                if (!stillShown() || image.isNull())
-                    return;
-                m_previewKind = QStringLiteral("image");
-                m_previewImageKey = FilePreviewImages::put(image);
-                Q_EMIT previewChanged();
-            });
-        return;
-    case FilesRules::PreviewKind::Media:
-        // Only a regular file gets a player: a fifo or a device named like a song would hang it.
-        runOffThread(
-            this,
-            [local = item.localPath()] {
-                struct stat st;
-                return ::stat(local.constData(), &st) == 0 && S_ISREG(st.st_mode);
-            },
-            [this, stillShown](bool regular) {
-                if (!stillShown() || !regular)
-                    return;
-                m_previewKind = QStringLiteral("media");
-                Q_EMIT previewChanged();
-            });
-        return;
-    case FilesRules::PreviewKind::Text:
-        runOffThread(
-            this, [path] { return FilesRules::readTextPrefix(path); },
-            [this, stillShown](std::optional<QString> text) {
-                if (!stillShown() || !text)
-                    return;
-                m_previewKind = QStringLiteral("text");
-                m_previewText = *text;
-                Q_EMIT previewChanged();
-            });
-        return;
-    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "FileFilterModel.h"
 #include "FileItem.h"
 #include "FileListModel.h"
+#include "FilePreview.h"
 #include "FileTrash.h"
 #include "FilesRules.h"
 #include "HostClipboard.h"
@@ -14,9 +16,10 @@
 class HostOpener;
 class KeloSystem;
 
-// The model of one Files window: the folder shown, its entries, the selection, the history and
-// the file operations. Listings run on the thread pool; only the newest listing of the folder still
-// shown is applied. Paths are absolute and cleaned; an empty path means "none". They keep the bytes
+// The model of one Files window: the folder shown, its listing (`entries`) and the entries that
+// pass the filter (`shown`, a proxy over it), the selection, the history, the file operations and
+// the preview of the selected entry (`preview`). Listings run on the thread pool; only the newest
+// listing of the folder still shown is applied. Paths are absolute and cleaned; an empty path means "none". They keep the bytes
 // of names that are not UTF-8 (FilePath), and the host is only ever handed those bytes.
 class FilesModel : public QObject, public QQmlParserStatus
 {
@@ -25,39 +28,31 @@ class FilesModel : public QObject, public QQmlParserStatus
     QML_ELEMENT
 
     // Set by the window before the model starts; empty means the desktop folder (else home).
-    Q_PROPERTY(QUrl start READ start WRITE setStart NOTIFY startChanged)
+    Q_PROPERTY(QUrl start READ start WRITE setStart NOTIFY startChanged FINAL)
     // The folder the window was opened on: the start, or the desktop folder without one (which a
     // missing desktop folder leaves the model to replace with home).
-    Q_PROPERTY(QUrl folder READ folder NOTIFY startChanged)
-    Q_PROPERTY(QString current READ current NOTIFY currentChanged)
-    Q_PROPERTY(QUrl currentUrl READ currentUrl NOTIFY currentChanged)
-    Q_PROPERTY(QString pathText READ pathText NOTIFY currentChanged)
-    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemsChanged)
-    Q_PROPERTY(FileListModel *visible READ visibleModel CONSTANT)
-    Q_PROPERTY(QString countText READ countText NOTIFY visibleChanged)
-    Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
-    Q_PROPERTY(FileItem selectedItem READ selectedItem NOTIFY selectedItemChanged)
-    Q_PROPERTY(bool hasSelectedItem READ hasSelectedItem NOTIFY selectedItemChanged)
-    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool showHidden READ showHidden WRITE setShowHidden NOTIFY showHiddenChanged)
-    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
-    Q_PROPERTY(ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY viewModeChanged)
-    Q_PROPERTY(bool showPreview READ showPreview WRITE setShowPreview NOTIFY showPreviewChanged)
-    Q_PROPERTY(QString renaming READ renaming WRITE setRenaming NOTIFY renamingChanged)
-    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY historyChanged)
-    Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY historyChanged)
-    // The preview of the selected entry: "icon", "image", "media" or "text", and the text read.
-    Q_PROPERTY(QString previewKind READ previewKind NOTIFY previewChanged)
-    Q_PROPERTY(QString previewText READ previewText NOTIFY previewChanged)
-    Q_PROPERTY(QString previewPath READ previewPath NOTIFY previewChanged)
-    // The decoded picture of an image preview ("image://filepreview/<key>"), empty until it is read;
-    // the player's source of a media preview.
-    Q_PROPERTY(QString previewImage READ previewImage NOTIFY previewChanged)
-    Q_PROPERTY(QUrl previewMedia READ previewMedia NOTIFY previewChanged)
-    // The preview pane's rows of the selected entry: [{label, value}].
-    Q_PROPERTY(QVariantList previewInfo READ previewInfo NOTIFY selectedItemChanged)
+    Q_PROPERTY(QUrl folder READ folder NOTIFY startChanged FINAL)
+    Q_PROPERTY(QString current READ current NOTIFY currentChanged FINAL)
+    Q_PROPERTY(QUrl currentUrl READ currentUrl NOTIFY currentChanged FINAL)
+    Q_PROPERTY(QString pathText READ pathText NOTIFY currentChanged FINAL)
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(FileListModel *entries READ entries CONSTANT FINAL)
+    Q_PROPERTY(FileFilterModel *shown READ shown CONSTANT FINAL)
+    Q_PROPERTY(QString countText READ countText NOTIFY countTextChanged FINAL)
+    Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(FileItem selectedItem READ selectedItem NOTIFY selectedItemChanged FINAL)
+    Q_PROPERTY(bool hasSelectedItem READ hasSelectedItem NOTIFY selectedItemChanged FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged FINAL)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(bool showHidden READ showHidden WRITE setShowHidden NOTIFY showHiddenChanged FINAL)
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged FINAL)
+    Q_PROPERTY(ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY viewModeChanged FINAL)
+    Q_PROPERTY(bool showPreview READ showPreview WRITE setShowPreview NOTIFY showPreviewChanged FINAL)
+    Q_PROPERTY(QString renaming READ renaming WRITE setRenaming NOTIFY renamingChanged FINAL)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY historyChanged FINAL)
+    Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY historyChanged FINAL)
+    Q_PROPERTY(FilePreview *preview READ preview CONSTANT FINAL)
 
 public:
     enum ViewMode { Grid, List };
@@ -79,11 +74,12 @@ public:
     QString current() const { return m_current; }
     QUrl currentUrl() const { return FilePath::url(m_current); }
     QString pathText() const;
-    const QList<FileItem> &items() const { return m_items; }
-    int itemCount() const { return int(m_items.size()); }
-    FileListModel *visibleModel() { return &m_visible; }
-    QList<FileItem> visible() const { return m_visible.items(); }
-    QString countText() const { return FilesRules::countText(m_visible.count()); }
+    const QList<FileItem> &items() const { return m_listing.items(); }
+    int itemCount() const { return m_listing.count(); }
+    FileListModel *entries() { return &m_listing; }
+    FileFilterModel *shown() { return &m_shown; }
+    QList<FileItem> shownItems() const { return m_shown.items(); }
+    QString countText() const { return FilesRules::countText(m_shown.count()); }
     QString selection() const { return m_selection; }
     void setSelection(const QString &path);
     FileItem selectedItem() const;
@@ -93,7 +89,7 @@ public:
     bool loading() const { return m_loading; }
     bool showHidden() const { return m_showHidden; }
     void setShowHidden(bool on);
-    QString filter() const { return m_filter; }
+    QString filter() const { return m_shown.filter(); }
     void setFilter(const QString &text);
     ViewMode viewMode() const { return m_viewMode; }
     void setViewMode(ViewMode mode);
@@ -105,12 +101,7 @@ public:
     bool canGoForward() const { return !m_forward.isEmpty(); }
     QStringList back() const { return m_back; }
     QStringList forward() const { return m_forward; }
-    QString previewKind() const { return m_previewKind; }
-    QString previewText() const { return m_previewText; }
-    QString previewPath() const { return m_previewPath; }
-    QString previewImage() const;
-    QUrl previewMedia() const;
-    QVariantList previewInfo() const;
+    FilePreview *preview() { return &m_preview; }
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void go(const QString &folder, bool record = true);
@@ -126,9 +117,6 @@ public:
     Q_INVOKABLE void reveal(const FileItem &item);
     // Opens a new terminal window in the entry's folder (the entry itself when it is a folder).
     Q_INVOKABLE void openTerminal(const FileItem &item);
-    // Reads what the preview pane shows for an entry (an invalid item clears it); a read that a
-    // later call superseded is dropped.
-    Q_INVOKABLE void loadPreview(const FileItem &item);
 
     // Seams: where notices go (the shared hub unless set), how files are handed to the host (the
     // shared opener unless set) and the trash (GIO's, on the thread pool, unless set). What is set
@@ -141,7 +129,7 @@ Q_SIGNALS:
     void startChanged();
     void currentChanged();
     void itemsChanged();
-    void visibleChanged();
+    void countTextChanged();
     void selectionChanged();
     void selectedItemChanged();
     void errorChanged();
@@ -152,7 +140,6 @@ Q_SIGNALS:
     void showPreviewChanged();
     void renamingChanged();
     void historyChanged();
-    void previewChanged();
     // Emitted when a listing result has been applied (tests and views may wait on it).
     void listingApplied();
 
@@ -161,31 +148,25 @@ private:
     void apply(quint64 generation, const QString &folder, FilesRules::ListResult result);
     void setLoading(bool on);
     void setError(const QString &error);
-    void refreshVisible();
     void post(const QString &title, const QString &message, const QString &symbol, const QColor &tint);
 
     QUrl m_start;
     bool m_started = false;
     QString m_current;
-    QList<FileItem> m_items;
-    QHash<QString, int> m_itemRows; // by path
-    FileListModel m_visible;
+    QString m_listed; // the folder whose listing the entries hold
+    FileListModel m_listing;
+    FileFilterModel m_shown { &m_listing };
     QString m_selection;
     QString m_error;
     bool m_loading = false;
     bool m_showHidden = false;
-    QString m_filter;
     ViewMode m_viewMode = Grid;
     bool m_showPreview = true;
     QString m_renaming;
     QStringList m_back;
     QStringList m_forward;
     quint64 m_generation = 0;
-    quint64 m_previewGeneration = 0;
-    QString m_previewKind = QStringLiteral("icon");
-    QString m_previewText;
-    QString m_previewPath;
-    QString m_previewImageKey;
+    FilePreview m_preview;
     KeloSystem *m_hub = nullptr;
     HostOpener *m_opener;
     GioFileTrash m_hostTrash;

@@ -4,15 +4,10 @@
 #include "FileItem.h"
 #include "FilesRules.h"
 
-#include <QAbstractListModel>
 #include <QList>
+#include <QPair>
 #include <QString>
-#include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
-
-#include "FilesModel.h"
-#include <QQuickItem>
 
 // The rules of the window's chrome that tests check directly: crumbs, sidebar places, volumes,
 // the entry menu, texts and the main column's geometry.
@@ -99,87 +94,3 @@ QList<double> tableColumns(double width, const QList<double> &dragged);
 QList<double> crumbWidths(const QList<double> &natural, double room);
 
 } // namespace FilesPlaces
-
-// The sidebar's rows: favourites, then volumes, each with whether it names the folder shown. The
-// mount table is read off the GUI thread each time the folder changes (a mount can block).
-class FilesSidebarModel : public QAbstractListModel
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(QString current READ current WRITE setCurrent NOTIFY currentChanged)
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-public:
-    enum Role { NameRole = Qt::UserRole + 1, GlyphRole, PathRole, SectionRole, SelectedRole };
-    explicit FilesSidebarModel(QObject *parent = nullptr);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    QString current() const { return m_current; }
-    void setCurrent(const QString &path);
-    // Seam: the mount table the volumes come from.
-    void setMountSource(std::function<QList<FilesPlaces::Mount>()> source) { m_source = std::move(source); }
-    void refresh();
-
-Q_SIGNALS:
-    void currentChanged();
-    void countChanged();
-    void volumesRead();
-
-private:
-    void rebuild(const QList<FilesPlaces::Place> &volumes);
-
-    QString m_current;
-    QList<FilesPlaces::Place> m_favourites;
-    QList<FilesPlaces::Place> m_volumes;
-    QList<QPair<FilesPlaces::Place, QString>> m_rows; // place, section
-    std::function<QList<FilesPlaces::Mount>()> m_source;
-    quint64 m_generation = 0;
-};
-
-// What the views ask of the rules.
-class FilesViews : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-public:
-    using QObject::QObject;
-    Q_INVOKABLE QVariantList crumbs(const QString &path) const;
-    Q_INVOKABLE QString labelText(const QString &text) const { return FilesPlaces::labelText(text); }
-    Q_INVOKABLE QString tileName(const QString &name) const { return FilesRules::tileName(name); }
-    Q_INVOKABLE double paneWidth(double windowWidth, bool shown) const
-    {
-        return FilesPlaces::paneWidth(windowWidth, shown);
-    }
-    Q_INVOKABLE int gridColumns(double width) const { return FilesPlaces::gridColumns(width); }
-    // Lists of numbers as QML passes them.
-    Q_INVOKABLE QVariantList tableColumns(double width, const QVariantList &dragged) const;
-    Q_INVOKABLE QVariantList crumbWidths(const QVariantList &natural, double room) const;
-};
-
-// The host-drawn menu of one entry, and what each row does.
-class FileContextMenu : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(FilesModel *model READ model WRITE setModel NOTIFY modelChanged)
-public:
-    explicit FileContextMenu(QObject *parent = nullptr);
-    FilesModel *model() const { return m_model; }
-    void setModel(FilesModel *model);
-
-    // Shows the menu of the entry at a point of the item, without blocking.
-    Q_INVOKABLE void popup(const FileItem &item, QQuickItem *at, const QPointF &point);
-    // Carries out a row on the entry.
-    Q_INVOKABLE void act(const QString &id, const FileItem &item);
-
-Q_SIGNALS:
-    void modelChanged();
-
-private:
-    FilesModel *m_model = nullptr;
-    HostContextMenu m_menu;
-    FileItem m_item;
-};

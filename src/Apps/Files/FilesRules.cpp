@@ -248,7 +248,7 @@ QString countText(int n)
 
 PreviewKind previewKind(const FileItem &item)
 {
-    if (item.isFolder() || item.isPackage)
+    if (item.isFolder())
         return PreviewKind::Icon;
     const qsizetype dot = item.name.lastIndexOf(u'.');
     const QString ext = dot > 0 ? item.name.mid(dot + 1) : QString();

@@ -17,7 +17,7 @@
 #include <algorithm>
 
 NotesListModel::NotesListModel(NotesStore *store)
-    : QAbstractListModel(store)
+    : KeyedListModel(store)
     , m_store(store)
 { }
 
@@ -28,9 +28,9 @@ int NotesListModel::rowCount(const QModelIndex &parent) const
 
 QVariant NotesListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const KeloNote &n = m_rows.at(index.row());
+    const KeloNote &n = m_rows.at(index.row()).note;
     switch (role) {
     case PathRole: return n.path;
     case UrlRole: return n.url();
@@ -39,7 +39,7 @@ QVariant NotesListModel::data(const QModelIndex &index, int role) const
     case ExcerptRole: return NotesRules::rowText(n.excerpt());
     case ModifiedRole: return n.modified;
     case DateTextRole: return NotesRules::dateText(n.modified.date(), QLocale::system());
-    case SelectedRole: return n.path == m_selected;
+    case SelectedRole: return m_rows.at(index.row()).selected;
     case TextRole: return n.text;
     }
     return {};
@@ -54,84 +54,20 @@ QHash<int, QByteArray> NotesListModel::roleNames() const
 
 void NotesListModel::sync()
 {
-    QList<KeloNote> rows = m_store->filtered();
     const QString selected = m_store->selectedID();
-    const QList<KeloNote> old = m_rows;
-    const QString oldSelected = m_selected;
-    const qsizetype n = old.size(), m = rows.size();
-    // For each new row, the old row it continues (-1 for a new one), when the change is that small.
-    QList<qsizetype> from;
-    auto aligned = [&]() -> bool {
-        from.resize(m);
-        if (n == m) {
-            int moved = 0;
-            for (qsizetype i = 0; i < m; ++i) {
-                from[i] = i;
-                moved += old.at(i).path != rows.at(i).path;
-            }
-            return moved <= 1;
-        }
-        if (m != n + 1 && m + 1 != n)
-            return false;
-        qsizetype i = 0;
-        while (i < qMin(n, m) && old.at(i).path == rows.at(i).path) {
-            from[i] = i;
-            ++i;
-        }
-        const qsizetype shift = n - m; // 1: a row went, -1: a row came
-        for (qsizetype j = i; j < m; ++j) {
-            const qsizetype k = shift > 0 ? j + 1 : j - 1;
-            if (j == i && shift < 0) {
-                from[j] = -1;
-                continue;
-            }
-            if (old.at(k).path != rows.at(j).path)
-                return false;
-            from[j] = k;
-        }
-        return true;
-    };
-    if (!aligned()) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        m_selected = selected;
-        endResetModel();
-        if (n != m_rows.size())
-            Q_EMIT countChanged();
-        return;
-    }
-    qsizetype at = 0;
-    while (at < qMin(n, m) && from.at(at) == at)
-        ++at;
-    if (m > n) {
-        beginInsertRows({}, int(at), int(at));
-        m_rows = rows;
-        m_selected = selected;
-        endInsertRows();
-    } else if (m < n) {
-        beginRemoveRows({}, int(at), int(at));
-        m_rows = rows;
-        m_selected = selected;
-        endRemoveRows();
-    } else {
-        m_rows = rows;
-        m_selected = selected;
-    }
-    for (qsizetype j = 0; j < m; ++j) {
-        const qsizetype k = from.at(j);
-        if (k < 0)
-            continue;
-        const bool wasSelected = old.at(k).path == oldSelected, isSelected = rows.at(j).path == selected;
-        if (!(old.at(k) == rows.at(j)) || wasSelected != isSelected)
-            Q_EMIT dataChanged(index(int(j)), index(int(j)));
-    }
-    if (n != m)
+    QList<Row> rows;
+    rows.reserve(m_store->notes().size());
+    for (const KeloNote &n : m_store->notes())
+        rows.append({ n, n.path == selected });
+    const qsizetype before = m_rows.size();
+    replaceRows(m_rows, rows, [](const Row &r) { return r.note.path; });
+    if (m_rows.size() != before)
         Q_EMIT countChanged();
 }
 
 NotesStore::NotesStore(QObject *parent)
     : QObject(parent)
-    , m_filtered(this)
+    , m_list(this)
     , m_trash({ OffThread::start, OffThread::deliver })
     , m_wallClock([] { return QDateTime::currentDateTime(); })
 {
@@ -202,12 +138,9 @@ void NotesStore::load()
 
 QList<KeloNote> NotesStore::filtered() const
 {
-    if (m_search.isEmpty())
-        return m_notes;
     QList<KeloNote> out;
-    for (const KeloNote &n : m_notes)
-        if (NotesRules::matchesSearch(n.text, m_search))
-            out.append(n);
+    for (int row = 0; row < m_filtered.rowCount(); ++row)
+        out.append(m_list.noteAt(m_filtered.mapToSource(m_filtered.index(row, 0)).row()));
     return out;
 }
 
@@ -218,7 +151,7 @@ void NotesStore::setSelectedID(const QString &path)
     m_selectedID = path;
     Q_EMIT selectedIDChanged();
     Q_EMIT selectedNoteChanged();
-    m_filtered.sync();
+    m_list.sync();
 }
 
 QString NotesStore::folderText() const
@@ -228,11 +161,10 @@ QString NotesStore::folderText() const
 
 void NotesStore::setSearch(const QString &text)
 {
-    if (m_search == text)
+    if (m_filtered.search() == text)
         return;
-    m_search = text;
+    m_filtered.setSearch(text);
     Q_EMIT searchChanged();
-    m_filtered.sync();
 }
 
 void NotesStore::setStatus(const QString &status)
@@ -247,7 +179,7 @@ void NotesStore::changed()
 {
     Q_EMIT notesChanged();
     Q_EMIT selectedNoteChanged();
-    m_filtered.sync();
+    m_list.sync();
 }
 
 qsizetype NotesStore::indexOf(const QString &path) const
@@ -322,7 +254,7 @@ void NotesStore::update(const QString &path, const QString &text)
     // The editor holds this text already: the row changes in place and the selected note is not
     // announced again, which would cost a copy of the whole text per keystroke in every binding.
     Q_EMIT notesChanged();
-    m_filtered.sync();
+    m_list.sync();
     setStatus(QStringLiteral("Modification…"));
     cancelPending(path);
     m_pending.insert(path, Scheduler::instance().after(kSaveDelayMs, this, [this, path] { save(path); }));

@@ -2,8 +2,9 @@
 
 #include "FileTrash.h"
 #include "KeloNote.h"
+#include "KeyedListModel.h"
+#include "NotesFilterModel.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -13,13 +14,15 @@
 class KeloSystem;
 class NotesStore;
 
-// The notes a Notes window lists: the store's notes after its search, with the row texts.
-class NotesListModel : public QAbstractListModel
+// The store's notes, every one, in its order, with the row texts and which is selected. A change of
+// a note (an edit, a new file name), of the selection, or notes more or fewer are announced on
+// those rows alone, so the list keeps its place and its delegates.
+class NotesListModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by NotesStore")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 public:
     enum Role {
         PathRole = Qt::UserRole + 1,
@@ -36,18 +39,22 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     int count() const { return int(m_rows.size()); }
-    // Catches up with the store's notes, selection and search. A change of one note (an edit, a
-    // new file name), of the selection, or one row more or less is announced on those rows alone,
-    // so the list keeps its place and its delegates; anything larger resets it.
+    const KeloNote &noteAt(int row) const { return m_rows.at(row).note; }
+    // Catches up with the store's notes and selection.
     void sync();
 
 Q_SIGNALS:
     void countChanged();
 
 private:
+    struct Row
+    {
+        KeloNote note;
+        bool selected = false;
+        friend bool operator==(const Row &, const Row &) = default;
+    };
     NotesStore *m_store;
-    QList<KeloNote> m_rows;
-    QString m_selected;
+    QList<Row> m_rows;
 };
 
 // The model of one Notes window: one UTF-8 Markdown file per note in the notes folder, saved
@@ -60,14 +67,14 @@ class NotesStore : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(NotesListModel *filtered READ filteredModel CONSTANT)
-    Q_PROPERTY(QString selectedID READ selectedID WRITE setSelectedID NOTIFY selectedIDChanged)
-    Q_PROPERTY(KeloNote selectedNote READ selectedNote NOTIFY selectedNoteChanged)
-    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedNoteChanged)
-    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
-    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
-    Q_PROPERTY(QString folder READ folder NOTIFY folderChanged)
-    Q_PROPERTY(QString folderText READ folderText NOTIFY folderChanged)
+    Q_PROPERTY(NotesFilterModel *filtered READ filteredModel CONSTANT FINAL)
+    Q_PROPERTY(QString selectedID READ selectedID WRITE setSelectedID NOTIFY selectedIDChanged FINAL)
+    Q_PROPERTY(KeloNote selectedNote READ selectedNote NOTIFY selectedNoteChanged FINAL)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedNoteChanged FINAL)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged FINAL)
+    Q_PROPERTY(QString folder READ folder NOTIFY folderChanged FINAL)
+    Q_PROPERTY(QString folderText READ folderText NOTIFY folderChanged FINAL)
 
 public:
     static constexpr int kSaveDelayMs = 600;
@@ -83,13 +90,13 @@ public:
 
     const QList<KeloNote> &notes() const { return m_notes; }
     QList<KeloNote> filtered() const;
-    NotesListModel *filteredModel() { return &m_filtered; }
+    NotesFilterModel *filteredModel() { return &m_filtered; }
     QString selectedID() const { return m_selectedID; }
     void setSelectedID(const QString &path);
     KeloNote selectedNote() const { return note(m_selectedID); }
     bool hasSelection() const { return selectedNote().isValid(); }
     QString status() const { return m_status; }
-    QString search() const { return m_search; }
+    QString search() const { return m_filtered.search(); }
     void setSearch(const QString &text);
     QString folder() const { return m_folder; }
     // The folder as the sidebar writes it, the home folder as "~".
@@ -139,10 +146,10 @@ private:
     void changed();
 
     QList<KeloNote> m_notes;
-    NotesListModel m_filtered;
+    NotesListModel m_list;
+    NotesFilterModel m_filtered { &m_list };
     QString m_selectedID;
     QString m_status;
-    QString m_search;
     QString m_folder;
     QHash<QString, quint64> m_pending;
     // What this store last saw of each note's file, to notice a change made elsewhere.

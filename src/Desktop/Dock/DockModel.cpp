@@ -20,7 +20,7 @@ DockModel::DockModel(QObject *parent)
 { }
 
 DockModel::DockModel(KeloSystem &system, WindowManager &windows, AppCatalog &catalog, QObject *parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
     , m_system(system)
     , m_windows(windows)
     , m_catalog(catalog)
@@ -102,42 +102,7 @@ void DockModel::rebuild()
 {
     const QList<Row> next = buildRows();
     const int before = int(m_rows.size());
-    QSet<QString> nextIDs;
-    for (const Row &r : next)
-        nextIDs.insert(r.item.id());
-    // Rows that went away, from the back so that the rows still to look at keep their places.
-    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
-        if (nextIDs.contains(m_rows.at(i).item.id()))
-            continue;
-        beginRemoveRows({}, int(i), int(i));
-        m_rows.removeAt(i);
-        endRemoveRows();
-    }
-    // Then row by row: in place, moved up from further down, or new.
-    for (qsizetype i = 0; i < next.size(); ++i) {
-        const QString id = next.at(i).item.id();
-        if (i < m_rows.size() && m_rows.at(i).item.id() == id) {
-            if (!(m_rows.at(i) == next.at(i))) {
-                m_rows[i] = next.at(i);
-                emit dataChanged(index(int(i)), index(int(i)));
-            }
-            continue;
-        }
-        const qsizetype from = rowOf(id);
-        if (from > i) {
-            beginMoveRows({}, int(from), int(from), {}, int(i));
-            m_rows.move(from, i);
-            endMoveRows();
-            if (!(m_rows.at(i) == next.at(i))) {
-                m_rows[i] = next.at(i);
-                emit dataChanged(index(int(i)), index(int(i)));
-            }
-            continue;
-        }
-        beginInsertRows({}, int(i), int(i));
-        m_rows.insert(i, next.at(i));
-        endInsertRows();
-    }
+    replaceRows(m_rows, next, [](const Row &r) { return r.item.id(); });
     const double base = next.isEmpty() ? m_system.dockIconSize() : next.first().width;
     const double width = DockRules::contentWidth(DockRules::widths(items(), base));
     if (base != m_base || width != m_contentWidth) {

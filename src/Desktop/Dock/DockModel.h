@@ -4,7 +4,7 @@
 #include "DockItem.h"
 #include "DockRules.h"
 
-#include <QAbstractListModel>
+#include "KeyedListModel.h"
 #include <QPointF>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -16,20 +16,20 @@ class WindowManager;
 // The dock's items as rows, kept by id: a change of the settings, the catalogue or the window list
 // inserts, removes or moves rows, and changes the others in place, never resets them, so that each
 // icon's view lives on and slides to its new place. Also the clicks, the bounce and the menus.
-class DockModel : public QAbstractListModel
+class DockModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString bouncingID READ bouncingID NOTIFY bouncingIDChanged)
+    Q_PROPERTY(QString bouncingID READ bouncingID NOTIFY bouncingIDChanged FINAL)
     // The base icon size the row is laid out with (the setting, or less when the row must fit).
-    Q_PROPERTY(double baseSize READ baseSize NOTIFY layoutChanged)
-    Q_PROPERTY(double contentWidth READ contentWidth NOTIFY layoutChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-    Q_PROPERTY(double spacing READ spacing CONSTANT)
-    Q_PROPERTY(double separatorWidth READ separatorWidth CONSTANT)
-    Q_PROPERTY(double hPad READ hPad CONSTANT)
+    Q_PROPERTY(double baseSize READ baseSize NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double contentWidth READ contentWidth NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    Q_PROPERTY(double spacing READ spacing CONSTANT FINAL)
+    Q_PROPERTY(double separatorWidth READ separatorWidth CONSTANT FINAL)
+    Q_PROPERTY(double hPad READ hPad CONSTANT FINAL)
     // How long the reorder spring takes to settle, so that the view knows when a reorder is over.
-    Q_PROPERTY(int reorderSettleMs READ reorderSettleMs CONSTANT)
+    Q_PROPERTY(int reorderSettleMs READ reorderSettleMs CONSTANT FINAL)
 public:
     enum Role {
         ItemIdRole = Qt::UserRole + 1,

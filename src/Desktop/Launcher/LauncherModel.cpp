@@ -1,6 +1,7 @@
 #include "LauncherModel.h"
 
 #include "KeloSystem.h"
+#include "KeyedListModel.h"
 #include "TextMatch.h"
 #include "WindowManager.h"
 
@@ -8,13 +9,16 @@
 
 namespace LauncherRules {
 
+bool keeps(const HostApp &app, const QString &filter)
+{
+    return filter.isEmpty() || TextMatch::contains(app.name, filter);
+}
+
 QList<HostApp> filtered(const QList<HostApp> &apps, const QString &filter)
 {
-    if (filter.isEmpty())
-        return apps;
     QList<HostApp> out;
     for (const HostApp &a : apps) {
-        if (TextMatch::contains(a.name, filter))
+        if (keeps(a, filter))
             out << a;
     }
     return out;
@@ -29,77 +33,94 @@ int columns(double width, double minWidth, double spacing)
 
 } // namespace LauncherRules
 
+// The catalogue's applications, every one, in its order, kept by id.
+class LauncherModel::Apps : public KeyedListModel
+{
+public:
+    QList<HostApp> apps;
+
+    void setApps(const QList<HostApp> &next)
+    {
+        if (next != apps)
+            replaceRows(apps, next, [](const HostApp &a) { return a.id(); });
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(apps.size()); }
+    QHash<int, QByteArray> roleNames() const override
+    {
+        return {
+            { AppIdRole, "appId" },
+            { NameRole, "name" },
+            { DesktopIdRole, "desktopId" },
+            { IconSourceRole, "iconSource" },
+        };
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!checkIndex(index, QAbstractItemModel::CheckIndexOption::IndexIsValid))
+            return {};
+        const HostApp &a = apps.at(index.row());
+        switch (role) {
+        case AppIdRole: return a.id();
+        case NameRole: return a.name;
+        case DesktopIdRole: return a.desktopId;
+        case IconSourceRole: return AppCatalog::iconSource(a.desktopId);
+        }
+        return {};
+    }
+};
+
 LauncherModel::LauncherModel(QObject *parent)
     : LauncherModel(KeloSystem::shared(), WindowManager::shared(), AppCatalog::shared(), parent)
 { }
 
 LauncherModel::LauncherModel(KeloSystem &system, WindowManager &windows, AppCatalog &catalog, QObject *parent)
-    : QAbstractListModel(parent)
+    : TextFilterModel(parent)
     , m_system(system)
     , m_windows(windows)
     , m_catalog(catalog)
+    , m_source(std::make_unique<Apps>())
 {
+    m_source->setApps(m_catalog.apps());
+    setSourceModel(m_source.get());
     // A launcher shown before the scan ends fills when the list arrives.
-    connect(&m_catalog, &AppCatalog::appsChanged, this, &LauncherModel::rebuild);
-    rebuild();
+    connect(&m_catalog, &AppCatalog::appsChanged, this, [this] { m_source->setApps(m_catalog.apps()); });
+}
+
+LauncherModel::~LauncherModel()
+{
+    // The proxy lets go of its source before the source goes.
+    setSourceModel(nullptr);
 }
 
 void LauncherModel::setFilter(const QString &filter)
 {
-    if (filter == m_filter)
-        return;
-    m_filter = filter;
-    emit filterChanged();
-    rebuild();
+    if (setText(filter))
+        Q_EMIT filterChanged();
 }
 
-void LauncherModel::rebuild()
+bool LauncherModel::accepts(int sourceRow, const QString &text) const
 {
-    const QList<HostApp> next = LauncherRules::filtered(m_catalog.apps(), m_filter);
-    if (next == m_apps)
-        return;
-    const int before = count();
-    beginResetModel();
-    m_apps = next;
-    endResetModel();
-    if (count() != before)
-        emit countChanged();
+    return LauncherRules::keeps(m_source->apps.at(sourceRow), text);
 }
 
-int LauncherModel::rowCount(const QModelIndex &parent) const
+HostApp LauncherModel::appAt(int row) const
 {
-    return parent.isValid() ? 0 : count();
+    return m_source->apps.at(mapToSource(index(row, 0)).row());
 }
 
-QHash<int, QByteArray> LauncherModel::roleNames() const
+QList<HostApp> LauncherModel::apps() const
 {
-    return {
-        { AppIdRole, "appId" },
-        { NameRole, "name" },
-        { DesktopIdRole, "desktopId" },
-        { IconSourceRole, "iconSource" },
-    };
-}
-
-QVariant LauncherModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, QAbstractItemModel::CheckIndexOption::IndexIsValid))
-        return {};
-    const HostApp &a = m_apps.at(index.row());
-    switch (role) {
-    case AppIdRole: return a.id();
-    case NameRole: return a.name;
-    case DesktopIdRole: return a.desktopId;
-    case IconSourceRole: return AppCatalog::iconSource(a.desktopId);
-    }
-    return {};
+    QList<HostApp> out;
+    for (int row = 0; row < rowCount(); ++row)
+        out << appAt(row);
+    return out;
 }
 
 void LauncherModel::launch(int row)
 {
     if (row < 0 || row >= count())
         return;
-    const HostApp app = m_apps.at(row);
+    const HostApp app = appAt(row);
     m_system.closeOverlays();
     m_catalog.launch(app);
 }

@@ -2,15 +2,19 @@
 
 #include "AppCatalog.h"
 
-#include <QAbstractListModel>
+#include "TextFilterModel.h"
+
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 class KeloSystem;
 class WindowManager;
 
 // The launcher's rules, apart from the views.
 namespace LauncherRules {
-// The applications a filter keeps, in their order; the filter is not trimmed.
+// Whether a filter keeps an application; the filter is not trimmed.
+bool keeps(const HostApp &app, const QString &filter);
+// The applications a filter keeps, in their order.
 QList<HostApp> filtered(const QList<HostApp> &apps, const QString &filter);
 // Adaptive columns of at least minWidth, spacing apart, in a width: as many as fit, at least one.
 int columns(double width, double minWidth, double spacing);
@@ -18,30 +22,28 @@ int columns(double width, double minWidth, double spacing);
 
 // The host applications of one showing of the launcher: every application of the catalogue, in its
 // order, whose name contains the filter exactly as typed (a single space is a filter too). Also what
-// pressing a tile does: the overlays close first, then the app opens or launches.
-class LauncherModel : public QAbstractListModel
+// pressing a tile does: the overlays close first, then the app opens or launches. A filter over the
+// catalogue's list, whose rows change by id when a scan ends: typing removes and inserts tiles,
+// never resets the grid.
+class LauncherModel : public TextFilterModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged FINAL)
     // The built-in apps show only while nothing is typed.
-    Q_PROPERTY(bool showsKelo READ showsKelo NOTIFY filterChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool showsKelo READ showsKelo NOTIFY filterChanged FINAL)
 public:
     enum Role { AppIdRole = Qt::UserRole + 1, NameRole, DesktopIdRole, IconSourceRole };
 
     explicit LauncherModel(QObject *parent = nullptr);
     LauncherModel(KeloSystem &system, WindowManager &windows, AppCatalog &catalog, QObject *parent = nullptr);
+    ~LauncherModel() override;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    QString filter() const { return m_filter; }
+    QString filter() const { return text(); }
     void setFilter(const QString &filter);
-    bool showsKelo() const { return m_filter.isEmpty(); }
-    int count() const { return int(m_apps.size()); }
-    QList<HostApp> apps() const { return m_apps; }
+    bool showsKelo() const { return text().isEmpty(); }
+    // The applications shown, in their order.
+    QList<HostApp> apps() const;
 
     // A host tile: the overlays close, then the application launches.
     Q_INVOKABLE void launch(int row);
@@ -55,14 +57,16 @@ public:
 
 Q_SIGNALS:
     void filterChanged();
-    void countChanged();
+
+protected:
+    bool accepts(int sourceRow, const QString &text) const override;
 
 private:
-    void rebuild();
+    class Apps;
+    HostApp appAt(int row) const;
 
     KeloSystem &m_system;
     WindowManager &m_windows;
     AppCatalog &m_catalog;
-    QString m_filter;
-    QList<HostApp> m_apps;
+    std::unique_ptr<Apps> m_source;
 };

@@ -9,6 +9,7 @@
 #include "RawFiles.h"
 #include "TestHome.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -240,9 +241,68 @@ private Q_SLOTS:
         auto m = model(tree);
         m->setSelection(tree + "/A");
         m->setFilter(filter);
-        QCOMPARE(names(m->visible()), visible);
-        QCOMPARE(m->visibleModel()->rowCount(), visible.size());
+        QCOMPARE(names(m->shownItems()), visible);
+        QCOMPARE(m->shown()->rowCount(), visible.size());
         QCOMPARE(m->selectedItem().name, QStringLiteral("A"));
+    }
+
+    // What the views are told: rows removed and inserted, never a reset, while the folder stays.
+    void shownRowsChangeWithoutAReset_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("removed");
+        // A, B and C are one run of rows: they go and come back in one step.
+        QTest::newRow("filter typed") << "filter" << QStringList({ "D", "éphémère.md", "mes documents.txt" }) << 0
+                                      << 1;
+        QTest::newRow("filter cleared") << "clear"
+                                        << QStringList({ "A", "B", "C", "D", "éphémère.md", "mes documents.txt" })
+                                        << 1 << 0;
+        QTest::newRow("listed again with a new file")
+            << "new file" << QStringList({ "A", "B", "C", "D", "éphémère.md", "mes documents.txt", "zz.txt" }) << 1
+            << 0;
+        QTest::newRow("listed again, a file gone under the filter")
+            << "gone" << QStringList({ "D", "éphémère.md" }) << 0 << 1;
+    }
+    void shownRowsChangeWithoutAReset()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, shown);
+        QFETCH(int, inserted);
+        QFETCH(int, removed);
+        auto m = model(tree);
+        if (change == "clear" || change == "gone")
+            m->setFilter("d");
+        QAbstractItemModelTester tester(m->shown(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(m->shown(), &QAbstractItemModel::modelReset);
+        QSignalSpy ins(m->shown(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy rem(m->shown(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy counts(m.get(), &FilesModel::countTextChanged);
+        const QPersistentModelIndex d = m->shown()->index(m->shown()->indexOf(tree + "/D"), 0);
+        QVERIFY(d.isValid());
+        if (change == "filter") {
+            m->setFilter("d");
+        } else if (change == "clear") {
+            m->setFilter("");
+        } else if (change == "new file") {
+            touch(tree + "/zz.txt");
+            m->reload();
+            settle();
+        } else if (change == "gone") {
+            QVERIFY(QFile::remove(tree + "/mes documents.txt"));
+            m->reload();
+            settle();
+        }
+        QCOMPARE(names(m->shownItems()), shown);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(ins.size(), inserted);
+        QCOMPARE(rem.size(), removed);
+        QCOMPARE(counts.size(), 1);
+        QCOMPARE(m->countText(), FilesRules::countText(int(shown.size())));
+        // The entry kept is the same row for the views, wherever it went.
+        QVERIFY(d.isValid());
+        QCOMPARE(d.data(FileListModel::NameRole).toString(), QStringLiteral("D"));
     }
 
     void historyBackForwardAndFilter()
@@ -566,10 +626,10 @@ private Q_SLOTS:
         QFETCH(bool, twin);
         makeHostileFiles(twin);
         auto m = model(tree);
-        m->loadPreview(itemOfYear(*m, kBadYear));
+        m->preview()->load(itemOfYear(*m, kBadYear));
         settle();
-        QCOMPARE(m->previewKind(), QStringLiteral("text"));
-        QCOMPARE(m->previewText(), QStringLiteral("bad!"));
+        QCOMPARE(m->preview()->kind(), QStringLiteral("text"));
+        QCOMPARE(m->preview()->text(), QStringLiteral("bad!"));
     }
 
     void enteringAFolderListsThatFolder_data() { addTwinRows(); }
@@ -730,8 +790,8 @@ private Q_SLOTS:
         QCOMPARE(m->current(), tree);
         QVERIFY(m->loading());
         settle();
-        QCOMPARE(m->visibleModel()->rowCount(), 6);
-        const QModelIndex first = m->visibleModel()->index(0);
+        QCOMPARE(m->shown()->rowCount(), 6);
+        const QModelIndex first = m->shown()->index(0, 0);
         QCOMPARE(first.data(FileListModel::NameRole).toString(), QStringLiteral("A"));
         QCOMPARE(first.data(FileListModel::IconKindRole).toString(), QStringLiteral("folder"));
         QCOMPARE(first.data(FileListModel::SizeTextRole).toString(), QStringLiteral("—"));
@@ -743,18 +803,18 @@ private Q_SLOTS:
         auto m = model(tree);
         m->setShowHidden(false);
         settle();
-        m->loadPreview(itemNamed(*m, "mes documents.txt"));
-        m->loadPreview(itemNamed(*m, "A"));
+        m->preview()->load(itemNamed(*m, "mes documents.txt"));
+        m->preview()->load(itemNamed(*m, "A"));
         settle();
-        QCOMPARE(m->previewKind(), QStringLiteral("icon"));
-        QCOMPARE(m->previewText(), QString());
-        m->loadPreview(itemNamed(*m, "mes documents.txt"));
+        QCOMPARE(m->preview()->kind(), QStringLiteral("icon"));
+        QCOMPARE(m->preview()->text(), QString());
+        m->preview()->load(itemNamed(*m, "mes documents.txt"));
         settle();
-        QCOMPARE(m->previewKind(), QStringLiteral("text"));
-        QCOMPARE(m->previewText(), QStringLiteral("hello"));
-        m->loadPreview(itemNamed(*m, "pipe.txt")); // never opened for reading as a file
+        QCOMPARE(m->preview()->kind(), QStringLiteral("text"));
+        QCOMPARE(m->preview()->text(), QStringLiteral("hello"));
+        m->preview()->load(itemNamed(*m, "pipe.txt")); // never opened for reading as a file
         settle();
-        QCOMPARE(m->previewKind(), QStringLiteral("icon"));
+        QCOMPARE(m->preview()->kind(), QStringLiteral("icon"));
     }
 };
 

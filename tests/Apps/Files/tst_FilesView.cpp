@@ -124,7 +124,32 @@ class TestFilesView : public QObject
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QTRY_VERIFY(!model->loading());
-        QTRY_VERIFY(!model->visibleModel()->count() || tileOf(model->visibleModel()->at(0).name) || !named("grid"));
+        QTRY_VERIFY(!model->shown()->count() || tileOf(model->shown()->at(0).name) || !named("grid"));
+    }
+
+    // The tree with 400 more files, f000.txt to f399.txt, in a window showing the grid or the table;
+    // the list shown, or nothing when the window failed.
+    QQuickItem *openLongTree(bool table)
+    {
+        for (int i = 0; i < 400; ++i)
+            home->write(QStringLiteral("tree/f%1.txt").arg(i, 3, 10, QChar(u'0')), "x");
+        openWindow(tree);
+        if (QTest::currentTestFailed())
+            return nullptr;
+        if (table)
+            click(named("presentation"));
+        QQuickItem *list = table ? named("rows") : named("grid");
+        if (!list)
+            QTest::qFail("the list is not shown", __FILE__, __LINE__);
+        return list;
+    }
+    // The entry drawn first at the top of the scrolled list.
+    QString topEntry(QQuickItem *list)
+    {
+        QQuickItem *at = nullptr;
+        const qreal y = list->property("contentY").toReal() + list->property("topMargin").toReal() + 4;
+        QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem *, at), Q_ARG(qreal, 20), Q_ARG(qreal, y));
+        return at ? at->property("item").value<FileItem>().name : QString();
     }
 
 private Q_SLOTS:
@@ -515,7 +540,7 @@ private Q_SLOTS:
         QTRY_VERIFY(tileOf(name));
         click(tileOf(name));
         settle();
-        QTRY_COMPARE(model->previewKind(), kind);
+        QTRY_COMPARE(model->preview()->kind(), kind);
         QVERIFY(!named("previewPlaceholder"));
         if (kind == "image") {
             QQuickItem *image = named("previewImage");
@@ -533,7 +558,7 @@ private Q_SLOTS:
         }
         // Another selection releases what was shown.
         click(tileOf("other.txt"));
-        QTRY_COMPARE(model->previewKind(), QStringLiteral("text"));
+        QTRY_COMPARE(model->preview()->kind(), QStringLiteral("text"));
         if (kind == "media")
             QVERIFY(!view->rootObject()->findChild<QObject *>("player"));
     }
@@ -551,10 +576,10 @@ private Q_SLOTS:
         // Selected before the picture can come back: its read ends later and is dropped.
         click(tileOf("notes.txt"));
         settle();
-        QTRY_COMPARE(model->previewKind(), QStringLiteral("text"));
+        QTRY_COMPARE(model->preview()->kind(), QStringLiteral("text"));
         settle();
-        QCOMPARE(model->previewKind(), QStringLiteral("text"));
-        QCOMPARE(model->previewImage(), QString());
+        QCOMPARE(model->preview()->kind(), QStringLiteral("text"));
+        QCOMPARE(model->preview()->image(), QString());
     }
 
     void aNewListingKeepsTheScrollAndARenameIsBroughtIntoView_data()
@@ -566,28 +591,85 @@ private Q_SLOTS:
     void aNewListingKeepsTheScrollAndARenameIsBroughtIntoView()
     {
         QFETCH(bool, table);
-        for (int i = 0; i < 400; ++i)
-            home->write(QStringLiteral("tree/f%1.txt").arg(i, 3, 10, QChar(u'0')), "x");
-        openWindow(tree);
-        if (QTest::currentTestFailed())
+        QQuickItem *list = openLongTree(table);
+        if (!list)
             return;
-        if (table)
-            click(named("presentation"));
-        QQuickItem *list = table ? named("rows") : named("grid");
-        QVERIFY(list);
         list->setProperty("contentY", 1500);
         // The same folder listed again: the place stays.
         model->setShowHidden(true);
         QTRY_VERIFY(!model->loading());
         QCOMPARE(list->property("contentY").toReal(), 1500.0);
         // A rename sends the first file, scrolled out of view above, to the end: it is followed there.
-        const FileItem first = model->visibleModel()->at(model->visibleModel()->indexOf(tree + "/f000.txt"));
+        const FileItem first = model->shown()->at(model->shown()->indexOf(tree + "/f000.txt"));
         QVERIFY(first.isValid());
         model->rename(first, "zz-last.txt");
         QTRY_VERIFY(!model->loading());
         QTRY_COMPARE(model->selection(), tree + "/zz-last.txt");
         QTRY_VERIFY(table ? rowOf("zz-last.txt") : tileOf("zz-last.txt"));
         QVERIFY(list->property("contentY").toReal() > 1500.0);
+    }
+
+    void aFilterKeepsTheScrolledPlace_data()
+    {
+        QTest::addColumn<bool>("table");
+        QTest::newRow("grid") << false;
+        QTest::newRow("table") << true;
+    }
+    void aFilterKeepsTheScrolledPlace()
+    {
+        QFETCH(bool, table);
+        QQuickItem *list = openLongTree(table);
+        if (!list)
+            return;
+        // Scrolled down to f150 (ListView.Beginning and GridView.Beginning are both 0).
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, model->shown()->indexOf(tree + "/f150.txt")),
+            Q_ARG(int, 0));
+        QTRY_VERIFY(!topEntry(list).isEmpty());
+        const QString top = topEntry(list);
+        QVERIFY2(top.startsWith(QLatin1String("f1")), qPrintable(top));
+        const qreal y = list->property("contentY").toReal();
+        // Typed in the field: the folder "a" above and the other files below leave, the list stays
+        // where it was. The table's rows in view stay the same; the grid's tiles flow on by as many
+        // slots as entries left above.
+        click(named("filter"));
+        QTest::keyClick(view.get(), Qt::Key_F);
+        QCOMPARE(model->filter(), QStringLiteral("f"));
+        QCOMPARE(model->shown()->count(), 400);
+        QCOMPARE(list->property("contentY").toReal(), y);
+        if (table)
+            QCOMPARE(topEntry(list), top);
+        // Narrower: fewer entries above, the same place.
+        QTest::keyClick(view.get(), Qt::Key_1);
+        QCOMPARE(model->filter(), QStringLiteral("f1"));
+        QCOMPARE(model->shown()->count(), 100);
+        if (table) {
+            QCOMPARE(list->property("contentY").toReal(), y);
+            QCOMPARE(topEntry(list), top);
+        }
+    }
+
+    void anotherFolderOpensAtItsTop_data()
+    {
+        QTest::addColumn<bool>("table");
+        QTest::newRow("grid") << false;
+        QTest::newRow("table") << true;
+    }
+    void anotherFolderOpensAtItsTop()
+    {
+        QFETCH(bool, table);
+        for (int i = 0; i < 400; ++i)
+            home->write(QStringLiteral("tree/a/g%1.txt").arg(i, 3, 10, QChar(u'0')), "x");
+        QQuickItem *list = openLongTree(table);
+        if (!list)
+            return;
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, model->shown()->indexOf(tree + "/f150.txt")),
+            Q_ARG(int, 0));
+        QTRY_VERIFY(topEntry(list).startsWith(QLatin1String("f1")));
+        // The folder "a", as long, is shown from its first entry, not at the place left in the other.
+        model->go(tree + "/a");
+        QTRY_COMPARE(model->current(), tree + "/a");
+        QTRY_VERIFY(!model->loading());
+        QTRY_COMPARE(topEntry(list), QStringLiteral("b"));
     }
 
     void aDraggedDividerResizesItsColumnAndTheRows()

@@ -412,7 +412,7 @@ private Q_SLOTS:
         auto *s = qobject_cast<NotesStore *>(object.get());
         QVERIFY(s);
         QCOMPARE(s->selectedID(), folder + "/a.md");
-        const QModelIndex row = s->filteredModel()->index(0);
+        const QModelIndex row = s->filteredModel()->index(0, 0);
         QCOMPARE(row.data(NotesListModel::TitleRole).toString(), QStringLiteral("Depuis QML"));
         QCOMPARE(row.data(NotesListModel::ExcerptRole).toString(), QStringLiteral("suite"));
         QVERIFY(row.data(NotesListModel::SelectedRole).toBool());
@@ -447,7 +447,8 @@ private Q_SLOTS:
         QTest::newRow("delete unselected") << "delete b" << 0 << 0 << 1 << 0;
         QTest::newRow("delete selected") << "delete a" << 0 << 0 << 1 << 1;
         QTest::newRow("edit out of the search") << "edit hidden" << 0 << 0 << 1 << 0;
-        QTest::newRow("search") << "search" << 1 << 0 << 0 << 0;
+        // The notes the search no longer finds go as one range of removed rows.
+        QTest::newRow("search") << "search" << 0 << 0 << 1 << 0;
     }
     void listChangesInPlace()
     {
@@ -464,7 +465,7 @@ private Q_SLOTS:
         QCOMPARE(s->selectedID(), a);
         if (change == "edit hidden")
             s->setSearch("mot");
-        NotesListModel *m = s->filteredModel();
+        auto *m = s->filteredModel();
         QSignalSpy reset(m, &QAbstractItemModel::modelReset);
         QSignalSpy ins(m, &QAbstractItemModel::rowsInserted);
         QSignalSpy rem(m, &QAbstractItemModel::rowsRemoved);
@@ -496,7 +497,7 @@ private Q_SLOTS:
         const QList<KeloNote> expected = s->filtered();
         QCOMPARE(m->rowCount(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
-            const QModelIndex row = m->index(i);
+            const QModelIndex row = m->index(i, 0);
             QCOMPARE(row.data(NotesListModel::PathRole).toString(), expected.at(i).path);
             QCOMPARE(row.data(NotesListModel::TitleRole).toString(), expected.at(i).title());
             QCOMPARE(row.data(NotesListModel::SelectedRole).toBool(), expected.at(i).path == s->selectedID());
@@ -519,7 +520,7 @@ private Q_SLOTS:
         QCOMPARE(events, (QStringList { "moved " + a + " " + moved, "selected " + moved }));
         QCOMPARE(contents(moved), QByteArray("# A mine\n"));
         QCOMPARE(contents(a), QByteArray("# A theirs, longer\n"));
-        QCOMPARE(s->filteredModel()->index(0).data(NotesListModel::PathRole).toString(), moved);
+        QCOMPARE(s->filteredModel()->index(0, 0).data(NotesListModel::PathRole).toString(), moved);
     }
 
     void tildePath_data()

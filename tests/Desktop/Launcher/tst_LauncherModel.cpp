@@ -1,6 +1,7 @@
 #include "../Dock/DockFixture.h"
 #include "LauncherModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(filters.size(), 1);
         QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Outil" }));
         model.setFilter(QStringLiteral("Outil"));
-        QCOMPARE(model.data(model.index(1), LauncherModel::NameRole).toString(), QStringLiteral("Outil"));
+        QCOMPARE(model.data(model.index(1, 0), LauncherModel::NameRole).toString(), QStringLiteral("Outil"));
 
         f.system.toggleLaunchpad();
         QSignalSpy launched(f.catalog.get(), &AppCatalog::launchFinished);
@@ -122,6 +123,39 @@ private Q_SLOTS:
         QVERIFY(scanned.wait(5000));
         QCOMPARE(model.count(), 1);
         QCOMPARE(counts.size(), 1);
+    }
+
+    // Typing and a new scan change the tiles that change; the grid is never reset, so the tiles
+    // that stay keep their views.
+    void filterAndScanChangeRowsNotTheGrid()
+    {
+        DockFixture f;
+        f.writeEntry(QStringLiteral("outil"), "Name=Outil\nExec=true\n");
+        f.writeEntry(QStringLiteral("autre"), "Name=Autre outil\nExec=true\n");
+        f.writeEntry(QStringLiteral("carte"), "Name=Carte\nExec=true\n");
+        QVERIFY(f.makeCatalog());
+        LauncherModel model(f.system, f.wm, *f.catalog);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Carte", "Outil" }));
+        const QPersistentModelIndex outil = model.index(2, 0);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+        model.setFilter(QStringLiteral("outil"));
+        QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Outil" }));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(outil.row(), 1);
+
+        f.writeEntry(QStringLiteral("boite"), "Name=Boîte à outils\nExec=true\n");
+        QSignalSpy scanned(f.catalog.get(), &AppCatalog::appsChanged);
+        f.catalog->scan();
+        QVERIFY(scanned.wait(5000));
+        QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Boîte à outils", "Outil" }));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(outil.row(), 2);
+        QCOMPARE(outil.data(LauncherModel::NameRole).toString(), QStringLiteral("Outil"));
+        QCOMPARE(resets.size(), 0);
     }
 };
 

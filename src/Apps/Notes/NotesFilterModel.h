@@ -1,0 +1,26 @@
+#pragma once
+
+#include "TextFilterModel.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// The notes a Notes window lists: the store's notes, in their order, that the search text finds.
+// A new search removes and inserts rows, never resets the list, so the sidebar keeps its place.
+class NotesFilterModel : public TextFilterModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by NotesStore")
+    Q_PROPERTY(QString search READ search NOTIFY searchChanged FINAL)
+public:
+    explicit NotesFilterModel(QAbstractItemModel *notes, QObject *parent = nullptr);
+
+    QString search() const { return text(); }
+    void setSearch(const QString &text);
+
+Q_SIGNALS:
+    void searchChanged();
+
+protected:
+    bool accepts(int sourceRow, const QString &text) const override;
+};

@@ -173,12 +173,12 @@ Item {
     PointerSurface {
         id: menuBarPlace
         objectName: "menuBarPlace"
-        z: 2
+        z: DesktopTokens.menuBarZ
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
-        x: 8
-        y: 8
-        width: desktop.width - 16
+        x: DesktopTokens.menuBarMargin
+        y: DesktopTokens.menuBarMargin
+        width: desktop.width - 2 * DesktopTokens.menuBarMargin
         height: menuBar.height
 
         MenuBarView {
@@ -192,10 +192,10 @@ Item {
     Item {
         id: islandPlace
         objectName: "islandPlace"
-        z: 3
+        z: DesktopTokens.islandZ
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
-        y: 12
+        y: DesktopTokens.islandTop
         width: desktop.width
         height: island.height
 
@@ -212,12 +212,12 @@ Item {
         id: dockPlace
         opaque: false
         objectName: "dockPlace"
-        z: 4
+        z: DesktopTokens.dockZ
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
         width: desktop.width
         height: desktop.height
-        y: -4
+        y: -DesktopTokens.dockDrop
 
         DockView {
             anchors.fill: parent
@@ -229,7 +229,7 @@ Item {
         id: overlayGroup
         objectName: "overlayGroup"
         anchors.fill: parent
-        z: 5
+        z: DesktopTokens.overlayZ
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
 
@@ -254,7 +254,7 @@ Item {
             objectName: "backdrop"
             anchors.fill: parent
             color: "black"
-            opacity: overlayGroup.backdropShown ? (KeloSystem.showSpotlight || KeloSystem.showAbout ? 0.18 : 0) : 0
+            opacity: overlayGroup.backdropShown ? (KeloSystem.showSpotlight || KeloSystem.showAbout ? DesktopTokens.overlayDimOpacity : 0) : 0
             visible: overlayGroup.backdropShown || opacity > 0
             // It fades with the animation of the operation that opened or closed the overlay.
             readonly property var ease: Motion.easeFor(KeloSystem.transaction)
@@ -290,7 +290,7 @@ Item {
             anchors.fill: parent
             shown: overlayGroup.dropdownPlaced
             key: KeloSystem.openMenu
-            fromScale: 0.96
+            fromScale: MenuBarTokens.dropdownEntryScale
             origin: Item.TopLeft
             // A leaving drop-down stays under its own title.
             pointFor: menu => {
@@ -304,7 +304,7 @@ Item {
                     id: dropdown
                     readonly property Item instance: parent ? parent.parent : null
                     menuId: instance ? instance.key : ""
-                    maxHeight: desktop.height - (instance ? instance.y : 0) - Tokens.dropdownBottomMargin
+                    maxHeight: desktop.height - (instance ? instance.y : 0) - MenuBarTokens.dropdownBottomMargin
                 }
             }
         }
@@ -313,7 +313,7 @@ Item {
             objectName: "controlCenterPlace"
             anchors.fill: parent
             shown: KeloSystem.showControlCenter
-            fromScale: 0.92
+            fromScale: ControlCenterTokens.entryScale
             origin: Item.TopRight
             pointFor: () => DesktopLayout.controlCenterTopRight(Qt.size(desktop.width, desktop.height))
             surface: Component {
@@ -326,7 +326,7 @@ Item {
             objectName: "spotlightPlace"
             anchors.fill: parent
             shown: KeloSystem.showSpotlight
-            fromScale: 0.94
+            fromScale: SpotlightTokens.entryScale
             origin: Item.Top
             pointFor: () => Qt.point(desktop.width / 2, DesktopLayout.spotlightTop(Qt.size(desktop.width, desktop.height)))
             surface: Component {
@@ -340,7 +340,7 @@ Item {
             anchors.fill: parent
             shown: KeloSystem.showLaunchpad
             fill: true
-            fromScale: 1.06
+            fromScale: LauncherTokens.entryScale
             origin: Item.Center
             surface: Component {
                 LaunchpadView {
@@ -353,7 +353,7 @@ Item {
             anchors.fill: parent
             shown: KeloSystem.showAbout
             fill: true
-            fromScale: Tokens.aboutEntryScale
+            fromScale: AboutTokens.entryScale
             origin: Item.Center
             surface: Component {
                 AboutPanel {
@@ -368,10 +368,10 @@ Item {
         id: lockPlace
         objectName: "lockPlace"
         anchors.fill: parent
-        z: 100
+        z: DesktopTokens.lockZ
         shown: KeloSystem.isLocked
         fill: true
-        fromScale: Tokens.lockEntryScale
+        fromScale: LockTokens.entryScale
         origin: Item.Center
         surface: Component {
             LockScreenView {

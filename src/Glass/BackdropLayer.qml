@@ -10,7 +10,7 @@ import Kelo.Core
 // above the windows lies over one, it also copies the window layer (GlassBackdrop.windows).
 Item {
     id: layer
-    property real downscale: 8
+    property real downscale: Tokens.backdropDownscale
     readonly property Item sourceItem: GlassBackdrop.source ? GlassBackdrop.source : standIn
     readonly property size copySize: Qt.size(Math.max(1, Math.ceil(width / downscale)), Math.max(1, Math.ceil(height / downscale)))
 

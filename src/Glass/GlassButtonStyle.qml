@@ -60,10 +60,8 @@ T.Button {
 
     scale: targetScale
     Behavior on scale  {
-        SpringAnimation {
-            spring: Tokens.pressSpring.spring
-            damping: Tokens.pressSpring.damping
-            epsilon: Tokens.unitEpsilon
+        Spring {
+            params: Tokens.pressSpring
         }
     }
 }

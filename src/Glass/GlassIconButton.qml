@@ -7,7 +7,7 @@ import QtQuick.Templates as T
 T.AbstractButton {
     id: control
     property string symbol: ""
-    property real size: 28
+    property real size: Tokens.iconButtonSize
     property string help: ""
     property bool active: false
     readonly property bool hovering: hovered

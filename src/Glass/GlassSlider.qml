@@ -13,7 +13,7 @@ Item {
 
     readonly property bool dark: KeloSystem.isDarkAppearance
     readonly property real fillWidth: GlassStyle.sliderFillWidth(value, width, height)
-    implicitWidth: 200
+    implicitWidth: Tokens.sliderWidth
     implicitHeight: Tokens.sliderHeight
 
     Rectangle {

@@ -13,7 +13,7 @@ Item {
     signal submitted(string text)
     signal textEdited
 
-    implicitWidth: 220
+    implicitWidth: Tokens.fieldWidth
     implicitHeight: Tokens.fieldHeight
     height: Tokens.fieldHeight
 

@@ -5,7 +5,7 @@ import Kelo.Glass
 // content (as its first child, anchored to fill).
 Item {
     id: tile
-    property real radius: 12
+    property real radius: Tokens.tileRadius
     property bool highlighted: false
 
     Rectangle {

@@ -8,7 +8,7 @@ Item {
     id: icon
     property string symbol: ""
     property var colors: []
-    property real size: 52
+    property real size: Tokens.appIconSize
     property real renderSize: size
     readonly property int pixels: Math.ceil(renderSize * Screen.devicePixelRatio)
     readonly property real padding: GlassStyle.appIconPadding(pixels) * size

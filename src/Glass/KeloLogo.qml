@@ -6,7 +6,7 @@ import QtQuick.Window
 // its largest size once instead of repainting while it grows.
 Image {
     id: logo
-    property real size: 18
+    property real size: Tokens.logoSize
     property real renderSize: size
     readonly property int pixels: Math.ceil(renderSize * Screen.devicePixelRatio)
     width: size

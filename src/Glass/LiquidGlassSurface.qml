@@ -8,7 +8,7 @@ import Kelo.Core
 // rectangle with a layer, which the reduced-effects mode trades for a plain rectangular clip.
 Item {
     id: surface
-    property real radius: 16
+    property real radius: Tokens.surfaceRadius
     property int role: GlassRole.Panel
     property bool interactive: false
     property real shadow: 1

@@ -5,7 +5,7 @@ import Kelo.Glass
 // so the tilt never feeds back into the position it is computed from.
 Item {
     id: root
-    property real amount: 8
+    property real amount: Tokens.tiltAmount
     default property alias content: card.data
 
     readonly property bool following: pointer.hovered && width > 0 && height > 0
@@ -17,24 +17,18 @@ Item {
     property real tiltY: target.y
     property real lift: tilted ? Tokens.tiltScale : 1
     Behavior on tiltX  {
-        SpringAnimation {
-            spring: root.spring.spring
-            damping: root.spring.damping
-            epsilon: Tokens.unitEpsilon
+        Spring {
+            params: root.spring
         }
     }
     Behavior on tiltY  {
-        SpringAnimation {
-            spring: root.spring.spring
-            damping: root.spring.damping
-            epsilon: Tokens.unitEpsilon
+        Spring {
+            params: root.spring
         }
     }
     Behavior on lift  {
-        SpringAnimation {
-            spring: root.spring.spring
-            damping: root.spring.damping
-            epsilon: Tokens.unitEpsilon
+        Spring {
+            params: root.spring
         }
     }
 

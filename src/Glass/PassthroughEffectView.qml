@@ -6,7 +6,7 @@ import Kelo.Core
 // material. It has no input handlers, so every click goes to what lies at that point.
 ShaderEffect {
     id: view
-    property int material: 6
+    property int material: Tokens.defaultMaterial
     property bool emphasized: false
     // Within the desktop's window (1) is the only blending there is; kept for callers that name it.
     property int blendingMode: 1

@@ -6,7 +6,7 @@ import Kelo.Glass
 // always within the desktop's own window: nothing outside it can be seen.
 Item {
     id: blur
-    property int material: 6
+    property int material: Tokens.defaultMaterial
     property int blending: 1
     property bool emphasized: false
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Kelo.Glass
 import Kelo.WindowManager
 
 // Where a dragged window will tile on release. It takes no input. A preview that appears takes its
@@ -14,10 +15,10 @@ Item {
     Rectangle {
         id: preview
         objectName: "snapPreview"
-        radius: 18
-        color: Qt.rgba(1, 1, 1, 0.10)
-        border.color: Qt.rgba(1, 1, 1, 0.40)
-        border.width: 1.5
+        radius: WindowTokens.snapRadius
+        color: Qt.rgba(1, 1, 1, WindowTokens.snapFillOpacity)
+        border.color: Qt.rgba(1, 1, 1, WindowTokens.snapBorderOpacity)
+        border.width: WindowTokens.snapBorderWidth
         opacity: root.shown ? 1 : 0
         visible: opacity > 0
 
@@ -28,39 +29,39 @@ Item {
             NumberAnimation {
                 duration: WindowManager.transaction.duration * 1000
                 easing.type: Easing.Bezier
-                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                easing.bezierCurve: WindowTokens.glide.bezierCurve
             }
         }
         Behavior on x  {
             enabled: preview.gliding
             NumberAnimation {
-                duration: 180
+                duration: WindowTokens.glide.duration
                 easing.type: Easing.Bezier
-                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                easing.bezierCurve: WindowTokens.glide.bezierCurve
             }
         }
         Behavior on y  {
             enabled: preview.gliding
             NumberAnimation {
-                duration: 180
+                duration: WindowTokens.glide.duration
                 easing.type: Easing.Bezier
-                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                easing.bezierCurve: WindowTokens.glide.bezierCurve
             }
         }
         Behavior on width  {
             enabled: preview.gliding
             NumberAnimation {
-                duration: 180
+                duration: WindowTokens.glide.duration
                 easing.type: Easing.Bezier
-                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                easing.bezierCurve: WindowTokens.glide.bezierCurve
             }
         }
         Behavior on height  {
             enabled: preview.gliding
             NumberAnimation {
-                duration: 180
+                duration: WindowTokens.glide.duration
                 easing.type: Easing.Bezier
-                easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                easing.bezierCurve: WindowTokens.glide.bezierCurve
             }
         }
     }

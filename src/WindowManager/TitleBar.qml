@@ -17,13 +17,13 @@ Item {
     readonly property color primary: Tokens.primary
     readonly property color secondary: Tokens.secondary
 
-    height: 38
+    height: WindowTokens.titleBarHeight
 
     // Scene positions: the bar moves under the pointer, so positions relative to it would drift.
     DragHandler {
         id: drag
         target: null
-        dragThreshold: 2
+        dragThreshold: WindowTokens.titleDragThreshold
         property var start: undefined
 
         onActiveChanged: {
@@ -58,11 +58,11 @@ Item {
         id: label
         objectName: "titleLabel"
         anchors.centerIn: parent
-        spacing: 6
+        spacing: WindowTokens.titleSpacing
         Glyph {
             anchors.verticalCenter: parent.verticalCenter
             symbol: Theme.appSymbol(bar.kind)
-            size: 11
+            size: WindowTokens.titleGlyphSize
             font.weight: Font.DemiBold
             color: bar.focused ? bar.primary : bar.secondary
         }
@@ -71,7 +71,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: Theme.appTitle(bar.kind)
             font.family: Tokens.textFamily
-            font.pixelSize: 13
+            font.pixelSize: Tokens.textFontSize
             font.weight: Font.DemiBold
             color: bar.focused ? bar.primary : bar.secondary
         }
@@ -80,7 +80,7 @@ Item {
     TrafficLights {
         id: lights
         anchors.left: parent.left
-        anchors.leftMargin: 12
+        anchors.leftMargin: WindowTokens.titleBarInset
         anchors.verticalCenter: parent.verticalCenter
         active: bar.focused
         onClose: WindowManager.close(bar.windowId)
@@ -93,10 +93,10 @@ Item {
         id: buttons
         objectName: "titleButtons"
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: WindowTokens.titleBarInset
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
-        opacity: bar.focused ? 1 : 0.6
+        spacing: WindowTokens.titleButtonSpacing
+        opacity: bar.focused ? 1 : WindowTokens.unfocusedButtonsOpacity
 
         TitleBarButton {
             objectName: "tileLeft"
@@ -134,7 +134,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: ChromeGeometry.hairlineThickness(0.5, dpr)
-        color: Qt.rgba(bar.primary.r, bar.primary.g, bar.primary.b, ChromeGeometry.hairlineOpacity(0.5, 0.08, dpr))
+        height: ChromeGeometry.hairlineThickness(Tokens.hairline, dpr)
+        color: Qt.rgba(bar.primary.r, bar.primary.g, bar.primary.b, ChromeGeometry.hairlineOpacity(Tokens.hairline, Tokens.hairlineOpacity, dpr))
     }
 }

@@ -16,7 +16,7 @@ Row {
     readonly property bool hovering: hover.hovered
     readonly property color primary: Tokens.primary
 
-    spacing: 8
+    spacing: WindowTokens.lightSpacing
 
     HoverHandler {
         id: hover
@@ -25,15 +25,15 @@ Row {
     Repeater {
         model: [{
                 "name": "close",
-                "colour": "#FF5F57",
+                "colour": WindowTokens.closeColor,
                 "glyph": "xmark"
             }, {
                 "name": "minimize",
-                "colour": "#FEBC2E",
+                "colour": WindowTokens.minimizeColor,
                 "glyph": "minus"
             }, {
                 "name": "zoom",
-                "colour": "#28C840",
+                "colour": WindowTokens.zoomColor,
                 "glyph": "arrow.up.left.and.arrow.down.right"
             },]
         delegate: Item {
@@ -41,39 +41,39 @@ Row {
             objectName: modelData.name + "Light"
             required property var modelData
             readonly property color fill: circle.color
-            width: 13
-            height: 13
+            width: WindowTokens.lightSize
+            height: WindowTokens.lightSize
             containmentMask: CircleMask {
-                diameter: 13
+                diameter: WindowTokens.lightSize
             }
 
             Rectangle {
                 id: circle
                 anchors.fill: parent
-                radius: 6.5
-                color: lights.active || lights.hovering ? light.modelData.colour : Qt.rgba(lights.primary.r, lights.primary.g, lights.primary.b, 0.22)
-                border.color: Qt.rgba(0, 0, 0, 0.15)
-                border.width: 0.5
+                radius: width / 2
+                color: lights.active || lights.hovering ? light.modelData.colour : Qt.rgba(lights.primary.r, lights.primary.g, lights.primary.b, WindowTokens.lightIdleOpacity)
+                border.color: Qt.rgba(0, 0, 0, WindowTokens.lightBorderOpacity)
+                border.width: Tokens.hairline
             }
 
-            // The glyphs are drawn as strokes: at 6.5 a font glyph blurs into a dot.
+            // The glyphs are drawn as strokes: at their size a font glyph blurs into a dot.
             Item {
                 objectName: "glyph"
                 anchors.centerIn: parent
-                width: 6.5
-                height: 6.5
+                width: WindowTokens.lightGlyphSize
+                height: WindowTokens.lightGlyphSize
                 visible: lights.hovering
-                readonly property color ink: Qt.rgba(0, 0, 0, 0.6)
+                readonly property color ink: Qt.rgba(0, 0, 0, WindowTokens.lightInkOpacity)
                 // × is two crossed strokes, − one; the zoom glyph is the diagonal from the top-left to
                 // the bottom-right corner with a right-angled head at each end.
                 Repeater {
-                    model: light.modelData.glyph === "xmark" ? [45, -45] : (light.modelData.glyph === "minus" ? [0] : [45])
+                    model: light.modelData.glyph === "xmark" ? [WindowTokens.lightStrokeAngle, -WindowTokens.lightStrokeAngle] : (light.modelData.glyph === "minus" ? [0] : [WindowTokens.lightStrokeAngle])
                     Rectangle {
                         required property var modelData
                         anchors.centerIn: parent
-                        width: light.modelData.glyph === "minus" ? 6.5 : 7.5
-                        height: 1.3
-                        radius: 0.6
+                        width: light.modelData.glyph === "minus" ? WindowTokens.lightGlyphSize : WindowTokens.lightDiagonal
+                        height: WindowTokens.lightStroke
+                        radius: WindowTokens.lightStrokeRadius
                         rotation: modelData
                         color: parent.ink
                     }
@@ -84,8 +84,8 @@ Row {
                         required property int modelData
                         readonly property bool far: modelData >= 2
                         readonly property bool across: modelData % 2 === 0
-                        width: across ? 3 : 1.3
-                        height: across ? 1.3 : 3
+                        width: across ? WindowTokens.lightHead : WindowTokens.lightStroke
+                        height: across ? WindowTokens.lightStroke : WindowTokens.lightHead
                         x: far ? parent.width - width : 0
                         y: far ? parent.height - height : 0
                         color: parent.ink

@@ -28,7 +28,7 @@ FocusScope {
     // The window layer draws this window's glass and content above the others through a texture
     // of its own (see WindowLayer), which then takes the place of the window's own layer.
     property bool lifted: false
-    readonly property real saturation: focused || reducedEffects ? 1 : 0.85
+    readonly property real saturation: focused || reducedEffects ? 1 : WindowTokens.unfocusedSaturation
 
     // The exit animation has finished: the row may go.
     signal departed
@@ -114,7 +114,7 @@ FocusScope {
         NumberAnimation {
             target: appear
             property: "scale"
-            from: 0.88
+            from: WindowTokens.enterScale
             to: 1
             duration: Math.max(chrome.duration, 1)
             easing.type: Easing.Bezier
@@ -139,7 +139,7 @@ FocusScope {
             NumberAnimation {
                 target: appear
                 property: "scale"
-                to: 0.92
+                to: WindowTokens.leaveScale
                 duration: Math.max(chrome.duration, 1)
                 easing.type: Easing.Bezier
                 easing.bezierCurve: chrome.curve
@@ -162,7 +162,7 @@ FocusScope {
     Item {
         id: shrink
         anchors.fill: parent
-        property real factor: chrome.minimized ? 0.12 : 1
+        property real factor: chrome.minimized ? WindowTokens.minimizedScale : 1
         opacity: chrome.minimized ? 0 : 1
         transform: Scale {
             origin.x: shrink.width / 2
@@ -196,7 +196,7 @@ FocusScope {
             GlassShadow {
                 anchors.fill: parent
                 radius: surface.radius
-                strength: chrome.focused ? 1 : 0.55
+                strength: chrome.focused ? 1 : WindowTokens.unfocusedShadow
             }
 
             // Glass and content share the window's one layer: it rounds them and, while the window
@@ -204,7 +204,7 @@ FocusScope {
             Item {
                 id: surface
                 anchors.fill: parent
-                readonly property real radius: chrome.tiling === Tiling.Maximized ? 14 : 18
+                readonly property real radius: chrome.tiling === Tiling.Maximized ? WindowTokens.maximizedRadius : WindowTokens.radius
                 layer.enabled: chrome.layered && !chrome.lifted
                 layer.effect: ShaderEffect {
                     property real radius: surface.radius

@@ -1,5 +1,6 @@
 #include "KeloSystem.h"
 #include "QmlHarness.h"
+#include "Motion.h"
 #include "TestHome.h"
 
 #include <QGuiApplication>
@@ -137,6 +138,50 @@ private Q_SLOTS:
         KeloSystem::shared().setOpenMenuAnimated(QString(), Transaction::easeOut(0.3));
         QCOMPARE(root->property("publishedSpring").toDouble(), 0.0);
         QCOMPARE(root->property("easeDuration").toInt(), 300);
+    }
+
+    // A Spring takes its spring and damping from the one pair it is given, and its rest threshold
+    // from what it moves; until it is given a pair it jumps.
+    void springTakesItsNumbersFromOnePair_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<bool>("pixels");
+        QTest::addColumn<double>("response");
+        QTest::addColumn<double>("damping");
+        QTest::newRow("a scale") << "Motion.spring(0.25, 0.7)" << false << 0.25 << 0.7;
+        QTest::newRow("a size in pixels") << "Motion.spring(0.42, 0.72)" << true << 0.42 << 0.72;
+        QTest::newRow("no response: a jump") << "Motion.spring(0, 0.8)" << false << 0.0 << 0.8;
+        QTest::newRow("no pair yet: a jump") << "undefined" << true << -1.0 << 0.0;
+    }
+    void springTakesItsNumbersFromOnePair()
+    {
+        QFETCH(QString, params);
+        QFETCH(bool, pixels);
+        QFETCH(double, response);
+        QFETCH(double, damping);
+        QQmlComponent component(&engine);
+        const QString source = QStringLiteral(R"(
+import QtQuick
+import Kelo.Core
+import Kelo.Glass
+Item {
+    readonly property real pixelEpsilon: Tokens.pixelEpsilon
+    readonly property real unitEpsilon: Tokens.unitEpsilon
+    property alias animation: spring
+    Spring { id: spring; params: %1; pixels: %2 }
+})");
+        component.setData(source.arg(params, pixels ? QStringLiteral("true") : QStringLiteral("false")).toUtf8(),
+                          QUrl::fromLocalFile(QStringLiteral("/spring.qml")));
+        std::unique_ptr<QObject> scene(component.create());
+        QVERIFY2(scene, qPrintable(component.errorString()));
+        auto *animation = scene->property("animation").value<QObject *>();
+        QVERIFY(animation);
+        const Motion::SpringParams expected = response < 0 ? Motion::SpringParams{} : Motion::springParams(response, damping);
+        QCOMPARE(animation->property("spring").toDouble(), expected.spring);
+        QCOMPARE(animation->property("damping").toDouble(), expected.damping);
+        const double epsilon = scene->property(pixels ? "pixelEpsilon" : "unitEpsilon").toDouble();
+        QVERIFY(epsilon > 0);
+        QCOMPARE(animation->property("epsilon").toDouble(), epsilon);
     }
 
     void sliderJumpsToTheClickAndFollowsTheDrag()

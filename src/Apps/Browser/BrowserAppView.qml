@@ -37,17 +37,17 @@ Item {
         id: strip
         objectName: "tabStrip"
         width: parent.width
-        height: 34
-        color: Tokens.withAlpha(Tokens.primary, 0.04)
+        height: BrowserTokens.tabStripHeight
+        color: Tokens.withAlpha(Tokens.primary, BrowserTokens.tabStripOpacity)
 
         ListView {
             id: chips
             objectName: "tabChips"
-            x: 8
-            width: parent.width - 16 - newTab.width - spacing
+            x: BrowserTokens.tabStripInset
+            width: parent.width - 2 * BrowserTokens.tabStripInset - newTab.width - spacing
             height: parent.height
             orientation: ListView.Horizontal
-            spacing: 4
+            spacing: BrowserTokens.chipSpacing
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             // Only the user scrolls the strip: a new or selected chip is not brought into view.
@@ -65,10 +65,10 @@ Item {
             id: newTab
             objectName: "newTabButton"
             anchors.right: parent.right
-            anchors.rightMargin: 8
+            anchors.rightMargin: BrowserTokens.tabStripInset
             anchors.verticalCenter: parent.verticalCenter
             symbol: "plus"
-            size: 24
+            size: BrowserTokens.newTabButtonSize
             help: "Nouvel onglet"
             onClicked: browser.newTab()
         }

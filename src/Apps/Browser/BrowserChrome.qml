@@ -40,42 +40,42 @@ Item {
         Item {
             id: toolbar
             width: parent.width
-            height: 42
+            height: BrowserTokens.toolbarHeight
 
             Row {
                 id: buttons
-                x: 10
+                x: BrowserTokens.toolbarInset
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
+                spacing: BrowserTokens.toolbarSpacing
                 GlassIconButton {
                     objectName: "backButton"
                     symbol: "chevron.left"
-                    size: 26
+                    size: BrowserTokens.toolbarButtonSize
                     help: "Précédent"
                     enabled: chrome.tab.canGoBack
-                    opacity: enabled ? 1 : 0.4
+                    opacity: enabled ? 1 : Tokens.disabledOpacity
                     onClicked: chrome.tab.goBack()
                 }
                 GlassIconButton {
                     objectName: "forwardButton"
                     symbol: "chevron.right"
-                    size: 26
+                    size: BrowserTokens.toolbarButtonSize
                     help: "Suivant"
                     enabled: chrome.tab.canGoForward
-                    opacity: enabled ? 1 : 0.4
+                    opacity: enabled ? 1 : Tokens.disabledOpacity
                     onClicked: chrome.tab.goForward()
                 }
                 GlassIconButton {
                     objectName: "reloadButton"
                     symbol: chrome.tab.isLoading ? "xmark" : "arrow.clockwise"
-                    size: 26
+                    size: BrowserTokens.toolbarButtonSize
                     help: "Recharger"
                     onClicked: chrome.tab.reloadOrStop()
                 }
                 GlassIconButton {
                     objectName: "homeButton"
                     symbol: "house"
-                    size: 26
+                    size: BrowserTokens.toolbarButtonSize
                     help: "Page d'accueil"
                     onClicked: chrome.tab.goHome()
                 }
@@ -85,45 +85,45 @@ Item {
                 id: capsule
                 objectName: "addressCapsule"
                 anchors.left: buttons.right
-                anchors.leftMargin: 6
+                anchors.leftMargin: BrowserTokens.toolbarSpacing
                 anchors.right: parent.right
-                anchors.rightMargin: 10
+                anchors.rightMargin: BrowserTokens.toolbarInset
                 anchors.verticalCenter: parent.verticalCenter
-                height: 30
+                height: BrowserTokens.capsuleHeight
 
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2
-                    color: Tokens.withAlpha(Tokens.primary, 0.08)
+                    color: Tokens.withAlpha(Tokens.primary, Tokens.fieldFillOpacity)
                 }
                 GlassRim {
                     anchors.fill: parent
                     radius: height / 2
-                    outerWidth: 0.8
-                    outerFrom: 0.35
-                    outerTo: 0.05
+                    outerWidth: Tokens.buttonRimWidth
+                    outerFrom: BrowserTokens.capsuleRimFrom
+                    outerTo: Tokens.buttonRimTo
                 }
                 Glyph {
                     id: leading
                     objectName: "addressGlyph"
-                    x: 12
+                    x: BrowserTokens.capsuleInset
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: chrome.tab.isSecure ? "lock.fill" : "magnifyingglass"
-                    size: 11
+                    size: BrowserTokens.capsuleGlyphSize
                     color: Tokens.secondary
                 }
                 Basic.TextField {
                     id: field
                     objectName: "addressField"
                     anchors.left: leading.right
-                    anchors.leftMargin: 6
+                    anchors.leftMargin: Tokens.fieldSpacing
                     anchors.right: star.left
-                    anchors.rightMargin: 6
+                    anchors.rightMargin: Tokens.fieldSpacing
                     anchors.verticalCenter: parent.verticalCenter
                     background: null
                     padding: 0
                     font.family: Tokens.textFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Tokens.fieldFontSize
                     color: Tokens.primary
                     placeholderText: "Rechercher ou saisir une adresse"
                     placeholderTextColor: Tokens.secondary
@@ -135,33 +135,33 @@ Item {
                     objectName: "starButton"
                     readonly property bool bookmarked: chrome.tab.bookmarked
                     anchors.right: parent.right
-                    anchors.rightMargin: 12
+                    anchors.rightMargin: BrowserTokens.capsuleInset
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 16
-                    height: 16
+                    width: BrowserTokens.starSize
+                    height: BrowserTokens.starSize
                     focusPolicy: Qt.NoFocus
                     enabled: chrome.tab.hasUrl
-                    opacity: enabled ? 1 : 0.4
+                    opacity: enabled ? 1 : Tokens.disabledOpacity
                     contentItem: Glyph {
                         objectName: "starGlyph"
                         symbol: star.bookmarked ? "star.fill" : "star"
-                        size: 13
-                        color: star.bookmarked ? "#ffcc00" : Tokens.secondary
+                        size: BrowserTokens.starGlyphSize
+                        color: star.bookmarked ? BrowserTokens.starColor : Tokens.secondary
                     }
                     onClicked: chrome.model.toggleBookmark(chrome.tab)
                 }
                 Item {
                     objectName: "progressBar"
-                    x: 14
-                    width: parent.width - 28
-                    height: 2
+                    x: BrowserTokens.progressInset
+                    width: parent.width - 2 * BrowserTokens.progressInset
+                    height: BrowserTokens.progressHeight
                     anchors.bottom: parent.bottom
                     visible: chrome.tab.isLoading
                     Rectangle {
                         objectName: "progressFill"
                         width: parent.width * chrome.tab.progress
-                        height: 2
-                        radius: 1
+                        height: BrowserTokens.progressHeight
+                        radius: height / 2
                         color: Tokens.accent
                     }
                 }
@@ -172,12 +172,12 @@ Item {
             id: bookmarksBar
             objectName: "bookmarksBar"
             width: parent.width
-            height: visible ? 28 : 0
+            height: visible ? BrowserTokens.bookmarksBarHeight : 0
             visible: count > 0
             orientation: ListView.Horizontal
-            spacing: 4
-            leftMargin: 10
-            rightMargin: 10
+            spacing: BrowserTokens.chipSpacing
+            leftMargin: BrowserTokens.toolbarInset
+            rightMargin: BrowserTokens.toolbarInset
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: chrome.model.bookmarks
@@ -186,30 +186,30 @@ Item {
                 objectName: "bookmarkChip"
                 required property string title
                 required property string url
-                width: chipRow.width + 16
-                height: 28
+                width: chipRow.width + 2 * BrowserTokens.chipPadding
+                height: BrowserTokens.bookmarksBarHeight
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width
-                    height: 22
+                    height: BrowserTokens.chipHeight
                     radius: height / 2
-                    color: Tokens.withAlpha(Tokens.primary, 0.06)
+                    color: Tokens.withAlpha(Tokens.primary, BrowserTokens.chipFillOpacity)
                 }
                 Row {
                     id: chipRow
-                    x: 8
+                    x: BrowserTokens.chipPadding
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 4
+                    spacing: BrowserTokens.chipSpacing
                     Glyph {
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: "star.fill"
-                        size: 8
-                        color: "#ffcc00"
+                        size: BrowserTokens.chipStarSize
+                        color: BrowserTokens.starColor
                     }
                     PlainText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: bookmarkChip.title
-                        font.pixelSize: 12 // 11.5, rounded: pixel sizes are whole
+                        font.pixelSize: Tokens.smallFontSize
                         maximumLineCount: 1
                     }
                 }
@@ -226,15 +226,15 @@ Item {
 
         Rectangle {
             width: parent.width
-            height: 0.5
-            color: Tokens.withAlpha(Tokens.primary, 0.08)
+            height: Tokens.hairline
+            color: Tokens.withAlpha(Tokens.primary, Tokens.hairlineOpacity)
         }
 
         Item {
             id: page
             objectName: "pageArea"
             width: parent.width
-            height: parent.height - toolbar.height - bookmarksBar.height - 0.5
+            height: parent.height - toolbar.height - bookmarksBar.height - Tokens.hairline
             focus: true
             activeFocusOnTab: false
 

@@ -17,7 +17,7 @@ WebEngineView {
     anchors.fill: parent
     visible: parent !== home
     opacity: isFullScreen || !tab.showsStartPage ? 1 : 0
-    z: isFullScreen ? 1000 : 0
+    z: isFullScreen ? BrowserTokens.fullScreenZ : 0
     profile: BrowserProfile.profile
 
     settings.errorPageEnabled: false

@@ -10,9 +10,9 @@ Flickable {
     id: startPage
     required property BrowserModel model
     required property BrowserTab tab
-    readonly property real tileWidth: 110
-    readonly property real tileSpacing: 16
-    readonly property int columns: BrowserText.tileColumns(Math.min(width, 620), tileWidth, tileSpacing)
+    readonly property real tileWidth: BrowserTokens.startTileWidth
+    readonly property real tileSpacing: BrowserTokens.startTileSpacing
+    readonly property int columns: BrowserText.tileColumns(Math.min(width, BrowserTokens.startGridMaxWidth), tileWidth, tileSpacing)
 
     clip: true
     contentWidth: width
@@ -25,52 +25,52 @@ Flickable {
     Column {
         id: column
         width: startPage.width
-        spacing: 26
-        bottomPadding: 40
-        topPadding: 50
+        spacing: BrowserTokens.startSpacing
+        bottomPadding: BrowserTokens.startBottomPadding
+        topPadding: BrowserTokens.startTopPadding
 
         KeloLogo {
             anchors.horizontalCenter: parent.horizontalCenter
-            size: 72
+            size: BrowserTokens.startLogoSize
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Kelo Browser"
             textFormat: Text.PlainText
             font.family: Tokens.textFamily
-            font.pixelSize: 30
+            font.pixelSize: BrowserTokens.startTitleFontSize
             font.weight: Font.DemiBold
             color: Tokens.primary
         }
         LiquidGlassSurface {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 520
-            height: 46
-            radius: 23
+            width: BrowserTokens.startFieldWidth
+            height: BrowserTokens.startFieldHeight
+            radius: height / 2
             role: GlassRole.Tile
             interactive: true
-            shadow: 0.5
+            shadow: BrowserTokens.startFieldShadow
 
             Glyph {
                 id: searchGlyph
-                x: 18
+                x: BrowserTokens.startFieldInset
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "magnifyingglass"
-                size: 16
+                size: BrowserTokens.startFieldFontSize
                 color: Tokens.secondary
             }
             Basic.TextField {
                 id: query
                 objectName: "startSearch"
                 anchors.left: searchGlyph.right
-                anchors.leftMargin: 10
+                anchors.leftMargin: Tokens.fieldPaddingH
                 anchors.right: parent.right
-                anchors.rightMargin: 18
+                anchors.rightMargin: BrowserTokens.startFieldInset
                 anchors.verticalCenter: parent.verticalCenter
                 background: null
                 padding: 0
                 font.family: Tokens.textFamily
-                font.pixelSize: 16
+                font.pixelSize: BrowserTokens.startFieldFontSize
                 color: Tokens.primary
                 placeholderText: "Rechercher sur le Web"
                 placeholderTextColor: Tokens.secondary
@@ -84,7 +84,7 @@ Flickable {
             anchors.horizontalCenter: parent.horizontalCenter
             columns: startPage.columns
             columnSpacing: startPage.tileSpacing
-            rowSpacing: 16
+            rowSpacing: BrowserTokens.startTileSpacing
 
             Repeater {
                 model: startPage.model.bookmarks
@@ -93,21 +93,21 @@ Flickable {
                     objectName: "bookmarkTile"
                     required property string title
                     required property string url
-                    amount: 8
+                    amount: BrowserTokens.startTileTilt
                     width: startPage.tileWidth
                     height: tileColumn.height
 
                     Column {
                         id: tileColumn
                         width: parent.width
-                        spacing: 8
+                        spacing: BrowserTokens.startTileGap
                         Item {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            width: 58
-                            height: 58
+                            width: BrowserTokens.startTileIconSize
+                            height: BrowserTokens.startTileIconSize
                             GlassTile {
                                 anchors.fill: parent
-                                radius: 16
+                                radius: BrowserTokens.startTileRadius
                             }
                             Text {
                                 objectName: "tileMonogram"
@@ -115,7 +115,7 @@ Flickable {
                                 text: BrowserText.monogram(tile.title)
                                 textFormat: Text.PlainText
                                 font.family: Tokens.textFamily
-                                font.pixelSize: 24
+                                font.pixelSize: BrowserTokens.startMonogramFontSize
                                 font.bold: true
                                 color: Tokens.primary
                             }
@@ -124,7 +124,7 @@ Flickable {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: tile.title
-                            font.pixelSize: 12
+                            font.pixelSize: Tokens.smallFontSize
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }

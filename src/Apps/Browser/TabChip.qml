@@ -18,14 +18,14 @@ Item {
     signal select
     signal close
 
-    width: 180
-    height: 26
+    width: BrowserTokens.tabWidth
+    height: BrowserTokens.tabHeight
 
     Rectangle {
         objectName: "chipBackground"
         anchors.fill: parent
-        radius: 8
-        color: Tokens.withAlpha(Tokens.primary, chip.selected ? 0.14 : (chip.hovering ? 0.07 : 0))
+        radius: BrowserTokens.tabRadius
+        color: Tokens.withAlpha(Tokens.primary, chip.selected ? BrowserTokens.tabSelectedOpacity : (chip.hovering ? BrowserTokens.tabHoverOpacity : 0))
     }
     HoverHandler {
         id: hover
@@ -35,19 +35,19 @@ Item {
     }
 
     Row {
-        x: 10
-        width: parent.width - 20
+        x: BrowserTokens.tabInset
+        width: parent.width - 2 * BrowserTokens.tabInset
         height: parent.height
-        spacing: 6
+        spacing: BrowserTokens.toolbarSpacing
 
         Item {
-            width: 14
+            width: BrowserTokens.tabSlot
             height: parent.height
             Basic.BusyIndicator {
                 objectName: "tabSpinner"
                 anchors.centerIn: parent
-                width: 14
-                height: 14
+                width: BrowserTokens.tabSlot
+                height: BrowserTokens.tabSlot
                 padding: 0
                 visible: chip.loading
                 running: visible
@@ -57,29 +57,29 @@ Item {
                 anchors.centerIn: parent
                 visible: !chip.loading
                 symbol: chip.stateSymbol
-                size: 10
+                size: BrowserTokens.tabGlyphSize
                 color: Tokens.secondary
             }
         }
         PlainText {
             objectName: "tabTitle"
-            width: parent.width - 14 - closeButton.width - 2 * parent.spacing
+            width: parent.width - BrowserTokens.tabSlot - closeButton.width - 2 * parent.spacing
             anchors.verticalCenter: parent.verticalCenter
             text: chip.tab?.title ?? ""
-            font.pixelSize: 12 // 11.5, rounded: pixel sizes are whole
+            font.pixelSize: Tokens.smallFontSize
             elide: Text.ElideRight
             maximumLineCount: 1
         }
         Basic.AbstractButton {
             id: closeButton
             objectName: "tabClose"
-            width: 14
+            width: BrowserTokens.tabSlot
             height: parent.height
             focusPolicy: Qt.NoFocus
-            opacity: chip.hovering || chip.selected ? 0.8 : 0
+            opacity: chip.hovering || chip.selected ? BrowserTokens.tabCloseOpacity : 0
             contentItem: Glyph {
                 symbol: "xmark"
-                size: 8
+                size: BrowserTokens.tabCloseSize
                 font.bold: true
             }
             onClicked: chip.close()

@@ -11,8 +11,8 @@ Item {
 
     // Each name's own width comes from its text and face alone, never from the crumbs drawn for
     // the folder shown before, so the room is shared afresh for every path.
-    readonly property real separatorWidth: 10
-    readonly property real fixedWidth: 4 + Math.max(0, items.length - 1) * (row.spacing + separatorWidth + 2)
+    readonly property real separatorWidth: FilesTokens.crumbSeparator
+    readonly property real fixedWidth: FilesTokens.crumbInset + Math.max(0, items.length - 1) * (row.spacing + separatorWidth + FilesTokens.crumbSpacing)
     readonly property var naturalWidths: items.map((c, i) => Math.ceil((i === items.length - 1 ? semibold : regular).advanceWidth(c.name)))
     // The names at their own widths while they fit; when the toolbar narrows, the long ones share
     // what is left, their ends elided.
@@ -24,20 +24,20 @@ Item {
     FontMetrics {
         id: regular
         font.family: Tokens.textFamily
-        font.pixelSize: 12
+        font.pixelSize: Tokens.smallFontSize
     }
     FontMetrics {
         id: semibold
         font.family: Tokens.textFamily
-        font.pixelSize: 12
+        font.pixelSize: Tokens.smallFontSize
         font.weight: Font.DemiBold
     }
 
     Row {
         id: row
-        x: 4
+        x: FilesTokens.crumbInset
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        spacing: FilesTokens.crumbSpacing
         Repeater {
             model: crumbs.items
             Row {
@@ -45,13 +45,13 @@ Item {
                 required property var modelData
                 required property int index
                 readonly property bool last: index === crumbs.items.length - 1
-                spacing: 2
+                spacing: FilesTokens.crumbSpacing
                 Glyph {
                     visible: crumb.index > 0
                     width: crumbs.separatorWidth
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "chevron.compact.right"
-                    size: 10
+                    size: FilesTokens.crumbSeparator
                     color: Tokens.tertiary
                 }
                 PlainText {
@@ -61,7 +61,7 @@ Item {
                     elide: Text.ElideRight
                     anchors.verticalCenter: parent.verticalCenter
                     text: crumb.modelData.name
-                    font.pixelSize: 12
+                    font.pixelSize: Tokens.smallFontSize
                     font.weight: crumb.last ? Font.DemiBold : Font.Normal
                     maximumLineCount: 1
                     TapHandler {

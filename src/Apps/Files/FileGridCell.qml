@@ -12,25 +12,25 @@ Item {
     required property string iconName
     required property var filesModel
     objectName: "tile"
-    implicitWidth: 104
-    implicitHeight: 100
+    implicitWidth: FilesTokens.tileWidth
+    implicitHeight: FilesTokens.tileHeight
 
     Rectangle {
         anchors.fill: parent
-        radius: 10
-        color: cell.selected ? Tokens.withAlpha(Tokens.primary, 0.1) : "transparent"
+        radius: FilesTokens.tileRadius
+        color: cell.selected ? Tokens.withAlpha(Tokens.primary, FilesTokens.tileSelectedOpacity) : "transparent"
     }
     Column {
-        x: 4
-        y: 4
-        width: 96
-        height: 92
-        spacing: 5
+        x: FilesTokens.tileInset
+        y: FilesTokens.tileInset
+        width: FilesTokens.tileWidth - 2 * FilesTokens.tileInset
+        height: FilesTokens.tileHeight - 2 * FilesTokens.tileInset
+        spacing: FilesTokens.tileSpacing
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 54
-            height: 54
-            sourceSize: Qt.size(108, 108)
+            width: FilesTokens.tileIconSize
+            height: FilesTokens.tileIconSize
+            sourceSize: Qt.size(2 * FilesTokens.tileIconSize, 2 * FilesTokens.tileIconSize)
             smooth: true
             asynchronous: false
             source: "image://fileicon/" + cell.iconName + "/108"
@@ -44,27 +44,27 @@ Item {
     Component {
         id: label
         Item {
-            implicitHeight: name.implicitHeight + 2
+            implicitHeight: name.implicitHeight + 2 * FilesTokens.tileLabelPaddingV
             Rectangle {
                 anchors.centerIn: parent
-                width: Math.min(parent.width, name.contentWidth + 8)
+                width: Math.min(parent.width, name.contentWidth + 2 * FilesTokens.tileLabelPaddingH)
                 height: parent.height
-                radius: 4
+                radius: FilesTokens.tileLabelRadius
                 color: cell.selected ? Tokens.accent : "transparent"
             }
             PlainText {
                 id: name
                 objectName: "nameLabel"
-                x: 4
-                y: 1
-                width: parent.width - 8
+                x: FilesTokens.tileLabelPaddingH
+                y: FilesTokens.tileLabelPaddingV
+                width: parent.width - 2 * FilesTokens.tileLabelPaddingH
                 text: FilesViews.tileName(cell.item.name)
-                font.pixelSize: 11
-                color: cell.selected ? "#ffffff" : Tokens.primary
+                font.pixelSize: FilesTokens.captionFontSize
+                color: cell.selected ? FilesTokens.selectedInk : Tokens.primary
                 horizontalAlignment: Text.AlignHCenter
                 // At a space or a hyphen when there is one on the line, inside a word only when not.
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
+                maximumLineCount: FilesTokens.tileNameMaxLines
                 elide: Text.ElideRight
             }
         }

@@ -11,23 +11,23 @@ Basic.TextField {
     required property var filesModel
     objectName: "nameField"
     font.family: Tokens.textFamily
-    font.pixelSize: 11
-    padding: 2
-    leftPadding: 4
-    rightPadding: 4
+    font.pixelSize: FilesTokens.captionFontSize
+    padding: FilesTokens.nameFieldPaddingV
+    leftPadding: FilesTokens.nameFieldPaddingH
+    rightPadding: FilesTokens.nameFieldPaddingH
     selectByMouse: true
     color: Tokens.primary
     selectionColor: Tokens.accent
-    selectedTextColor: "#ffffff"
+    selectedTextColor: FilesTokens.selectedInk
     // A bordered box of the appearance's own ground, so that the text keeps its colour's contrast
     // over the window's glass; as high as the text and its padding, so that it stays in the tile.
     implicitHeight: contentHeight + topPadding + bottomPadding
     background: Rectangle {
         objectName: "nameFieldBox"
-        radius: 4
+        radius: FilesTokens.nameFieldRadius
         color: Tokens.dark ? "#1e1e1e" : "#ffffff"
         border.width: 1
-        border.color: field.activeFocus ? Tokens.accent : Tokens.withAlpha(Tokens.primary, 0.25)
+        border.color: field.activeFocus ? Tokens.accent : Tokens.withAlpha(Tokens.primary, FilesTokens.nameFieldRimOpacity)
     }
     Component.onCompleted: {
         text = item.name;

@@ -27,22 +27,22 @@ Basic.ScrollView {
 
     Column {
         id: stack
-        x: 14
-        width: pane.availableWidth - 28
-        topPadding: 14
-        bottomPadding: 14
-        spacing: 14
+        x: FilesTokens.paneInset
+        width: pane.availableWidth - 2 * FilesTokens.paneInset
+        topPadding: FilesTokens.paneInset
+        bottomPadding: FilesTokens.paneInset
+        spacing: FilesTokens.paneInset
 
         Column {
             objectName: "previewPlaceholder"
             visible: !pane.hasItem
-            topPadding: 80
+            topPadding: FilesTokens.placeholderTop
             width: parent.width
-            spacing: 8
+            spacing: FilesTokens.paneGap
             Glyph {
                 anchors.horizontalCenter: parent.horizontalCenter
                 symbol: "eye"
-                size: 30
+                size: FilesTokens.placeholderGlyphSize
                 color: Tokens.tertiary
             }
             PlainText {
@@ -50,7 +50,7 @@ Basic.ScrollView {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: "Sélectionnez un élément pour l'aperçu"
-                font.pixelSize: 12
+                font.pixelSize: Tokens.smallFontSize
                 color: Tokens.secondary
             }
         }
@@ -60,24 +60,24 @@ Basic.ScrollView {
             objectName: "previewTile"
             visible: pane.hasItem
             width: parent.width
-            height: Math.max(160, shown.height)
+            height: Math.max(FilesTokens.previewMinHeight, shown.height)
             GlassTile {
                 anchors.fill: parent
-                radius: 14
+                radius: FilesTokens.previewRadius
             }
             Item {
                 id: shown
                 anchors.centerIn: parent
                 width: parent.width
-                height: pane.kind === "image" ? picture.height + 16 : pane.kind === "media" ? 176 : pane.kind === "text" ? Math.min(260, text.implicitHeight) + 20 : 150
+                height: pane.kind === "image" ? picture.height + 2 * FilesTokens.previewInset : pane.kind === "media" ? FilesTokens.playerHeight + 2 * FilesTokens.previewInset : pane.kind === "text" ? Math.min(FilesTokens.previewTextMaxHeight, text.implicitHeight) + 2 * FilesTokens.previewTextInset : FilesTokens.previewFallbackHeight
 
                 Image {
                     id: picture
                     objectName: "previewImage"
                     visible: pane.kind === "image"
                     anchors.centerIn: parent
-                    width: parent.width - 16
-                    height: Math.min(220, implicitHeight > 0 ? width * implicitHeight / Math.max(1, implicitWidth) : 0)
+                    width: parent.width - 2 * FilesTokens.previewInset
+                    height: Math.min(FilesTokens.previewImageMaxHeight, implicitHeight > 0 ? width * implicitHeight / Math.max(1, implicitWidth) : 0)
                     fillMode: Image.PreserveAspectFit
                     cache: false
                     source: pane.kind === "image" ? pane.filesModel.preview.image : ""
@@ -87,8 +87,8 @@ Basic.ScrollView {
                     id: playerLoader
                     active: pane.kind === "media"
                     anchors.centerIn: parent
-                    width: parent.width - 16
-                    height: 160
+                    width: parent.width - 2 * FilesTokens.previewInset
+                    height: FilesTokens.playerHeight
                     sourceComponent: Item {
                         objectName: "previewPlayer"
                         readonly property alias player: player
@@ -108,18 +108,18 @@ Basic.ScrollView {
                         }
                         Row {
                             anchors.bottom: parent.bottom
-                            anchors.bottomMargin: 6
+                            anchors.bottomMargin: FilesTokens.playerControlsInset
                             anchors.horizontalCenter: parent.horizontalCenter
-                            spacing: 6
+                            spacing: FilesTokens.playerControlsInset
                             GlassIconButton {
                                 objectName: "playPause"
-                                size: 26
+                                size: FilesTokens.toolbarButtonSize
                                 symbol: player.playbackState === MediaPlayer.PlayingState ? "pause.fill" : "play.fill"
                                 onClicked: player.playbackState === MediaPlayer.PlayingState ? player.pause() : player.play()
                             }
                             Basic.Slider {
                                 objectName: "position"
-                                width: 150
+                                width: FilesTokens.playerSliderWidth
                                 anchors.verticalCenter: parent.verticalCenter
                                 from: 0
                                 to: Math.max(1, player.duration)
@@ -134,10 +134,10 @@ Basic.ScrollView {
                     id: text
                     objectName: "previewText"
                     visible: pane.kind === "text"
-                    x: 10
-                    y: 10
-                    width: parent.width - 20
-                    height: Math.min(260, implicitHeight)
+                    x: FilesTokens.previewTextInset
+                    y: FilesTokens.previewTextInset
+                    width: parent.width - 2 * FilesTokens.previewTextInset
+                    height: Math.min(FilesTokens.previewTextMaxHeight, implicitHeight)
                     clip: true
                     readOnly: true
                     selectByMouse: true
@@ -146,7 +146,7 @@ Basic.ScrollView {
                     wrapMode: Text.Wrap
                     textFormat: TextEdit.PlainText
                     font.family: Tokens.monoFamily
-                    font.pixelSize: 11 // whole pixels only
+                    font.pixelSize: FilesTokens.captionFontSize
                     color: Tokens.primary
                     text: pane.kind === "text" ? pane.filesModel.preview.text : ""
                 }
@@ -154,9 +154,9 @@ Basic.ScrollView {
                     objectName: "previewIcon"
                     visible: pane.kind === "icon"
                     anchors.centerIn: parent
-                    width: 110
-                    height: 110
-                    sourceSize: Qt.size(220, 220)
+                    width: FilesTokens.previewIconSize
+                    height: FilesTokens.previewIconSize
+                    sourceSize: Qt.size(2 * FilesTokens.previewIconSize, 2 * FilesTokens.previewIconSize)
                     source: pane.hasItem ? "image://fileicon/" + pane.item.iconName + "/220" : ""
                 }
             }
@@ -167,34 +167,34 @@ Basic.ScrollView {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WrapAnywhere
-            maximumLineCount: 3
+            maximumLineCount: FilesTokens.nameMaxLines
             elide: Text.ElideRight
             text: pane.hasItem ? pane.item.name : ""
-            font.pixelSize: 14
+            font.pixelSize: FilesTokens.previewNameFontSize
             font.weight: Font.DemiBold
         }
         PlainText {
             visible: pane.hasItem
             anchors.horizontalCenter: parent.horizontalCenter
             text: pane.hasItem ? pane.item.typeName : ""
-            font.pixelSize: 11
+            font.pixelSize: FilesTokens.captionFontSize
             color: Tokens.secondary
         }
 
         Item {
             visible: pane.hasItem
             width: parent.width
-            height: info.implicitHeight + 20
+            height: info.implicitHeight + 2 * FilesTokens.infoPadding
             GlassTile {
                 anchors.fill: parent
-                radius: 12
+                radius: FilesTokens.infoRadius
             }
             Column {
                 id: info
-                x: 10
-                y: 10
-                width: parent.width - 20
-                spacing: 6
+                x: FilesTokens.infoPadding
+                y: FilesTokens.infoPadding
+                width: parent.width - 2 * FilesTokens.infoPadding
+                spacing: FilesTokens.infoSpacing
                 Repeater {
                     model: pane.hasItem ? FilesViews.infoRows(pane.item) : []
                     Row {
@@ -204,7 +204,7 @@ Basic.ScrollView {
                         PlainText {
                             id: infoLabel
                             text: infoRow.modelData.label
-                            font.pixelSize: 11
+                            font.pixelSize: FilesTokens.captionFontSize
                             color: Tokens.secondary
                         }
                         PlainText {
@@ -212,10 +212,10 @@ Basic.ScrollView {
                             width: info.width - infoLabel.width
                             horizontalAlignment: Text.AlignRight
                             wrapMode: Text.WrapAnywhere
-                            maximumLineCount: 2
+                            maximumLineCount: FilesTokens.infoValueMaxLines
                             elide: Text.ElideMiddle
                             text: infoRow.modelData.value
-                            font.pixelSize: 11
+                            font.pixelSize: FilesTokens.captionFontSize
                         }
                     }
                 }
@@ -225,7 +225,7 @@ Basic.ScrollView {
         Row {
             visible: pane.hasItem
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 8
+            spacing: FilesTokens.paneGap
             GlassButtonStyle {
                 objectName: "openButton"
                 text: "Ouvrir"

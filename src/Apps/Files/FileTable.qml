@@ -22,7 +22,7 @@ Item {
     readonly property real typeWidth: columns[3]
     // Wider than the pane only when even the columns' minimums do not fit: the rows then scroll
     // sideways, the header with them.
-    readonly property real rowWidth: nameWidth + dateWidth + sizeWidth + typeWidth + 16
+    readonly property real rowWidth: nameWidth + dateWidth + sizeWidth + typeWidth + 2 * FilesTokens.tableInset
 
     Item {
         width: parent.width
@@ -30,8 +30,8 @@ Item {
         clip: true
         Row {
             id: header
-            x: 8 - list.contentX
-            height: 24
+            x: FilesTokens.tableInset - list.contentX
+            height: FilesTokens.tableRowHeight
             Repeater {
                 model: ["Nom", "Modifié", "Taille", "Type"]
                 PlainText {
@@ -40,10 +40,10 @@ Item {
                     required property int index
                     width: table.columns[index]
                     height: header.height
-                    leftPadding: 6
+                    leftPadding: FilesTokens.cellPadding
                     verticalAlignment: Text.AlignVCenter
                     text: modelData
-                    font.pixelSize: 11
+                    font.pixelSize: FilesTokens.captionFontSize
                     font.weight: Font.DemiBold
                     color: Tokens.secondary
 
@@ -53,7 +53,7 @@ Item {
                         objectName: "divider:" + heading.modelData
                         visible: heading.index < 3
                         x: parent.width - width / 2
-                        width: 8
+                        width: FilesTokens.dividerGrip
                         height: parent.height
                         cursorShape: Qt.SplitHCursor
                         preventStealing: true
@@ -71,10 +71,10 @@ Item {
                         }
                         Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            y: 5
+                            y: FilesTokens.dividerInset
                             width: 1
-                            height: parent.height - 10
-                            color: Tokens.withAlpha(Tokens.primary, 0.12)
+                            height: parent.height - 2 * FilesTokens.dividerInset
+                            color: Tokens.withAlpha(Tokens.primary, FilesTokens.dividerOpacity)
                         }
                     }
                 }
@@ -84,14 +84,14 @@ Item {
     Rectangle {
         y: header.height
         width: parent.width
-        height: 0.5
-        color: Tokens.withAlpha(Tokens.primary, 0.08)
+        height: FilesViews.hairline
+        color: Tokens.withAlpha(Tokens.primary, Tokens.hairlineOpacity)
     }
 
     ListView {
         id: list
         objectName: "rows"
-        y: header.height + 0.5
+        y: header.height + FilesViews.hairline
         width: parent.width
         height: parent.height - y
         clip: true
@@ -123,32 +123,32 @@ Item {
             required property int index
             objectName: "row:" + item.name
             width: ListView.view.contentWidth
-            height: 24
+            height: FilesTokens.tableRowHeight
             Rectangle {
-                x: 4
-                width: parent.width - 8
+                x: FilesTokens.rowHighlightInset
+                width: parent.width - 2 * FilesTokens.rowHighlightInset
                 height: parent.height
-                radius: 5
-                color: row.selected ? Tokens.withAlpha(Tokens.accent, 0.85) : (row.index % 2 ? Tokens.withAlpha(Tokens.primary, 0.03) : "transparent")
+                radius: FilesTokens.rowRadius
+                color: row.selected ? Tokens.withAlpha(Tokens.accent, FilesTokens.selectedOpacity) : (row.index % 2 ? Tokens.withAlpha(Tokens.primary, FilesTokens.stripeOpacity) : "transparent")
             }
             Row {
-                x: 8
+                x: FilesTokens.tableInset
                 height: parent.height
                 Item {
                     objectName: "nameCell:" + row.item.name
                     width: table.nameWidth
                     height: parent.height
                     Image {
-                        x: 6
+                        x: FilesTokens.cellPadding
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 18
-                        height: 18
-                        sourceSize: Qt.size(36, 36)
+                        width: FilesTokens.tableIconSize
+                        height: FilesTokens.tableIconSize
+                        sourceSize: Qt.size(2 * FilesTokens.tableIconSize, 2 * FilesTokens.tableIconSize)
                         source: "image://fileicon/" + row.iconName + "/36"
                     }
                     Loader {
-                        x: 32
-                        width: parent.width - 36
+                        x: FilesTokens.tableNameX
+                        width: parent.width - FilesTokens.tableNameX - FilesTokens.rowHighlightInset
                         anchors.verticalCenter: parent.verticalCenter
                         sourceComponent: row.renaming && table.visible ? field : label
                     }
@@ -156,34 +156,34 @@ Item {
                 PlainText {
                     width: table.dateWidth
                     height: parent.height
-                    leftPadding: 6
+                    leftPadding: FilesTokens.cellPadding
                     verticalAlignment: Text.AlignVCenter
                     text: row.modifiedText
-                    font.pixelSize: 12
+                    font.pixelSize: Tokens.smallFontSize
                     elide: Text.ElideRight
-                    color: row.selected ? "#ffffff" : Tokens.secondary
+                    color: row.selected ? FilesTokens.selectedInk : Tokens.secondary
                 }
                 PlainText {
                     width: table.sizeWidth
                     height: parent.height
-                    leftPadding: 6
+                    leftPadding: FilesTokens.cellPadding
                     verticalAlignment: Text.AlignVCenter
                     text: row.sizeText
-                    font.pixelSize: 12
+                    font.pixelSize: Tokens.smallFontSize
                     font.family: Tokens.monoFamily
                     elide: Text.ElideRight
-                    color: row.selected ? "#ffffff" : Tokens.secondary
+                    color: row.selected ? FilesTokens.selectedInk : Tokens.secondary
                 }
                 PlainText {
                     width: table.typeWidth
                     height: parent.height
-                    leftPadding: 6
+                    leftPadding: FilesTokens.cellPadding
                     verticalAlignment: Text.AlignVCenter
                     text: row.typeName
-                    font.pixelSize: 12
+                    font.pixelSize: Tokens.smallFontSize
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: row.selected ? "#ffffff" : Tokens.secondary
+                    color: row.selected ? FilesTokens.selectedInk : Tokens.secondary
                 }
             }
             Component {
@@ -191,10 +191,10 @@ Item {
                 PlainText {
                     objectName: "nameLabel"
                     text: row.item.name
-                    font.pixelSize: 12
+                    font.pixelSize: Tokens.smallFontSize
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: row.selected ? "#ffffff" : Tokens.primary
+                    color: row.selected ? FilesTokens.selectedInk : Tokens.primary
                 }
             }
             Component {

@@ -21,14 +21,11 @@ Item {
     // resize of the window is never animated.
     property real paneShown: model.showPreview ? 1 : 0
     Behavior on paneShown  {
-        SpringAnimation {
-            readonly property var params: Motion.spring(0.35, 0.85)
-            spring: params.spring
-            damping: params.damping
-            epsilon: Tokens.unitEpsilon
+        Spring {
+            params: FilesTokens.paneSpring
         }
     }
-    readonly property real paneSlot: paneShown * (FilesViews.paneWidth(width, true) + 0.5)
+    readonly property real paneSlot: paneShown * (FilesViews.paneWidth(width, true) + FilesViews.hairline)
 
     // Takes every press that nothing of the window handled, so that none reaches the desktop below
     // (whose own menu would replace the entry's).
@@ -46,24 +43,24 @@ Item {
         id: sidebar
         objectName: "sidebar"
         x: 0
-        width: 190
+        width: FilesViews.sidebarWidth
         height: parent.height
         filesModel: view.model
         background: Rectangle {
-            color: Tokens.withAlpha(Tokens.primary, 0.04)
+            color: Tokens.withAlpha(Tokens.primary, FilesTokens.sidebarOpacity)
         }
     }
     Rectangle {
-        x: 190
-        width: 0.5
+        x: FilesViews.sidebarWidth
+        width: FilesViews.hairline
         height: parent.height
-        color: Tokens.withAlpha(Tokens.primary, 0.08)
+        color: Tokens.withAlpha(Tokens.primary, Tokens.hairlineOpacity)
     }
 
     Item {
         id: main
         objectName: "main"
-        x: 190.5
+        x: FilesViews.sidebarWidth + FilesViews.hairline
         width: view.width - x - view.paneSlot
         height: parent.height
         clip: true
@@ -71,32 +68,32 @@ Item {
         RowLayout {
             id: toolbar
             objectName: "toolbar"
-            x: 10
-            width: parent.width - 20
-            height: 42
-            spacing: 6
+            x: FilesTokens.toolbarInset
+            width: parent.width - 2 * FilesTokens.toolbarInset
+            height: FilesTokens.toolbarHeight
+            spacing: FilesTokens.toolbarSpacing
             GlassIconButton {
                 objectName: "back"
                 symbol: "chevron.left"
-                size: 26
+                size: FilesTokens.toolbarButtonSize
                 help: "Précédent"
                 enabled: view.model.canGoBack
-                opacity: enabled ? 1 : 0.35
+                opacity: enabled ? 1 : FilesTokens.disabledButtonOpacity
                 onClicked: view.model.goBack()
             }
             GlassIconButton {
                 objectName: "forward"
                 symbol: "chevron.right"
-                size: 26
+                size: FilesTokens.toolbarButtonSize
                 help: "Suivant"
                 enabled: view.model.canGoForward
-                opacity: enabled ? 1 : 0.35
+                opacity: enabled ? 1 : FilesTokens.disabledButtonOpacity
                 onClicked: view.model.goForward()
             }
             GlassIconButton {
                 objectName: "up"
                 symbol: "arrow.up"
-                size: 26
+                size: FilesTokens.toolbarButtonSize
                 help: "Dossier parent"
                 onClicked: view.model.goUp()
             }
@@ -108,17 +105,17 @@ Item {
                 Layout.preferredWidth: implicitWidth
                 Layout.maximumWidth: implicitWidth
                 Layout.minimumWidth: 0
-                Layout.preferredHeight: 26
+                Layout.preferredHeight: FilesTokens.toolbarButtonSize
                 onSelect: path => view.model.go(path, true)
             }
             Item {
                 Layout.fillWidth: true
-                Layout.preferredWidth: 8
-                Layout.minimumWidth: 8
+                Layout.preferredWidth: FilesTokens.toolbarGap
+                Layout.minimumWidth: FilesTokens.toolbarGap
             }
             GlassTextField {
                 objectName: "filter"
-                Layout.preferredWidth: 150
+                Layout.preferredWidth: FilesTokens.filterWidth
                 symbol: "magnifyingglass"
                 placeholder: "Filtrer"
                 text: view.model.filter
@@ -127,14 +124,14 @@ Item {
             GlassIconButton {
                 objectName: "newFolder"
                 symbol: "folder.badge.plus"
-                size: 26
+                size: FilesTokens.toolbarButtonSize
                 help: "Nouveau dossier"
                 onClicked: view.model.newFolder()
             }
             GlassIconButton {
                 objectName: "hidden"
                 symbol: view.model.showHidden ? "eye" : "eye.slash"
-                size: 26
+                size: FilesTokens.toolbarButtonSize
                 help: "Fichiers cachés"
                 active: view.model.showHidden
                 onClicked: view.model.showHidden = !view.model.showHidden
@@ -142,49 +139,49 @@ Item {
             GlassIconButton {
                 objectName: "presentation"
                 symbol: view.grid ? "list.bullet" : "square.grid.2x2"
-                size: 26
+                size: FilesTokens.toolbarButtonSize
                 help: "Présentation"
                 onClicked: view.model.viewMode = view.grid ? FilesModel.List : FilesModel.Grid
             }
             GlassIconButton {
                 objectName: "previewToggle"
                 symbol: "sidebar.right"
-                size: 26
+                size: FilesTokens.toolbarButtonSize
                 help: "Aperçu"
                 active: view.model.showPreview
                 onClicked: view.model.showPreview = !view.model.showPreview
             }
         }
         Rectangle {
-            y: 42
+            y: FilesTokens.toolbarHeight
             width: parent.width
-            height: 0.5
-            color: Tokens.withAlpha(Tokens.primary, 0.08)
+            height: FilesViews.hairline
+            color: Tokens.withAlpha(Tokens.primary, Tokens.hairlineOpacity)
         }
 
         Item {
             id: content
             objectName: "content"
-            y: 42.5
+            y: FilesTokens.toolbarHeight + FilesViews.hairline
             width: parent.width
-            height: parent.height - y - 24
+            height: parent.height - y - FilesTokens.statusBarHeight
 
             Column {
                 objectName: "errorView"
                 visible: view.model.hasError
                 anchors.centerIn: parent
-                width: Math.min(360, parent.width)
-                spacing: 10
+                width: Math.min(FilesTokens.errorWidth, parent.width)
+                spacing: FilesTokens.errorSpacing
                 Glyph {
                     anchors.horizontalCenter: parent.horizontalCenter
                     symbol: "lock.trianglebadge.exclamationmark"
-                    size: 36
+                    size: FilesTokens.errorGlyphSize
                     color: Tokens.secondary
                 }
                 PlainText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Accès impossible"
-                    font.pixelSize: 15
+                    font.pixelSize: FilesTokens.errorTitleFontSize
                     font.weight: Font.DemiBold
                 }
                 PlainText {
@@ -192,7 +189,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: view.model.error
-                    font.pixelSize: 12
+                    font.pixelSize: Tokens.smallFontSize
                     color: Tokens.secondary
                 }
                 PlainText {
@@ -200,7 +197,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Vérifiez que ce dossier existe et que vous avez le droit de le lire."
-                    font.pixelSize: 11
+                    font.pixelSize: FilesTokens.captionFontSize
                     color: Tokens.tertiary
                 }
             }
@@ -210,16 +207,16 @@ Item {
                 objectName: "grid"
                 visible: view.grid && !view.model.hasError
                 anchors.fill: parent
-                leftMargin: 14
-                rightMargin: 14
-                topMargin: 14
-                bottomMargin: 14
+                leftMargin: FilesTokens.gridMargin
+                rightMargin: FilesTokens.gridMargin
+                topMargin: FilesTokens.gridMargin
+                bottomMargin: FilesTokens.gridMargin
                 clip: true
                 reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
-                readonly property int columns: FilesViews.gridColumns(width - 28)
-                cellWidth: Math.floor((width - 28) / columns)
-                cellHeight: 110
+                readonly property int columns: FilesViews.gridColumns(width - 2 * FilesTokens.gridMargin)
+                cellWidth: Math.floor((width - 2 * FilesTokens.gridMargin) / columns)
+                cellHeight: FilesTokens.gridCellHeight
                 model: view.model.shown
                 delegate: Item {
                     id: slot
@@ -282,28 +279,28 @@ Item {
         Rectangle {
             id: statusBar
             objectName: "statusBar"
-            y: parent.height - 24
+            y: parent.height - FilesTokens.statusBarHeight
             width: parent.width
-            height: 24
-            color: Tokens.withAlpha(Tokens.primary, 0.03)
+            height: FilesTokens.statusBarHeight
+            color: Tokens.withAlpha(Tokens.primary, FilesTokens.statusBarOpacity)
             PlainText {
                 id: count
                 objectName: "count"
-                x: 12
+                x: FilesTokens.statusInset
                 anchors.verticalCenter: parent.verticalCenter
                 text: view.model.countText
-                font.pixelSize: 11
+                font.pixelSize: FilesTokens.captionFontSize
                 color: Tokens.secondary
             }
             PlainText {
                 objectName: "pathText"
                 anchors.right: parent.right
-                anchors.rightMargin: 12
+                anchors.rightMargin: FilesTokens.statusInset
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width - count.width - 36)
+                width: Math.min(implicitWidth, parent.width - count.width - FilesTokens.statusGap)
                 horizontalAlignment: Text.AlignRight
                 text: view.model.pathText
-                font.pixelSize: 11
+                font.pixelSize: FilesTokens.captionFontSize
                 color: Tokens.secondary
                 elide: Text.ElideLeft
                 maximumLineCount: 1
@@ -318,17 +315,17 @@ Item {
         width: view.paneSlot
         height: parent.height
         clip: true
-        visible: view.paneShown > 0.001
+        visible: view.paneShown > FilesTokens.paneShownEpsilon
         Rectangle {
-            width: 0.5
+            width: FilesViews.hairline
             height: parent.height
-            color: Tokens.withAlpha(Tokens.primary, 0.08)
+            color: Tokens.withAlpha(Tokens.primary, Tokens.hairlineOpacity)
         }
         FilePreviewPane {
             id: pane
             objectName: "pane"
-            x: 0.5
-            width: 270
+            x: FilesViews.hairline
+            width: FilesViews.previewWidth
             height: parent.height
             opacity: view.paneShown
             filesModel: view.model

@@ -20,25 +20,25 @@ Basic.ScrollView {
         id: list
         objectName: "places"
         anchors.fill: parent
-        topMargin: 10
-        bottomMargin: 10
-        leftMargin: 10
-        rightMargin: 10
-        spacing: 2
+        topMargin: FilesTokens.sidebarMargin
+        bottomMargin: FilesTokens.sidebarMargin
+        leftMargin: FilesTokens.sidebarMargin
+        rightMargin: FilesTokens.sidebarMargin
+        spacing: FilesTokens.sidebarRowSpacing
         model: places
         interactive: false
         section.property: "section"
         section.delegate: Item {
             required property string section
-            width: ListView.view.width - 20
-            height: title.implicitHeight + 2 + (section === "Emplacements" ? 10 : 0)
+            width: ListView.view.width - 2 * FilesTokens.sidebarMargin
+            height: title.implicitHeight + FilesTokens.sectionGap + (section === "Emplacements" ? FilesTokens.sectionSpacing : 0)
             PlainText {
                 id: title
                 anchors.bottom: parent.bottom
-                anchors.bottomMargin: 2
-                x: 8
+                anchors.bottomMargin: FilesTokens.sectionGap
+                x: FilesTokens.sidebarRowInset
                 text: parent.section
-                font.pixelSize: 11
+                font.pixelSize: FilesTokens.captionFontSize
                 font.weight: Font.DemiBold
                 color: Tokens.secondary
             }
@@ -50,34 +50,34 @@ Basic.ScrollView {
             required property string path
             required property bool selected
             objectName: "place:" + name
-            width: ListView.view.width - 20
-            height: 28
+            width: ListView.view.width - 2 * FilesTokens.sidebarMargin
+            height: FilesTokens.sidebarRowHeight
             Rectangle {
                 anchors.fill: parent
-                radius: 8
-                color: row.selected ? Tokens.withAlpha(Tokens.accent, 0.85) : "transparent"
+                radius: FilesTokens.sidebarRowRadius
+                color: row.selected ? Tokens.withAlpha(Tokens.accent, FilesTokens.selectedOpacity) : "transparent"
             }
             Row {
-                x: 8
-                width: parent.width - 16
+                x: FilesTokens.sidebarRowInset
+                width: parent.width - 2 * FilesTokens.sidebarRowInset
                 height: parent.height
-                spacing: 8
+                spacing: FilesTokens.sidebarRowInset
                 Glyph {
-                    width: 18
+                    width: FilesTokens.sidebarGlyphSlot
                     height: parent.height
                     symbol: row.glyph
-                    size: 13
-                    color: row.selected ? "#ffffff" : Tokens.accent
+                    size: FilesTokens.sidebarGlyphSize
+                    color: row.selected ? FilesTokens.selectedInk : Tokens.accent
                 }
                 PlainText {
-                    width: parent.width - 26
+                    width: parent.width - FilesTokens.sidebarGlyphSlot - FilesTokens.sidebarRowInset
                     height: parent.height
                     verticalAlignment: Text.AlignVCenter
                     text: row.name
-                    font.pixelSize: 13
+                    font.pixelSize: Tokens.textFontSize
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: row.selected ? "#ffffff" : Tokens.primary
+                    color: row.selected ? FilesTokens.selectedInk : Tokens.primary
                 }
             }
             TapHandler {

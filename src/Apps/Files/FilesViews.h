@@ -14,8 +14,15 @@ class FilesViews : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The window's fixed measures, as the rules lay the window out with them.
+    Q_PROPERTY(double sidebarWidth READ sidebarWidth CONSTANT FINAL)
+    Q_PROPERTY(double previewWidth READ previewWidth CONSTANT FINAL)
+    Q_PROPERTY(double hairline READ hairline CONSTANT FINAL)
 public:
     using QObject::QObject;
+    double sidebarWidth() const { return FilesPlaces::kSidebarWidth; }
+    double previewWidth() const { return FilesPlaces::kPaneWidth; }
+    double hairline() const { return FilesPlaces::kHairline; }
     Q_INVOKABLE QVariantList crumbs(const QString &path) const;
     Q_INVOKABLE QString labelText(const QString &text) const { return FilesPlaces::labelText(text); }
     Q_INVOKABLE QString tileName(const QString &name) const { return FilesRules::tileName(name); }

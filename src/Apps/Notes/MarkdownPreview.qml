@@ -8,12 +8,12 @@ import Kelo.Apps.Notes
 ListView {
     id: preview
     property string text: ""
-    property real padding: 24
+    property real padding: NotesTokens.previewPadding
     property alias linkColor: lines.linkColor
     property alias codeFamily: lines.codeFamily
 
     clip: true
-    spacing: 8
+    spacing: NotesTokens.previewSpacing
     reuseItems: true
     topMargin: padding
     bottomMargin: padding
@@ -33,23 +33,23 @@ ListView {
         required property string richText
         required property bool continued
         readonly property bool textual: form !== MarkdownLines.Divider && form !== MarkdownLines.Spacer
-        readonly property real lead: form === MarkdownLines.Bullet ? bullet.width + 8 : form === MarkdownLines.Quote ? 10 : 0
+        readonly property real lead: form === MarkdownLines.Bullet ? bullet.width + NotesTokens.bulletGap : form === MarkdownLines.Quote ? NotesTokens.quoteIndent : 0
 
         x: preview.padding
         width: preview.width - 2 * preview.padding
-        height: form === MarkdownLines.Spacer ? 4 : form === MarkdownLines.Divider ? 1 : body.implicitHeight
+        height: form === MarkdownLines.Spacer ? NotesTokens.spacerHeight : form === MarkdownLines.Divider ? NotesTokens.dividerHeight : body.implicitHeight
 
         PlainText {
             id: bullet
             visible: line.form === MarkdownLines.Bullet && !line.continued
             text: "•"
-            font.pixelSize: 14
+            font.pixelSize: NotesTokens.textFontSize
             y: body.y + body.baselineOffset - baselineOffset
         }
         Rectangle {
             objectName: "quoteBar"
             visible: line.form === MarkdownLines.Quote
-            width: 3
+            width: NotesTokens.quoteBarWidth
             height: body.height
             color: Tokens.accent
         }
@@ -57,8 +57,8 @@ ListView {
             objectName: "divider"
             visible: line.form === MarkdownLines.Divider
             width: parent.width
-            height: 1
-            color: Tokens.withAlpha(Tokens.primary, 0.15)
+            height: NotesTokens.dividerHeight
+            color: Tokens.withAlpha(Tokens.primary, NotesTokens.dividerOpacity)
         }
         TextEdit {
             id: body
@@ -76,7 +76,7 @@ ListView {
             selectionColor: palette.highlight
             font.family: Tokens.textFamily
             font.italic: line.form === MarkdownLines.Quote
-            font.pixelSize: line.form === MarkdownLines.Heading1 ? 26 : line.form === MarkdownLines.Heading2 ? 20 : line.form === MarkdownLines.Heading3 ? 16 : 14
+            font.pixelSize: line.form === MarkdownLines.Heading1 ? NotesTokens.heading1FontSize : line.form === MarkdownLines.Heading2 ? NotesTokens.heading2FontSize : line.form === MarkdownLines.Heading3 ? NotesTokens.heading3FontSize : NotesTokens.textFontSize
             font.weight: line.form === MarkdownLines.Heading1 ? Font.Bold : (line.form === MarkdownLines.Heading2 || line.form === MarkdownLines.Heading3) ? Font.DemiBold : Font.Normal
             onLinkActivated: link => lines.activateLink(link)
         }

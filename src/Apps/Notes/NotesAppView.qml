@@ -21,18 +21,6 @@ Item {
 
     readonly property string newNoteText: "# Nouvelle note\n\n"
 
-    // The window's own measures, written once here.
-    readonly property QtObject metrics: QtObject {
-        readonly property real sidebarWidth: 240
-        readonly property real toolbarHeight: 42
-        readonly property real pickerWidth: 180
-        readonly property real hairline: 0.5
-        readonly property real hairlineOpacity: 0.08
-        readonly property real sidebarOpacity: 0.04
-        readonly property real rowRadius: 10
-        readonly property real selectedOpacity: 0.85
-    }
-
     function loadEditor() {
         loading = true;
         editorPath = store.selectedID;
@@ -64,16 +52,16 @@ Item {
 
     Rectangle {
         id: sidebar
-        width: view.metrics.sidebarWidth
+        width: NotesTokens.sidebarWidth
         height: parent.height
-        color: Tokens.withAlpha(Tokens.primary, view.metrics.sidebarOpacity)
+        color: Tokens.withAlpha(Tokens.primary, NotesTokens.sidebarOpacity)
 
         Row {
             id: searchRow
-            x: 10
-            y: 10
-            width: parent.width - 20
-            spacing: 8
+            x: NotesTokens.sidebarInset
+            y: NotesTokens.sidebarInset
+            width: parent.width - 2 * NotesTokens.sidebarInset
+            spacing: NotesTokens.sidebarSpacing
             GlassTextField {
                 id: search
                 objectName: "notesSearch"
@@ -89,7 +77,7 @@ Item {
                 objectName: "newNoteButton"
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "square.and.pencil"
-                size: 28
+                size: Tokens.fieldHeight
                 help: "Nouvelle note"
                 focusPolicy: Qt.NoFocus
                 onClicked: store.create(view.newNoteText)
@@ -100,12 +88,12 @@ Item {
             id: list
             objectName: "noteList"
             anchors.top: searchRow.bottom
-            anchors.topMargin: 8
+            anchors.topMargin: NotesTokens.sidebarSpacing
             anchors.bottom: folderLine.top
-            anchors.bottomMargin: 8
+            anchors.bottomMargin: NotesTokens.sidebarSpacing
             width: parent.width
             clip: true
-            spacing: 4
+            spacing: NotesTokens.rowSpacing
             boundsBehavior: Flickable.StopAtBounds
             model: store.filtered
             // Drawn only while the notes do not all fit.
@@ -121,25 +109,25 @@ Item {
                 required property string dateText
                 required property string excerpt
                 required property bool selected
-                readonly property color foreground: selected ? "#ffffff" : Tokens.primary
+                readonly property color foreground: selected ? NotesTokens.selectedInk : Tokens.primary
 
                 objectName: "noteRow"
-                x: 8
-                width: ListView.view.width - 16
-                height: rowText.implicitHeight + 20
-                radius: view.metrics.rowRadius
-                color: selected ? Tokens.withAlpha(Tokens.accent, view.metrics.selectedOpacity) : "transparent"
+                x: NotesTokens.sidebarSpacing
+                width: ListView.view.width - 2 * NotesTokens.sidebarSpacing
+                height: rowText.implicitHeight + 2 * NotesTokens.rowPadding
+                radius: NotesTokens.rowRadius
+                color: selected ? Tokens.withAlpha(Tokens.accent, NotesTokens.selectedOpacity) : "transparent"
 
                 Column {
                     id: rowText
-                    x: 10
-                    y: 10
-                    width: parent.width - 20
-                    spacing: 3
+                    x: NotesTokens.rowPadding
+                    y: NotesTokens.rowPadding
+                    width: parent.width - 2 * NotesTokens.rowPadding
+                    spacing: NotesTokens.rowLineSpacing
                     PlainText {
                         width: parent.width
                         text: row.title
-                        font.pixelSize: 13
+                        font.pixelSize: Tokens.textFontSize
                         font.weight: Font.DemiBold
                         color: row.foreground
                         elide: Text.ElideRight
@@ -147,20 +135,20 @@ Item {
                     }
                     Row {
                         width: parent.width
-                        spacing: 6
+                        spacing: NotesTokens.rowDateSpacing
                         PlainText {
                             id: date
                             text: row.dateText
-                            font.pixelSize: 11
+                            font.pixelSize: NotesTokens.captionFontSize
                             color: row.foreground
-                            opacity: 0.7
+                            opacity: NotesTokens.dateOpacity
                         }
                         PlainText {
                             width: parent.width - date.width - parent.spacing
                             text: row.excerpt
-                            font.pixelSize: 11
+                            font.pixelSize: NotesTokens.captionFontSize
                             color: row.foreground
-                            opacity: 0.6
+                            opacity: NotesTokens.excerptOpacity
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }
@@ -183,12 +171,12 @@ Item {
         PlainText {
             id: folderLine
             objectName: "folderLine"
-            x: 10
-            width: parent.width - 20
+            x: NotesTokens.sidebarInset
+            width: parent.width - 2 * NotesTokens.sidebarInset
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 8
+            anchors.bottomMargin: NotesTokens.sidebarSpacing
             text: store.folderText
-            font.pixelSize: 10
+            font.pixelSize: NotesTokens.folderFontSize
             color: Tokens.tertiary
             elide: Text.ElideMiddle
             maximumLineCount: 1
@@ -198,9 +186,9 @@ Item {
     Rectangle {
         id: divider
         x: sidebar.width
-        width: view.metrics.hairline
+        width: Tokens.hairline
         height: parent.height
-        color: Tokens.withAlpha(Tokens.primary, view.metrics.hairlineOpacity)
+        color: Tokens.withAlpha(Tokens.primary, Tokens.hairlineOpacity)
     }
 
     Item {
@@ -217,13 +205,13 @@ Item {
             Item {
                 id: toolbar
                 width: parent.width
-                height: view.metrics.toolbarHeight
+                height: NotesTokens.toolbarHeight
 
                 Rectangle {
                     id: picker
-                    x: 14
+                    x: NotesTokens.toolbarInset
                     anchors.verticalCenter: parent.verticalCenter
-                    width: view.metrics.pickerWidth
+                    width: NotesTokens.pickerWidth
                     height: segments.height
                     radius: height / 2
                     color: Tokens.withAlpha(Tokens.primary, Tokens.buttonFillOpacity)
@@ -252,20 +240,20 @@ Item {
                 PlainText {
                     objectName: "saveStatus"
                     anchors.right: trash.left
-                    anchors.rightMargin: 8
+                    anchors.rightMargin: NotesTokens.sidebarSpacing
                     anchors.verticalCenter: parent.verticalCenter
                     text: store.status
-                    font.pixelSize: 11
+                    font.pixelSize: NotesTokens.captionFontSize
                     color: Tokens.secondary
                 }
                 GlassIconButton {
                     id: trash
                     objectName: "deleteNoteButton"
                     anchors.right: parent.right
-                    anchors.rightMargin: 14
+                    anchors.rightMargin: NotesTokens.toolbarInset
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "trash"
-                    size: 26
+                    size: NotesTokens.toolbarButtonSize
                     help: "Supprimer la note"
                     focusPolicy: Qt.NoFocus
                     onClicked: store.deleteNote(view.editorPath)
@@ -275,8 +263,8 @@ Item {
                 id: hairline
                 anchors.top: toolbar.bottom
                 width: parent.width
-                height: view.metrics.hairline
-                color: Tokens.withAlpha(Tokens.primary, view.metrics.hairlineOpacity)
+                height: Tokens.hairline
+                color: Tokens.withAlpha(Tokens.primary, Tokens.hairlineOpacity)
             }
 
             Basic.ScrollView {
@@ -291,12 +279,12 @@ Item {
                     textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.Wrap
                     background: null
-                    leftPadding: 18
-                    rightPadding: 18
-                    topPadding: 12
-                    bottomPadding: 12
+                    leftPadding: NotesTokens.textInsetH
+                    rightPadding: NotesTokens.textInsetH
+                    topPadding: NotesTokens.textInsetV
+                    bottomPadding: NotesTokens.textInsetV
                     font.family: Tokens.textFamily
-                    font.pixelSize: 14
+                    font.pixelSize: NotesTokens.textFontSize
                     color: Tokens.primary
                     selectByMouse: true
                     focus: true
@@ -317,11 +305,11 @@ Item {
                 PlainText {
                     id: readOnlyNotice
                     objectName: "readOnlyNotice"
-                    x: 18
-                    y: 10
-                    width: parent.width - 36
+                    x: NotesTokens.textInsetH
+                    y: NotesTokens.noticeTop
+                    width: parent.width - 2 * NotesTokens.textInsetH
                     text: view.refusal
-                    font.pixelSize: 12
+                    font.pixelSize: Tokens.smallFontSize
                     color: Tokens.secondary
                     wrapMode: Text.Wrap
                 }
@@ -329,13 +317,13 @@ Item {
                     id: readerList
                     objectName: "noteReader"
                     anchors.top: readOnlyNotice.bottom
-                    anchors.topMargin: 10
+                    anchors.topMargin: NotesTokens.noticeTop
                     anchors.bottom: parent.bottom
                     width: parent.width
                     clip: true
                     reuseItems: true
                     boundsBehavior: Flickable.StopAtBounds
-                    bottomMargin: 12
+                    bottomMargin: NotesTokens.textInsetV
                     model: PlainLines {
                         id: reader
                     }
@@ -345,10 +333,10 @@ Item {
                     delegate: PlainText {
                         required property string piece
                         objectName: "readerLine"
-                        x: 18
-                        width: ListView.view.width - 36
+                        x: NotesTokens.textInsetH
+                        width: ListView.view.width - 2 * NotesTokens.textInsetH
                         text: piece
-                        font.pixelSize: 14
+                        font.pixelSize: NotesTokens.textFontSize
                         wrapMode: Text.Wrap
                     }
                 }
@@ -375,11 +363,11 @@ Item {
             objectName: "emptyState"
             visible: !store.hasSelection
             anchors.centerIn: parent
-            spacing: 10
+            spacing: NotesTokens.emptySpacing
             Glyph {
                 anchors.horizontalCenter: parent.horizontalCenter
                 symbol: "note.text"
-                size: 40
+                size: NotesTokens.emptyGlyphSize
                 color: Tokens.tertiary
             }
             GlassButtonStyle {

@@ -21,8 +21,8 @@ ColumnLayout {
             Slider {
                 objectName: "sizeSlider"
                 Layout.fillWidth: true
-                from: 36
-                to: 84
+                from: SettingsTokens.dockSizeMin
+                to: SettingsTokens.dockSizeMax
                 stepSize: 0
                 live: true
                 value: KeloSystem.dockIconSize
@@ -52,7 +52,7 @@ ColumnLayout {
                 objectName: "magnificationSlider"
                 Layout.fillWidth: true
                 from: 1.0
-                to: 2.2
+                to: SettingsTokens.magnificationMax
                 stepSize: 0
                 live: true
                 value: KeloSystem.dockMagnification

@@ -4,6 +4,12 @@ import Kelo.Core
 
 // The settings window's sizes, in one place; colours and fonts come from the glass kit's Tokens.
 QtObject {
+    // The ranges of the dock's size and magnification sliders.
+    readonly property real dockSizeMin: 36
+    readonly property real dockSizeMax: 84
+    readonly property real magnificationMax: 2.2
+    // Below the computer's heading and between its lines.
+    readonly property real systemHeaderGap: 4
     readonly property real sidebarWidth: 220
     readonly property real sidebarPadding: 12
     readonly property real sidebarSpacing: 3

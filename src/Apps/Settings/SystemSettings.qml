@@ -22,7 +22,7 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        Layout.bottomMargin: 4
+        Layout.bottomMargin: SettingsTokens.systemHeaderGap
         spacing: SettingsTokens.contentSpacing
         Item {
             implicitWidth: SettingsTokens.headerGlyphWidth
@@ -38,7 +38,7 @@ ColumnLayout {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: SettingsTokens.systemHeaderGap
             PlainText {
                 objectName: "computerName"
                 Layout.fillWidth: true

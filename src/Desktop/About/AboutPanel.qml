@@ -31,13 +31,13 @@ Item {
         id: card
         objectName: "aboutCard"
         anchors.centerIn: parent
-        amount: Tokens.aboutTilt
-        width: Tokens.aboutWidth
-        height: column.implicitHeight + 2 * Tokens.aboutPadding
+        amount: AboutTokens.tilt
+        width: AboutTokens.width
+        height: column.implicitHeight + 2 * AboutTokens.padding
 
         LiquidGlassSurface {
             anchors.fill: parent
-            radius: Tokens.aboutRadius
+            radius: AboutTokens.radius
             role: GlassRole.Panel
             interactive: true
             shadow: 1
@@ -59,42 +59,42 @@ Item {
                 ColumnLayout {
                     id: column
                     objectName: "aboutColumn"
-                    x: Tokens.aboutPadding
-                    y: Tokens.aboutPadding
-                    width: parent.width - 2 * Tokens.aboutPadding
-                    spacing: Tokens.aboutSpacing
+                    x: AboutTokens.padding
+                    y: AboutTokens.padding
+                    width: parent.width - 2 * AboutTokens.padding
+                    spacing: AboutTokens.spacing
 
                     Item {
                         Layout.alignment: Qt.AlignHCenter
-                        implicitWidth: Tokens.aboutLogoSize
-                        implicitHeight: Tokens.aboutLogoSize
+                        implicitWidth: AboutTokens.logoSize
+                        implicitHeight: AboutTokens.logoSize
 
                         AboutGlow {
                             id: glow
                             objectName: "aboutGlow"
-                            x: -Tokens.aboutGlowRadius
-                            y: -Tokens.aboutGlowRadius
-                            width: Tokens.aboutLogoSize + 2 * Tokens.aboutGlowRadius
+                            x: -AboutTokens.glowRadius
+                            y: -AboutTokens.glowRadius
+                            width: AboutTokens.logoSize + 2 * AboutTokens.glowRadius
                             height: width
-                            squareSize: Tokens.aboutLogoSize
-                            blurRadius: Tokens.aboutGlowRadius
+                            squareSize: AboutTokens.logoSize
+                            blurRadius: AboutTokens.glowRadius
                             color: KeloSystem.accentColor
-                            opacity: Tokens.aboutGlowOpacity
+                            opacity: AboutTokens.glowOpacity
                         }
                         KeloLogo {
-                            size: Tokens.aboutLogoSize
+                            size: AboutTokens.logoSize
                         }
                     }
 
                     ColumnLayout {
                         Layout.alignment: Qt.AlignHCenter
-                        spacing: Tokens.aboutTitleSpacing
+                        spacing: AboutTokens.titleSpacing
                         PlainText {
                             Layout.alignment: Qt.AlignHCenter
                             text: "Kelo OS"
                             color: Tokens.primary
                             font.family: Tokens.textFamily
-                            font.pixelSize: Tokens.aboutTitleFontSize
+                            font.pixelSize: AboutTokens.titleFontSize
                             font.weight: Font.Bold
                         }
                         PlainText {
@@ -102,25 +102,25 @@ Item {
                             text: "Version 1.0 · Liquid Glass"
                             color: Tokens.secondary
                             font.family: Tokens.textFamily
-                            font.pixelSize: Tokens.aboutVersionFontSize
+                            font.pixelSize: AboutTokens.versionFontSize
                         }
                     }
 
                     Item {
                         objectName: "aboutInfoBox"
                         Layout.fillWidth: true
-                        implicitHeight: infoColumn.implicitHeight + 2 * Tokens.aboutBoxPadding
+                        implicitHeight: infoColumn.implicitHeight + 2 * AboutTokens.boxPadding
 
                         GlassTile {
                             anchors.fill: parent
-                            radius: Tokens.aboutBoxRadius
+                            radius: AboutTokens.boxRadius
                         }
                         ColumnLayout {
                             id: infoColumn
-                            x: Tokens.aboutBoxPadding
-                            y: Tokens.aboutBoxPadding
-                            width: parent.width - 2 * Tokens.aboutBoxPadding
-                            spacing: Tokens.aboutInfoSpacing
+                            x: AboutTokens.boxPadding
+                            y: AboutTokens.boxPadding
+                            width: parent.width - 2 * AboutTokens.boxPadding
+                            spacing: AboutTokens.infoSpacing
 
                             Repeater {
                                 model: [{
@@ -140,13 +140,13 @@ Item {
                                     objectName: "aboutInfoRow"
                                     required property var modelData
                                     Layout.fillWidth: true
-                                    spacing: Tokens.aboutRowSpacing
+                                    spacing: AboutTokens.rowSpacing
                                     PlainText {
                                         objectName: "aboutInfoLabel"
                                         text: modelData.label
                                         color: Tokens.secondary
                                         font.family: Tokens.textFamily
-                                        font.pixelSize: Tokens.aboutInfoFontSize
+                                        font.pixelSize: AboutTokens.infoFontSize
                                     }
                                     PlainText {
                                         objectName: "aboutInfoValue"
@@ -157,7 +157,7 @@ Item {
                                         elide: Text.ElideMiddle
                                         maximumLineCount: 1
                                         font.family: Tokens.textFamily
-                                        font.pixelSize: Tokens.aboutInfoFontSize
+                                        font.pixelSize: AboutTokens.infoFontSize
                                     }
                                 }
                             }
@@ -167,24 +167,24 @@ Item {
                     Item {
                         objectName: "aboutShortcutBox"
                         Layout.fillWidth: true
-                        implicitHeight: shortcutColumn.implicitHeight + 2 * Tokens.aboutBoxPadding
+                        implicitHeight: shortcutColumn.implicitHeight + 2 * AboutTokens.boxPadding
 
                         GlassTile {
                             anchors.fill: parent
-                            radius: Tokens.aboutBoxRadius
+                            radius: AboutTokens.boxRadius
                         }
                         ColumnLayout {
                             id: shortcutColumn
-                            x: Tokens.aboutBoxPadding
-                            y: Tokens.aboutBoxPadding
-                            width: parent.width - 2 * Tokens.aboutBoxPadding
-                            spacing: Tokens.aboutShortcutSpacing
+                            x: AboutTokens.boxPadding
+                            y: AboutTokens.boxPadding
+                            width: parent.width - 2 * AboutTokens.boxPadding
+                            spacing: AboutTokens.shortcutSpacing
 
                             PlainText {
                                 text: "Raccourcis"
                                 color: Tokens.secondary
                                 font.family: Tokens.textFamily
-                                font.pixelSize: Tokens.aboutHeadingFontSize
+                                font.pixelSize: AboutTokens.headingFontSize
                                 font.weight: Font.DemiBold
                             }
                             Repeater {
@@ -193,15 +193,15 @@ Item {
                                     objectName: "aboutShortcutRow"
                                     required property var modelData
                                     Layout.fillWidth: true
-                                    spacing: Tokens.aboutRowSpacing
+                                    spacing: AboutTokens.rowSpacing
                                     PlainText {
                                         objectName: "aboutShortcutKeys"
-                                        Layout.preferredWidth: Tokens.aboutKeyWidth
+                                        Layout.preferredWidth: AboutTokens.keyWidth
                                         text: modelData.keys
                                         color: Tokens.primary
                                         elide: Text.ElideRight
                                         font.family: Tokens.textFamily
-                                        font.pixelSize: Tokens.aboutShortcutFontSize
+                                        font.pixelSize: AboutTokens.shortcutFontSize
                                         font.weight: Font.Medium
                                     }
                                     // What is left of the row beside the keys is narrower than
@@ -214,7 +214,7 @@ Item {
                                         text: modelData.description
                                         color: Tokens.secondary
                                         font.family: Tokens.textFamily
-                                        font.pixelSize: Tokens.aboutShortcutFontSize
+                                        font.pixelSize: AboutTokens.shortcutFontSize
                                     }
                                 }
                             }

@@ -20,13 +20,13 @@ LiquidGlassSurface {
 
     readonly property string brightnessCaption: ControlCenterRules.brightnessCaption(hardware.brightnessAvailable, hardware.brightnessIsHardware)
 
-    radius: Tokens.controlCenterPanelRadius
+    radius: ControlCenterTokens.panelRadius
     role: GlassRole.Panel
     interactive: true
     shadow: 1
-    width: Tokens.controlCenterPanelWidth
-    implicitWidth: Tokens.controlCenterPanelWidth
-    implicitHeight: rows.implicitHeight + 2 * Tokens.controlCenterPanelMargin
+    width: ControlCenterTokens.panelWidth
+    implicitWidth: ControlCenterTokens.panelWidth
+    implicitHeight: rows.implicitHeight + 2 * ControlCenterTokens.panelMargin
     height: implicitHeight
     enabled: !system.isLocked
 
@@ -44,16 +44,16 @@ LiquidGlassSurface {
 
     ColumnLayout {
         id: rows
-        x: Tokens.controlCenterPanelMargin
-        y: Tokens.controlCenterPanelMargin
-        width: panel.width - 2 * Tokens.controlCenterPanelMargin
-        spacing: Tokens.controlCenterPanelSpacing
+        x: ControlCenterTokens.panelMargin
+        y: ControlCenterTokens.panelMargin
+        width: panel.width - 2 * ControlCenterTokens.panelMargin
+        spacing: ControlCenterTokens.panelSpacing
 
         GridLayout {
             Layout.fillWidth: true
             columns: 2
-            columnSpacing: Tokens.controlCenterPanelSpacing
-            rowSpacing: Tokens.controlCenterPanelSpacing
+            columnSpacing: ControlCenterTokens.panelSpacing
+            rowSpacing: ControlCenterTokens.panelSpacing
 
             ToggleTile {
                 objectName: "wifiTile"
@@ -98,26 +98,26 @@ LiquidGlassSurface {
         // The glass theme picker.
         Item {
             Layout.fillWidth: true
-            implicitHeight: picker.implicitHeight + 2 * Tokens.controlCenterPanelMargin
+            implicitHeight: picker.implicitHeight + 2 * ControlCenterTokens.panelMargin
             GlassTile {
                 anchors.fill: parent
-                radius: Tokens.controlCenterCardRadius
+                radius: ControlCenterTokens.cardRadius
             }
             Column {
                 id: picker
-                x: Tokens.controlCenterPanelMargin
-                y: Tokens.controlCenterPanelMargin
-                width: parent.width - 2 * Tokens.controlCenterPanelMargin
-                spacing: Tokens.controlCenterCardSpacing
+                x: ControlCenterTokens.panelMargin
+                y: ControlCenterTokens.panelMargin
+                width: parent.width - 2 * ControlCenterTokens.panelMargin
+                spacing: ControlCenterTokens.cardSpacing
                 PlainText {
                     text: "Apparence du verre"
-                    font.pixelSize: Tokens.controlCenterHeadingSize
+                    font.pixelSize: ControlCenterTokens.headingSize
                     font.weight: Font.DemiBold
                     color: Tokens.secondary
                 }
                 Row {
                     id: themes
-                    spacing: Tokens.controlCenterCardSpacing
+                    spacing: ControlCenterTokens.cardSpacing
                     readonly property real cell: (picker.width - 2 * spacing) / 3
                     Repeater {
                         model: Theme.themeCases()
@@ -138,24 +138,24 @@ LiquidGlassSurface {
         // Display and sound.
         Item {
             Layout.fillWidth: true
-            implicitHeight: sound.implicitHeight + 2 * Tokens.controlCenterPanelMargin
+            implicitHeight: sound.implicitHeight + 2 * ControlCenterTokens.panelMargin
             GlassTile {
                 anchors.fill: parent
-                radius: Tokens.controlCenterCardRadius
+                radius: ControlCenterTokens.cardRadius
             }
             Column {
                 id: sound
-                x: Tokens.controlCenterPanelMargin
-                y: Tokens.controlCenterPanelMargin
-                width: parent.width - 2 * Tokens.controlCenterPanelMargin
-                spacing: Tokens.controlCenterCardSpacing
+                x: ControlCenterTokens.panelMargin
+                y: ControlCenterTokens.panelMargin
+                width: parent.width - 2 * ControlCenterTokens.panelMargin
+                spacing: ControlCenterTokens.cardSpacing
                 Item {
                     width: parent.width
                     height: screenHeading.implicitHeight
                     PlainText {
                         id: screenHeading
                         text: "Écran"
-                        font.pixelSize: Tokens.controlCenterHeadingSize
+                        font.pixelSize: ControlCenterTokens.headingSize
                         font.weight: Font.DemiBold
                         color: Tokens.secondary
                     }
@@ -163,12 +163,12 @@ LiquidGlassSurface {
                         objectName: "brightnessCaption"
                         anchors.right: parent.right
                         anchors.left: screenHeading.right
-                        anchors.leftMargin: Tokens.controlCenterCardSpacing
+                        anchors.leftMargin: ControlCenterTokens.cardSpacing
                         anchors.verticalCenter: screenHeading.verticalCenter
                         horizontalAlignment: Text.AlignRight
                         visible: text !== ""
                         text: panel.brightnessCaption
-                        font.pixelSize: Tokens.controlCenterCaptionSize
+                        font.pixelSize: ControlCenterTokens.captionSize
                         color: Tokens.tertiary
                         elide: Text.ElideLeft
                     }
@@ -178,20 +178,20 @@ LiquidGlassSurface {
                     width: parent.width
                     symbol: "sun.max.fill"
                     enabled: panel.hardware.brightnessAvailable
-                    opacity: enabled ? 1 : 0.4
+                    opacity: enabled ? 1 : Tokens.disabledOpacity
                     value: panel.hardware.brightness
                     onMoved: v => panel.hardware.setBrightness(v)
                 }
                 PlainText {
                     text: "Son"
-                    topPadding: 2
-                    font.pixelSize: Tokens.controlCenterHeadingSize
+                    topPadding: ControlCenterTokens.headingTopPadding
+                    font.pixelSize: ControlCenterTokens.headingSize
                     font.weight: Font.DemiBold
                     color: Tokens.secondary
                 }
                 Row {
                     width: parent.width
-                    spacing: Tokens.controlCenterCardSpacing
+                    spacing: ControlCenterTokens.cardSpacing
                     GlassSlider {
                         objectName: "volumeSlider"
                         anchors.verticalCenter: parent.verticalCenter
@@ -205,7 +205,7 @@ LiquidGlassSurface {
                         objectName: "muteButton"
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: ControlCenterRules.muteSymbol(panel.hardware.muted)
-                        size: Tokens.controlCenterMuteSize
+                        size: ControlCenterTokens.muteSize
                         help: "Silence"
                         active: panel.hardware.muted
                         onClicked: panel.hardware.setMuted(!panel.hardware.muted)
@@ -221,24 +221,24 @@ LiquidGlassSurface {
             active: panel.media.hasNowPlaying
             visible: active
             sourceComponent: Item {
-                implicitHeight: playing.implicitHeight + 2 * Tokens.controlCenterTileMargin
+                implicitHeight: playing.implicitHeight + 2 * ControlCenterTokens.tileMargin
                 readonly property var track: panel.media.nowPlaying
                 GlassTile {
                     anchors.fill: parent
-                    radius: Tokens.controlCenterCardRadius
+                    radius: ControlCenterTokens.cardRadius
                 }
                 Row {
                     id: playing
-                    x: Tokens.controlCenterTileMargin
-                    y: Tokens.controlCenterTileMargin
-                    width: parent.width - 2 * Tokens.controlCenterTileMargin
-                    spacing: 10
+                    x: ControlCenterTokens.tileMargin
+                    y: ControlCenterTokens.tileMargin
+                    width: parent.width - 2 * ControlCenterTokens.tileMargin
+                    spacing: ControlCenterTokens.tileSpacing
                     Rectangle {
                         id: art
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Tokens.controlCenterArtSize
-                        height: Tokens.controlCenterArtSize
-                        radius: Tokens.controlCenterArtRadius
+                        width: ControlCenterTokens.artSize
+                        height: ControlCenterTokens.artSize
+                        radius: ControlCenterTokens.artRadius
                         gradient: Gradient {
                             GradientStop {
                                 position: 0
@@ -263,7 +263,7 @@ LiquidGlassSurface {
                             objectName: "ccTrackTitle"
                             width: parent.width
                             text: track.title
-                            font.pixelSize: Tokens.controlCenterTitleSize
+                            font.pixelSize: ControlCenterTokens.titleSize
                             font.weight: Font.DemiBold
                             maximumLineCount: 1
                             elide: Text.ElideRight
@@ -271,7 +271,7 @@ LiquidGlassSurface {
                         PlainText {
                             width: parent.width
                             text: track.artist
-                            font.pixelSize: Tokens.controlCenterArtistSize
+                            font.pixelSize: ControlCenterTokens.artistSize
                             color: Tokens.secondary
                             maximumLineCount: 1
                             elide: Text.ElideRight
@@ -284,21 +284,21 @@ LiquidGlassSurface {
                             objectName: "ccPrevious"
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: "backward.fill"
-                            size: Tokens.controlCenterSmallTransport
+                            size: ControlCenterTokens.smallTransport
                             onClicked: panel.media.send("previous track")
                         }
                         GlassIconButton {
                             objectName: "ccPlayPause"
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: track.isPlaying ? "pause.fill" : "play.fill"
-                            size: Tokens.controlCenterPlayTransport
+                            size: ControlCenterTokens.playTransport
                             onClicked: panel.media.send("playpause")
                         }
                         GlassIconButton {
                             objectName: "ccNext"
                             anchors.verticalCenter: parent.verticalCenter
                             symbol: "forward.fill"
-                            size: Tokens.controlCenterSmallTransport
+                            size: ControlCenterTokens.smallTransport
                             onClicked: panel.media.send("next track")
                         }
                     }

@@ -12,29 +12,29 @@ ParallaxTilt {
     property bool clickable: false
     signal activated
 
-    amount: Tokens.controlCenterTileTilt
-    implicitHeight: Math.max(Tokens.controlCenterTileMinHeight, row.implicitHeight + 2 * Tokens.controlCenterTileMargin)
+    amount: ControlCenterTokens.tileTilt
+    implicitHeight: Math.max(ControlCenterTokens.tileMinHeight, row.implicitHeight + 2 * ControlCenterTokens.tileMargin)
 
     GlassTile {
         anchors.fill: parent
-        radius: Tokens.controlCenterTileRadius
+        radius: ControlCenterTokens.tileRadius
     }
     Row {
         id: row
-        x: Tokens.controlCenterTileMargin
-        width: tile.width - 2 * Tokens.controlCenterTileMargin
+        x: ControlCenterTokens.tileMargin
+        width: tile.width - 2 * ControlCenterTokens.tileMargin
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 10
+        spacing: ControlCenterTokens.tileSpacing
         Glyph {
             anchors.verticalCenter: parent.verticalCenter
-            width: Tokens.controlCenterDiscSize
+            width: ControlCenterTokens.discSize
             symbol: tile.symbol
-            size: Tokens.controlCenterInfoGlyph
+            size: ControlCenterTokens.infoGlyph
             color: Tokens.secondary
         }
         TileText {
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width - Tokens.controlCenterDiscSize - row.spacing
+            width: row.width - ControlCenterTokens.discSize - row.spacing
             title: tile.title
             subtitle: tile.subtitle
         }

@@ -12,7 +12,7 @@ Item {
     property var transaction
     signal chosen
 
-    implicitHeight: Tokens.controlCenterThemeHeight
+    implicitHeight: ControlCenterTokens.themeHeight
 
     readonly property var ease: Motion.easeFor(transaction)
     property real light: selected ? 1 : 0
@@ -27,30 +27,30 @@ Item {
 
     GlassTile {
         anchors.fill: parent
-        radius: Tokens.controlCenterThemeRadius
+        radius: ControlCenterTokens.themeRadius
     }
     // The highlighted tile over the plain one, faded in by `light`.
     GlassTile {
         objectName: "themeHighlight"
         anchors.fill: parent
-        radius: Tokens.controlCenterThemeRadius
+        radius: ControlCenterTokens.themeRadius
         highlighted: true
         opacity: button.light
         visible: opacity > 0
     }
     Column {
         anchors.centerIn: parent
-        spacing: Tokens.controlCenterThemeSpacing
+        spacing: ControlCenterTokens.themeSpacing
         Glyph {
             anchors.horizontalCenter: parent.horizontalCenter
             symbol: Theme.themeSymbol(button.theme)
-            size: Tokens.controlCenterThemeGlyph
+            size: ControlCenterTokens.themeGlyph
             color: Qt.tint(Tokens.primary, Tokens.withAlpha("#ffffff", button.light))
         }
         PlainText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Theme.themeTitle(button.theme)
-            font.pixelSize: Tokens.controlCenterSubtitleSize
+            font.pixelSize: ControlCenterTokens.subtitleSize
             font.weight: Font.Medium
             color: Qt.tint(Tokens.primary, Tokens.withAlpha("#ffffff", button.light))
         }

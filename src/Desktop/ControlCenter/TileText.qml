@@ -12,7 +12,7 @@ Column {
         objectName: "tileTitle"
         width: texts.width
         text: texts.title
-        font.pixelSize: Tokens.controlCenterTitleSize
+        font.pixelSize: ControlCenterTokens.titleSize
         font.weight: Font.DemiBold
         maximumLineCount: 1
         elide: Text.ElideRight
@@ -21,7 +21,7 @@ Column {
         objectName: "tileSubtitle"
         width: texts.width
         text: texts.subtitle
-        font.pixelSize: Tokens.controlCenterSubtitleSize
+        font.pixelSize: ControlCenterTokens.subtitleSize
         color: Tokens.secondary
         maximumLineCount: 1
         elide: Text.ElideRight

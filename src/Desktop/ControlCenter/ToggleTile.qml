@@ -12,37 +12,37 @@ ParallaxTilt {
     property bool on: false
     signal activated
 
-    amount: Tokens.controlCenterTileTilt
-    implicitHeight: Math.max(Tokens.controlCenterTileMinHeight, row.implicitHeight + 2 * Tokens.controlCenterTileMargin)
+    amount: ControlCenterTokens.tileTilt
+    implicitHeight: Math.max(ControlCenterTokens.tileMinHeight, row.implicitHeight + 2 * ControlCenterTokens.tileMargin)
 
     GlassTile {
         anchors.fill: parent
-        radius: Tokens.controlCenterTileRadius
+        radius: ControlCenterTokens.tileRadius
     }
     Row {
         id: row
-        x: Tokens.controlCenterTileMargin
-        width: tile.width - 2 * Tokens.controlCenterTileMargin
+        x: ControlCenterTokens.tileMargin
+        width: tile.width - 2 * ControlCenterTokens.tileMargin
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 10
+        spacing: ControlCenterTokens.tileSpacing
         Rectangle {
             objectName: "tileDisc"
             anchors.verticalCenter: parent.verticalCenter
-            width: Tokens.controlCenterDiscSize
-            height: Tokens.controlCenterDiscSize
+            width: ControlCenterTokens.discSize
+            height: ControlCenterTokens.discSize
             radius: width / 2
-            color: tile.on ? Tokens.accent : Tokens.withAlpha(Tokens.primary, Tokens.controlCenterDiscOffOpacity)
+            color: tile.on ? Tokens.accent : Tokens.withAlpha(Tokens.primary, ControlCenterTokens.discOffOpacity)
             Glyph {
                 anchors.centerIn: parent
                 symbol: tile.symbol
-                size: Tokens.controlCenterDiscGlyph
+                size: ControlCenterTokens.discGlyph
                 font.weight: Font.DemiBold
                 color: tile.on ? "#ffffff" : Tokens.primary
             }
         }
         TileText {
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width - Tokens.controlCenterDiscSize - row.spacing
+            width: row.width - ControlCenterTokens.discSize - row.spacing
             title: tile.title
             subtitle: tile.subtitle
         }

@@ -19,8 +19,8 @@ Item {
     property bool running: false
     property bool isHovered: false
     property bool isBouncing: false
-    property real size: 52
-    property real base: 52
+    property real size: DockTokens.defaultIconSize
+    property real base: DockTokens.defaultIconSize
     property real mag: 1
     // The icon's centre in the dock's (the desktop's) coordinates, for the label.
     property real centerInDock: 0
@@ -30,8 +30,8 @@ Item {
     // rendered anew while the pointer moves.
     readonly property real renderSize: base * Math.max(1, mag)
     readonly property int pixels: Math.ceil(renderSize * Screen.devicePixelRatio)
-    readonly property var riseSpring: Motion.spring(0.22, 0.4)
-    readonly property var fallSpring: Motion.spring(0.35, 0.5)
+    readonly property var riseSpring: DockTokens.riseSpring
+    readonly property var fallSpring: DockTokens.fallSpring
 
     width: size
     height: size
@@ -44,12 +44,11 @@ Item {
         // The lift is an offset: the slot, the dot and the label keep their places.
         transform: Translate {
             id: lift
-            y: icon.isBouncing ? -0.35 * icon.size : 0
+            y: icon.isBouncing ? -DockTokens.bounceHeight * icon.size : 0
             Behavior on y  {
-                SpringAnimation {
-                    spring: icon.isBouncing ? icon.riseSpring.spring : icon.fallSpring.spring
-                    damping: icon.isBouncing ? icon.riseSpring.damping : icon.fallSpring.damping
-                    epsilon: Tokens.pixelEpsilon
+                Spring {
+                    params: icon.isBouncing ? icon.riseSpring : icon.fallSpring
+                    pixels: true
                 }
             }
         }
@@ -69,10 +68,10 @@ Item {
             // A pre-rendered shadow, never a live blur per icon.
             GlassShadow {
                 anchors.fill: parent
-                anchors.topMargin: 0.04 * icon.size
-                anchors.bottomMargin: -0.04 * icon.size
-                radius: 0.22 * icon.size
-                strength: 0.25
+                anchors.topMargin: DockTokens.hostShadowDrop * icon.size
+                anchors.bottomMargin: -DockTokens.hostShadowDrop * icon.size
+                radius: DockTokens.hostShadowRadius * icon.size
+                strength: DockTokens.hostShadowStrength
             }
             Image {
                 objectName: "dockHostImage"
@@ -90,21 +89,21 @@ Item {
             anchors.fill: parent
             Rectangle {
                 anchors.fill: parent
-                radius: 0.2 * icon.size
-                color: Tokens.withAlpha(Tokens.primary, 0.12)
-                border.color: Qt.rgba(1, 1, 1, 0.3)
-                border.width: 0.8
+                radius: DockTokens.minimizedRadius * icon.size
+                color: Tokens.withAlpha(Tokens.primary, DockTokens.minimizedFillOpacity)
+                border.color: Qt.rgba(1, 1, 1, DockTokens.minimizedRimOpacity)
+                border.width: Tokens.buttonRimWidth
                 Glyph {
                     anchors.centerIn: parent
                     symbol: icon.symbol
-                    size: 0.38 * icon.size
+                    size: DockTokens.minimizedGlyph * icon.size
                 }
             }
             KeloAppIcon {
-                size: 0.42 * icon.size
-                renderSize: 0.42 * icon.renderSize
-                x: icon.size - size + 4
-                y: icon.size - size + 4
+                size: DockTokens.minimizedBadge * icon.size
+                renderSize: DockTokens.minimizedBadge * icon.renderSize
+                x: icon.size - size + DockTokens.minimizedBadgeOverhang
+                y: icon.size - size + DockTokens.minimizedBadgeOverhang
                 symbol: icon.symbol
                 colors: icon.colors
             }
@@ -113,26 +112,26 @@ Item {
 
     Rectangle {
         objectName: "dockRunningDot"
-        width: 4
-        height: 4
-        radius: 2
+        width: DockTokens.dotSize
+        height: DockTokens.dotSize
+        radius: width / 2
         anchors.horizontalCenter: parent.horizontalCenter
-        y: icon.size - height + 7
+        y: icon.size - height + DockTokens.dotDrop
         color: Tokens.primary
-        opacity: icon.running ? 0.85 : 0
+        opacity: icon.running ? DockTokens.dotOpacity : 0
     }
 
     Item {
         id: label
         objectName: "dockLabel"
         readonly property real desktopLeft: icon.model ? icon.model.labelLeft(icon.centerInDock, width) : 0
-        z: 10
+        z: DockTokens.labelZ
         enabled: false
-        width: Math.min(text.implicitWidth + 20, icon.model ? icon.model.labelMaxWidth() : text.implicitWidth + 20)
-        height: text.implicitHeight + 8
+        width: Math.min(text.implicitWidth + 2 * DockTokens.labelPaddingH, icon.model ? icon.model.labelMaxWidth() : text.implicitWidth + 2 * DockTokens.labelPaddingH)
+        height: text.implicitHeight + 2 * DockTokens.labelPaddingV
         x: desktopLeft - (icon.centerInDock - icon.width / 2)
-        // Its top edge floats 34 above the icon's top (it sinks 4 as it fades out).
-        y: -34 + (icon.isHovered ? 0 : 4)
+        // Its top edge floats above the icon's top, and sinks a little as it fades out.
+        y: -DockTokens.labelRise + (icon.isHovered ? 0 : DockTokens.labelSink)
         opacity: icon.isHovered ? 1 : 0
         visible: opacity > 0
         Behavior on opacity  {
@@ -148,21 +147,21 @@ Item {
 
         LiquidGlassSurface {
             anchors.fill: parent
-            radius: 10
+            radius: DockTokens.labelRadius
             role: GlassRole.Panel
             interactive: false
-            shadow: 0.5
+            shadow: DockTokens.labelShadow
             PlainText {
                 id: text
                 anchors.fill: parent
-                anchors.leftMargin: 10
-                anchors.rightMargin: 10
-                anchors.topMargin: 4
-                anchors.bottomMargin: 4
+                anchors.leftMargin: DockTokens.labelPaddingH
+                anchors.rightMargin: DockTokens.labelPaddingH
+                anchors.topMargin: DockTokens.labelPaddingV
+                anchors.bottomMargin: DockTokens.labelPaddingV
                 text: icon.label
                 wrapMode: Text.NoWrap
                 elide: Text.ElideRight
-                font.pixelSize: 12
+                font.pixelSize: Tokens.smallFontSize
                 font.weight: Font.Medium
                 verticalAlignment: Text.AlignVCenter
             }

@@ -30,6 +30,9 @@ class DockModel : public KeyedListModel
     Q_PROPERTY(double hPad READ hPad CONSTANT FINAL)
     // How long the reorder spring takes to settle, so that the view knows when a reorder is over.
     Q_PROPERTY(int reorderSettleMs READ reorderSettleMs CONSTANT FINAL)
+    // The spring that slides the icons when items come, go or move, as (response, damping).
+    Q_PROPERTY(double reorderResponse READ reorderResponse CONSTANT FINAL)
+    Q_PROPERTY(double reorderDamping READ reorderDamping CONSTANT FINAL)
 public:
     enum Role {
         ItemIdRole = Qt::UserRole + 1,
@@ -61,6 +64,8 @@ public:
     double separatorWidth() const { return DockRules::separatorWidth; }
     double hPad() const { return DockRules::hPad; }
     int reorderSettleMs() const;
+    double reorderResponse() const { return DockRules::reorderResponse; }
+    double reorderDamping() const { return DockRules::reorderDamping; }
 
     // The click on the item with this id; nothing while the desktop is locked.
     Q_INVOKABLE void activate(const QString &id);

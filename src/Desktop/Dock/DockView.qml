@@ -28,33 +28,30 @@ Item {
     property real influence: tracking ? 1 : 0
     property bool reordering: false
 
-    readonly property var followSpring: Motion.spring(0.22, 0.78)
-    readonly property var leaveSpring: Motion.spring(0.35, 0.75)
-    readonly property var reorderSpring: Motion.spring(0.4, 0.8)
+    readonly property var followSpring: DockTokens.followSpring
+    readonly property var leaveSpring: DockTokens.leaveSpring
+    readonly property var reorderSpring: Motion.spring(dockModel.reorderResponse, dockModel.reorderDamping)
 
     enabled: !KeloSystem.isLocked
 
     Binding {
         target: dock
         property: "pointerX"
-        value: hover.point.position.x - 2 * dock.base
+        value: hover.point.position.x - DockTokens.hoverReach * dock.base
         when: dock.tracking
         restoreMode: Binding.RestoreNone
     }
     Behavior on pointerX  {
         // Coming back in, the icons grow where the pointer is, not where it left.
         enabled: dock.influence > Tokens.unitEpsilon
-        SpringAnimation {
-            spring: dock.followSpring.spring
-            damping: dock.followSpring.damping
-            epsilon: Tokens.pixelEpsilon
+        Spring {
+            params: dock.followSpring
+            pixels: true
         }
     }
     Behavior on influence  {
-        SpringAnimation {
-            spring: dock.tracking ? dock.followSpring.spring : dock.leaveSpring.spring
-            damping: dock.tracking ? dock.followSpring.damping : dock.leaveSpring.damping
-            epsilon: Tokens.unitEpsilon
+        Spring {
+            params: dock.tracking ? dock.followSpring : dock.leaveSpring
         }
     }
     onCoveredChanged: if (covered)
@@ -90,8 +87,8 @@ Item {
     Item {
         id: frame
         objectName: "dockHoverFrame"
-        width: dockModel.contentWidth + 4 * dock.base
-        height: dock.base * dock.mag + 40
+        width: dockModel.contentWidth + 2 * DockTokens.hoverReach * dock.base
+        height: dock.base * dock.mag + DockTokens.hoverHeadroom
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
 
@@ -105,8 +102,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             width: row.width + 2 * dockModel.hPad
-            height: dock.base + 18
-            radius: Math.min((dock.base + 18) / 2.2, 26)
+            height: dock.base + DockTokens.slabPadding
+            radius: Math.min(height / DockTokens.slabRoundness, DockTokens.slabMaxRadius)
             role: GlassRole.Dock
             interactive: true
             shadow: 1
@@ -123,16 +120,15 @@ Item {
             objectName: "dockRow"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 9
+            anchors.bottomMargin: DockTokens.slabPadding / 2
             spacing: dockModel.spacing
 
             move: Transition {
                 enabled: dock.reordering
-                SpringAnimation {
+                Spring {
                     property: "x"
-                    spring: dock.reorderSpring.spring
-                    damping: dock.reorderSpring.damping
-                    epsilon: Tokens.pixelEpsilon
+                    params: dock.reorderSpring
+                    pixels: true
                 }
             }
 
@@ -160,10 +156,10 @@ Item {
                         visible: slot.isSeparator
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.bottom: parent.bottom
-                        anchors.bottomMargin: 0.1 * dock.base
+                        anchors.bottomMargin: DockTokens.separatorInset * dock.base
                         width: 1
-                        height: 0.8 * dock.base
-                        color: Tokens.withAlpha(Tokens.primary, 0.2)
+                        height: DockTokens.separatorHeight * dock.base
+                        color: Tokens.withAlpha(Tokens.primary, DockTokens.separatorOpacity)
                     }
 
                     Loader {

@@ -11,8 +11,8 @@ Item {
     property bool active: false
     readonly property alias ticking: clock.running
 
-    implicitWidth: Tokens.islandBarsWidth
-    implicitHeight: Tokens.islandBarsHeight
+    implicitWidth: IslandTokens.barsWidth
+    implicitHeight: IslandTokens.barsHeight
 
     BarClock {
         id: clock
@@ -21,14 +21,14 @@ Item {
 
     Row {
         anchors.centerIn: parent
-        spacing: Tokens.islandBarSpacing
+        spacing: IslandTokens.barSpacing
         Repeater {
-            model: 4
+            model: IslandTokens.barCount
             delegate: Rectangle {
                 objectName: "audioBar"
                 required property int index
                 readonly property real level: IslandRules.barScale(index, clock.seconds, bars.active)
-                width: Tokens.islandBarWidth
+                width: IslandTokens.barWidth
                 height: bars.height
                 radius: width / 2
                 color: SystemColors.pink

@@ -38,38 +38,35 @@ Item {
         clip: true
 
         Behavior on width  {
-            SpringAnimation {
-                spring: Tokens.islandSpring.spring
-                damping: Tokens.islandSpring.damping
-                epsilon: Tokens.pixelEpsilon
+            Spring {
+                params: IslandTokens.spring
+                pixels: true
             }
         }
         Behavior on height  {
-            SpringAnimation {
-                spring: Tokens.islandSpring.spring
-                damping: Tokens.islandSpring.damping
-                epsilon: Tokens.pixelEpsilon
+            Spring {
+                params: IslandTokens.spring
+                pixels: true
             }
         }
         Behavior on radius  {
-            SpringAnimation {
-                spring: Tokens.islandSpring.spring
-                damping: Tokens.islandSpring.damping
-                epsilon: Tokens.pixelEpsilon
+            Spring {
+                params: IslandTokens.spring
+                pixels: true
             }
         }
 
         Rectangle {
             anchors.fill: parent
             radius: Math.min(body.radius, height / 2)
-            color: Qt.rgba(0, 0, 0, Tokens.islandFill)
+            color: Qt.rgba(0, 0, 0, IslandTokens.fill)
         }
         GlassRim {
             anchors.fill: parent
             radius: Math.min(body.radius, height / 2)
-            outerWidth: Tokens.islandRimWidth
-            outerFrom: Tokens.islandRimFrom
-            outerTo: Tokens.islandRimTo
+            outerWidth: IslandTokens.rimWidth
+            outerFrom: IslandTokens.rimFrom
+            outerTo: IslandTokens.rimTo
             innerWidth: 0
         }
 

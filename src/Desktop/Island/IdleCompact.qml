@@ -12,16 +12,16 @@ Item {
 
     Row {
         anchors.centerIn: parent
-        spacing: 6
+        spacing: IslandTokens.idleSpacing
 
         Item {
-            width: Tokens.islandDotSize
-            height: Tokens.islandDotSize
+            width: IslandTokens.dotSize
+            height: IslandTokens.dotSize
             anchors.verticalCenter: parent.verticalCenter
             // The glow: the accent spread a few points around the dot, fading out.
             Rectangle {
                 anchors.centerIn: parent
-                width: Tokens.islandDotSize + 2 * Tokens.islandDotGlow
+                width: IslandTokens.dotSize + 2 * IslandTokens.dotGlow
                 height: width
                 radius: width / 2
                 gradient: Gradient {
@@ -32,7 +32,7 @@ Item {
                     }
                     GradientStop {
                         position: 0.5
-                        color: Tokens.withAlpha(idle.accent, 0.45)
+                        color: Tokens.withAlpha(idle.accent, IslandTokens.dotGlowOpacity)
                     }
                     GradientStop {
                         position: 1
@@ -50,17 +50,17 @@ Item {
             objectName: "islandWord"
             anchors.verticalCenter: parent.verticalCenter
             text: "Kelo"
-            font.pixelSize: Tokens.islandWordSize
+            font.pixelSize: IslandTokens.wordSize
             font.weight: Font.DemiBold
             color: "#ffffff"
-            opacity: Tokens.islandWordOpacity
+            opacity: IslandTokens.wordOpacity
         }
         Glyph {
             objectName: "islandMoon"
             anchors.verticalCenter: parent.verticalCenter
             visible: idle.moon
             symbol: "moon.fill"
-            size: Tokens.islandMoonSize
+            size: IslandTokens.moonSize
             color: SystemColors.purple
         }
     }

@@ -11,11 +11,11 @@ Item {
 
     Row {
         anchors.verticalCenter: parent.verticalCenter
-        x: 12
-        spacing: 12
+        x: IslandTokens.inset
+        spacing: IslandTokens.inset
         KeloLogo {
             anchors.verticalCenter: parent.verticalCenter
-            size: Tokens.islandLogoSize
+            size: IslandTokens.logoSize
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
@@ -23,15 +23,15 @@ Item {
             PlainText {
                 objectName: "islandDate"
                 text: form.date
-                font.pixelSize: Tokens.islandDateSize
+                font.pixelSize: IslandTokens.dateSize
                 font.weight: Font.DemiBold
                 color: "#ffffff"
             }
             PlainText {
                 text: "Aucune activité en cours"
-                font.pixelSize: Tokens.islandIdleSize
+                font.pixelSize: IslandTokens.idleSize
                 color: "#ffffff"
-                opacity: Tokens.islandIdleOpacity
+                opacity: IslandTokens.idleOpacity
             }
         }
     }
@@ -39,11 +39,11 @@ Item {
     ClockDigits {
         objectName: "islandTime"
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: IslandTokens.inset
         anchors.verticalCenter: parent.verticalCenter
         text: form.time
         font.family: Tokens.textFamily
-        font.pixelSize: Tokens.islandClockSize
+        font.pixelSize: IslandTokens.clockSize
         font.weight: Font.Medium
         color: "#ffffff"
     }

@@ -19,10 +19,8 @@ Item {
     opacity: shown ? 1 : 0
     visible: opacity > 0
     Behavior on opacity  {
-        SpringAnimation {
-            spring: Tokens.islandSpring.spring
-            damping: Tokens.islandSpring.damping
-            epsilon: Tokens.unitEpsilon
+        Spring {
+            params: IslandTokens.spring
         }
     }
 

@@ -7,7 +7,7 @@ import Kelo.Desktop.Island
 Item {
     id: button
     property string symbol: ""
-    property real size: Tokens.islandTransportSize
+    property real size: IslandTokens.transportSize
     signal activated
 
     implicitWidth: Math.max(glyph.implicitWidth, size)
@@ -19,7 +19,7 @@ Item {
         symbol: button.symbol
         size: button.size
         color: "#ffffff"
-        opacity: pointer.pressed ? 0.6 : 1
+        opacity: pointer.pressed ? IslandTokens.pressedOpacity : 1
     }
     MouseArea {
         id: pointer

@@ -10,22 +10,22 @@ Item {
 
     Glyph {
         id: note
-        x: 12
+        x: IslandTokens.inset
         anchors.verticalCenter: parent.verticalCenter
         symbol: "music.note"
-        size: Tokens.islandNoteSize
+        size: IslandTokens.noteSize
         font.weight: Font.Bold
         color: SystemColors.pink
     }
     PlainText {
         objectName: "mediaTitle"
         anchors.left: note.right
-        anchors.leftMargin: 8
+        anchors.leftMargin: IslandTokens.gap
         anchors.right: bars.left
-        anchors.rightMargin: 8 + 4
+        anchors.rightMargin: IslandTokens.gap + IslandTokens.controlsGap
         anchors.verticalCenter: parent.verticalCenter
         text: form.track ? form.track.title : ""
-        font.pixelSize: Tokens.islandNoteSize
+        font.pixelSize: IslandTokens.noteSize
         font.weight: Font.DemiBold
         color: "#ffffff"
         maximumLineCount: 1
@@ -34,10 +34,10 @@ Item {
     AudioBars {
         id: bars
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: IslandTokens.inset
         anchors.verticalCenter: parent.verticalCenter
-        width: Tokens.islandBarsWidth
-        height: Tokens.islandBarsHeight
+        width: IslandTokens.barsWidth
+        height: IslandTokens.barsHeight
         active: form.track ? form.track.isPlaying : false
     }
 }

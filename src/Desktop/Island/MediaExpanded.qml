@@ -11,11 +11,11 @@ Item {
 
     Rectangle {
         id: art
-        x: 16
+        x: IslandTokens.wideInset
         anchors.verticalCenter: parent.verticalCenter
-        width: Tokens.islandArtSize
-        height: Tokens.islandArtSize
-        radius: Tokens.islandArtRadius
+        width: IslandTokens.artSize
+        height: IslandTokens.artSize
+        radius: IslandTokens.artRadius
         gradient: Gradient {
             GradientStop {
                 position: 0
@@ -29,23 +29,23 @@ Item {
         Glyph {
             anchors.centerIn: parent
             symbol: "music.note"
-            size: Tokens.islandArtGlyph
+            size: IslandTokens.artGlyph
             font.weight: Font.DemiBold
             color: "#ffffff"
         }
     }
     Column {
         anchors.left: art.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: IslandTokens.wideGap
         anchors.right: transport.left
-        anchors.rightMargin: 12 + 4
+        anchors.rightMargin: IslandTokens.wideGap + IslandTokens.controlsGap
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        spacing: IslandTokens.lineSpacing
         PlainText {
             objectName: "expandedTitle"
             width: parent.width
             text: form.track ? form.track.title : ""
-            font.pixelSize: Tokens.islandTitleSize
+            font.pixelSize: IslandTokens.titleSize
             font.weight: Font.DemiBold
             color: "#ffffff"
             maximumLineCount: 1
@@ -55,19 +55,19 @@ Item {
             objectName: "expandedArtist"
             width: parent.width
             text: form.track ? form.track.artist : ""
-            font.pixelSize: Tokens.islandArtistSize
+            font.pixelSize: IslandTokens.artistSize
             color: "#ffffff"
-            opacity: Tokens.islandArtistOpacity
+            opacity: IslandTokens.artistOpacity
             maximumLineCount: 1
             elide: Text.ElideRight
         }
         PlainText {
             width: parent.width
             text: form.track ? form.track.appName : ""
-            font.pixelSize: Tokens.islandAppSize
+            font.pixelSize: IslandTokens.appSize
             font.weight: Font.Medium
             color: "#ffffff"
-            opacity: Tokens.islandAppOpacity
+            opacity: IslandTokens.appOpacity
             maximumLineCount: 1
             elide: Text.ElideRight
         }
@@ -75,9 +75,9 @@ Item {
     Row {
         id: transport
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: IslandTokens.wideInset
         anchors.verticalCenter: parent.verticalCenter
-        spacing: Tokens.islandTransportSpacing
+        spacing: IslandTokens.transportSpacing
         IslandTransport {
             objectName: "islandPrevious"
             anchors.verticalCenter: parent.verticalCenter
@@ -88,7 +88,7 @@ Item {
             objectName: "islandPlayPause"
             anchors.verticalCenter: parent.verticalCenter
             symbol: form.track && form.track.isPlaying ? "pause.fill" : "play.fill"
-            size: Tokens.islandPlaySize
+            size: IslandTokens.playSize
             onActivated: form.command("playpause")
         }
         IslandTransport {

@@ -9,33 +9,33 @@ Item {
 
     Rectangle {
         id: disc
-        x: 14
+        x: IslandTokens.noticeInset
         anchors.verticalCenter: parent.verticalCenter
-        width: Tokens.islandDiscSize
-        height: Tokens.islandDiscSize
+        width: IslandTokens.discSize
+        height: IslandTokens.discSize
         radius: width / 2
-        color: form.notice ? Tokens.withAlpha(form.notice.tint, Tokens.islandDiscOpacity) : "transparent"
+        color: form.notice ? Tokens.withAlpha(form.notice.tint, IslandTokens.discOpacity) : "transparent"
         Glyph {
             objectName: "noticeGlyph"
             anchors.centerIn: parent
             symbol: form.notice ? form.notice.symbol : ""
-            size: Tokens.islandNoticeGlyph
+            size: IslandTokens.noticeGlyph
             font.weight: Font.DemiBold
             color: form.notice ? form.notice.tint : "#ffffff"
         }
     }
     Column {
         anchors.left: disc.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: IslandTokens.wideGap
         anchors.right: parent.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: IslandTokens.noticeInset
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        spacing: IslandTokens.lineSpacing
         PlainText {
             objectName: "noticeTitle"
             width: parent.width
             text: form.notice ? form.notice.title : ""
-            font.pixelSize: Tokens.islandNoticeTitle
+            font.pixelSize: IslandTokens.noticeTitle
             font.weight: Font.DemiBold
             color: "#ffffff"
             maximumLineCount: 1
@@ -45,11 +45,11 @@ Item {
             objectName: "noticeMessage"
             width: parent.width
             text: form.notice ? form.notice.message : ""
-            font.pixelSize: Tokens.islandNoticeMessage
+            font.pixelSize: IslandTokens.noticeMessage
             color: "#ffffff"
-            opacity: Tokens.islandNoticeOpacity
+            opacity: IslandTokens.noticeOpacity
             wrapMode: Text.Wrap
-            maximumLineCount: 2
+            maximumLineCount: IslandTokens.noticeMessageLines
             elide: Text.ElideRight
         }
     }

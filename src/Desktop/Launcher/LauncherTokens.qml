@@ -25,4 +25,6 @@ QtObject {
     readonly property real titleSize: 12
     readonly property real titleMaxWidth: 110
     readonly property real tilt: 10
+    // It opens from this scale.
+    readonly property real entryScale: 1.06
 }

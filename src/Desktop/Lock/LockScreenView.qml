@@ -81,13 +81,13 @@ FocusScope {
         }
         VisualEffectBlur {
             anchors.fill: parent
-            material: Tokens.lockBlurMaterial
-            opacity: Tokens.lockBlurOpacity
+            material: LockTokens.blurMaterial
+            opacity: LockTokens.blurOpacity
         }
         Rectangle {
             anchors.fill: parent
             color: "black"
-            opacity: Tokens.lockDimOpacity
+            opacity: LockTokens.dimOpacity
         }
     }
     ShaderEffectSource {
@@ -96,7 +96,7 @@ FocusScope {
         sourceItem: backdrop
         hideSource: true
         smooth: true
-        textureSize: Qt.size(Math.max(1, Math.ceil(backdrop.width / Tokens.lockBackdropDownscale)), Math.max(1, Math.ceil(backdrop.height / Tokens.lockBackdropDownscale)))
+        textureSize: Qt.size(Math.max(1, Math.ceil(backdrop.width / LockTokens.backdropDownscale)), Math.max(1, Math.ceil(backdrop.height / LockTokens.backdropDownscale)))
     }
     // Its texture is brought up to date in the frame each wallpaper tick causes, without a frame
     // of its own.
@@ -128,23 +128,23 @@ FocusScope {
     Item {
         id: clockBlock
         anchors.top: parent.top
-        anchors.topMargin: Tokens.lockEdgeInset
+        anchors.topMargin: LockTokens.edgeInset
         anchors.horizontalCenter: parent.horizontalCenter
         width: clockColumn.width
         height: clockColumn.height
 
         Column {
             id: clockColumn
-            spacing: Tokens.lockClockSpacing
+            spacing: LockTokens.clockSpacing
 
             PlainText {
                 objectName: "lockDate"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: ShellClock.longDate
-                color: Tokens.lockInk
-                opacity: Tokens.lockDateOpacity
+                color: LockTokens.ink
+                opacity: LockTokens.dateOpacity
                 font.family: Tokens.textFamily
-                font.pixelSize: Tokens.lockDateFontSize
+                font.pixelSize: LockTokens.dateFontSize
                 font.weight: Font.Medium
             }
             // Thin, in digit cells of equal width, so the line never shifts.
@@ -152,9 +152,9 @@ FocusScope {
                 objectName: "lockTime"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: ShellClock.time
-                color: Tokens.lockInk
+                color: LockTokens.ink
                 font.family: Tokens.textFamily
-                font.pixelSize: Tokens.lockTimeFontSize
+                font.pixelSize: LockTokens.timeFontSize
                 font.weight: Font.Thin
             }
         }
@@ -164,24 +164,24 @@ FocusScope {
         id: userBlock
         objectName: "lockUser"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: Tokens.lockEdgeInset
+        anchors.bottomMargin: LockTokens.edgeInset
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: Tokens.lockUserSpacing
+        spacing: LockTokens.userSpacing
 
         Item {
             id: avatar
             objectName: "lockAvatar"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Tokens.lockAvatarSize
-            height: Tokens.lockAvatarSize
+            width: LockTokens.avatarSize
+            height: LockTokens.avatarSize
             readonly property color startColor: KeloSystem.accentColor
 
             GlassShadow {
                 anchors.fill: parent
-                anchors.topMargin: Tokens.lockAvatarShadowY
-                anchors.bottomMargin: -Tokens.lockAvatarShadowY
+                anchors.topMargin: LockTokens.avatarShadowY
+                anchors.bottomMargin: -LockTokens.avatarShadowY
                 radius: width / 2
-                opacity: Tokens.lockAvatarShadowOpacity
+                opacity: LockTokens.avatarShadowOpacity
             }
             // A circle turned by -45°: its vertical gradient runs from the top-leading to the
             // bottom-trailing corner.
@@ -197,7 +197,7 @@ FocusScope {
                     }
                     GradientStop {
                         position: 1
-                        color: Tokens.lockAvatarEnd
+                        color: LockTokens.avatarEnd
                     }
                 }
             }
@@ -206,16 +206,16 @@ FocusScope {
                 radius: width / 2
                 color: "transparent"
                 border.width: 1
-                border.color: Tokens.withAlpha(Tokens.lockInk, Tokens.lockAvatarRimOpacity)
+                border.color: Tokens.withAlpha(LockTokens.ink, LockTokens.avatarRimOpacity)
             }
             PlainText {
                 objectName: "lockInitials"
                 anchors.centerIn: parent
                 visible: text !== ""
                 text: lock.initials
-                color: Tokens.lockInk
+                color: LockTokens.ink
                 font.family: Tokens.textFamily
-                font.pixelSize: Tokens.lockInitialsFontSize
+                font.pixelSize: LockTokens.initialsFontSize
                 font.weight: Font.DemiBold
             }
         }
@@ -224,9 +224,9 @@ FocusScope {
             objectName: "lockName"
             anchors.horizontalCenter: parent.horizontalCenter
             text: lock.userName
-            color: Tokens.lockInk
+            color: LockTokens.ink
             font.family: Tokens.textFamily
-            font.pixelSize: Tokens.lockNameFontSize
+            font.pixelSize: LockTokens.nameFontSize
             font.weight: Font.DemiBold
         }
 
@@ -246,18 +246,18 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: KeloSystem.unlockError !== ""
             text: KeloSystem.unlockError
-            color: Tokens.withAlpha(Tokens.lockInk, Tokens.lockErrorOpacity)
+            color: Tokens.withAlpha(LockTokens.ink, LockTokens.errorOpacity)
             font.family: Tokens.textFamily
-            font.pixelSize: Tokens.lockErrorFontSize
+            font.pixelSize: LockTokens.errorFontSize
         }
 
         PlainText {
             objectName: "lockHint"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Appuyez sur Entrée puis saisissez votre mot de passe"
-            color: Tokens.withAlpha(Tokens.lockInk, Tokens.lockHintOpacity)
+            color: Tokens.withAlpha(LockTokens.ink, LockTokens.hintOpacity)
             font.family: Tokens.textFamily
-            font.pixelSize: Tokens.lockHintFontSize
+            font.pixelSize: LockTokens.hintFontSize
         }
     }
 }

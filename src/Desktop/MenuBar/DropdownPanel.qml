@@ -17,14 +17,14 @@ LiquidGlassSurface {
     // The widest row's own width: every row stretches to it, so the shortcuts line up.
     property real widest: 0
     readonly property alias rows: rows
-    readonly property real contentWidth: Math.max(Tokens.dropdownMinWidth - 2 * Tokens.dropdownInset, widest)
+    readonly property real contentWidth: Math.max(MenuBarTokens.dropdownMinWidth - 2 * MenuBarTokens.dropdownInset, widest)
 
-    radius: Tokens.dropdownRadius
+    radius: MenuBarTokens.dropdownRadius
     role: GlassRole.Panel
     interactive: false
     shadow: 1
-    implicitWidth: contentWidth + 2 * Tokens.dropdownInset
-    implicitHeight: Math.min(maxHeight, column.implicitHeight + 2 * Tokens.dropdownInset)
+    implicitWidth: contentWidth + 2 * MenuBarTokens.dropdownInset
+    implicitHeight: Math.min(maxHeight, column.implicitHeight + 2 * MenuBarTokens.dropdownInset)
     width: implicitWidth
     height: implicitHeight
 
@@ -43,7 +43,7 @@ LiquidGlassSurface {
         id: scroller
         objectName: "dropdownScroller"
         anchors.fill: parent
-        anchors.margins: Tokens.dropdownInset
+        anchors.margins: MenuBarTokens.dropdownInset
         contentWidth: width
         contentHeight: column.implicitHeight
         interactive: contentHeight > height
@@ -53,7 +53,7 @@ LiquidGlassSurface {
         Column {
             id: column
             width: panel.contentWidth
-            spacing: Tokens.dropdownRowSpacing
+            spacing: MenuBarTokens.dropdownRowSpacing
 
             Repeater {
                 model: rows
@@ -73,35 +73,35 @@ LiquidGlassSurface {
                     readonly property bool highlighted: panel.hovered === index && isEnabled && !isSeparator
                     readonly property color ink: highlighted ? "#ffffff" : (destructive ? Tokens.red : Tokens.primary)
                     readonly property bool hasShortcut: shortcut !== ""
-                    readonly property real ownWidth: isSeparator ? 2 * Tokens.dropdownRuleInsetH : 2 * Tokens.dropdownRowInset + Tokens.dropdownGlyphSlot + Tokens.dropdownRowGap + label.implicitWidth + Tokens.dropdownRowGap + Tokens.dropdownShortcutGap + (hasShortcut ? Tokens.dropdownRowGap + keys.implicitWidth : 0)
+                    readonly property real ownWidth: isSeparator ? 2 * MenuBarTokens.dropdownRuleInsetH : 2 * MenuBarTokens.dropdownRowInset + MenuBarTokens.dropdownGlyphSlot + MenuBarTokens.dropdownRowGap + label.implicitWidth + MenuBarTokens.dropdownRowGap + MenuBarTokens.dropdownShortcutGap + (hasShortcut ? MenuBarTokens.dropdownRowGap + keys.implicitWidth : 0)
 
                     width: column.width
-                    height: isSeparator ? Tokens.dropdownRuleHeight + 2 * Tokens.dropdownRuleInsetV : Tokens.dropdownRowHeight
-                    opacity: isEnabled ? 1 : Tokens.dropdownDisabledOpacity
+                    height: isSeparator ? MenuBarTokens.dropdownRuleHeight + 2 * MenuBarTokens.dropdownRuleInsetV : MenuBarTokens.dropdownRowHeight
+                    opacity: isEnabled ? 1 : MenuBarTokens.dropdownDisabledOpacity
                     onOwnWidthChanged: panel.widest = Math.max(panel.widest, ownWidth)
                     Component.onCompleted: panel.widest = Math.max(panel.widest, ownWidth)
 
                     Rectangle {
                         visible: row.isSeparator
-                        x: Tokens.dropdownRuleInsetH
-                        y: Tokens.dropdownRuleInsetV
-                        width: row.width - 2 * Tokens.dropdownRuleInsetH
-                        height: Tokens.dropdownRuleHeight
-                        color: Tokens.withAlpha(Tokens.primary, Tokens.dropdownRuleOpacity)
+                        x: MenuBarTokens.dropdownRuleInsetH
+                        y: MenuBarTokens.dropdownRuleInsetV
+                        width: row.width - 2 * MenuBarTokens.dropdownRuleInsetH
+                        height: MenuBarTokens.dropdownRuleHeight
+                        color: Tokens.withAlpha(Tokens.primary, MenuBarTokens.dropdownRuleOpacity)
                     }
 
                     Rectangle {
                         objectName: "rowHighlight"
                         visible: !row.isSeparator
                         anchors.fill: parent
-                        radius: Tokens.dropdownRowRadius
-                        color: row.highlighted ? Tokens.withAlpha(Tokens.accent, Tokens.dropdownHighlightOpacity) : "transparent"
+                        radius: MenuBarTokens.dropdownRowRadius
+                        color: row.highlighted ? Tokens.withAlpha(Tokens.accent, MenuBarTokens.dropdownHighlightOpacity) : "transparent"
                     }
 
                     Glyph {
                         visible: !row.isSeparator
-                        x: Tokens.dropdownRowInset
-                        width: Tokens.dropdownGlyphSlot
+                        x: MenuBarTokens.dropdownRowInset
+                        width: MenuBarTokens.dropdownGlyphSlot
                         anchors.verticalCenter: parent.verticalCenter
                         symbol: row.checked ? "checkmark" : row.symbol
                         text: symbol === "" ? "" : Glyphs.name(symbol)
@@ -110,7 +110,7 @@ LiquidGlassSurface {
                     PlainText {
                         id: label
                         visible: !row.isSeparator
-                        x: Tokens.dropdownRowInset + Tokens.dropdownGlyphSlot + Tokens.dropdownRowGap
+                        x: MenuBarTokens.dropdownRowInset + MenuBarTokens.dropdownGlyphSlot + MenuBarTokens.dropdownRowGap
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.title
                         color: row.ink
@@ -119,10 +119,10 @@ LiquidGlassSurface {
                         id: keys
                         visible: !row.isSeparator && row.hasShortcut
                         anchors.right: parent.right
-                        anchors.rightMargin: Tokens.dropdownRowInset
+                        anchors.rightMargin: MenuBarTokens.dropdownRowInset
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.shortcut
-                        color: row.highlighted ? Tokens.withAlpha("#ffffff", Tokens.dropdownShortcutHighlightOpacity) : Tokens.secondary
+                        color: row.highlighted ? Tokens.withAlpha("#ffffff", MenuBarTokens.dropdownShortcutHighlightOpacity) : Tokens.secondary
                     }
 
                     // Disabled rows still follow the pointer (they just never light up); the highlight

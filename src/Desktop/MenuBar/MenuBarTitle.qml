@@ -21,7 +21,7 @@ Item {
 
     readonly property bool isOpen: KeloSystem.openMenu === menuId
     readonly property bool hovering: pointer.containsMouse
-    readonly property real fillOpacity: isOpen ? Tokens.menuTitleOpenOpacity : (hovering ? Tokens.menuTitleHoverOpacity : 0)
+    readonly property real fillOpacity: isOpen ? MenuBarTokens.menuTitleOpenOpacity : (hovering ? MenuBarTokens.menuTitleHoverOpacity : 0)
     // Follows the title's own geometry, its row's place and the bar's place in the desktop.
     readonly property rect sceneFrame: {
         void barOrigin;
@@ -33,8 +33,8 @@ Item {
         return mapToItem(null, 0, 0, width, height);
     }
 
-    implicitWidth: (logo ? logoItem.width : label.implicitWidth) + 2 * Tokens.menuTitleInset
-    implicitHeight: Tokens.menuTitleHeight
+    implicitWidth: (logo ? logoItem.width : label.implicitWidth) + 2 * MenuBarTokens.menuTitleInset
+    implicitHeight: MenuBarTokens.menuTitleHeight
 
     function publishFrame() {
         if (visible && width > 0)
@@ -57,7 +57,7 @@ Item {
         id: logoItem
         anchors.centerIn: parent
         visible: title.logo
-        size: Tokens.menuBarLogoSize
+        size: MenuBarTokens.logoSize
     }
     PlainText {
         id: label

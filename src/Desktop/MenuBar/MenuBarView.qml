@@ -28,13 +28,13 @@ LiquidGlassSurface {
     }
     readonly property bool lowPower: MenuBarRules.powerIsLow(monitor.hasBattery, monitor.batteryLevel, monitor.onAC)
 
-    radius: Tokens.menuBarRadius
+    radius: MenuBarTokens.radius
     role: GlassRole.Bar
     interactive: true
-    shadow: Tokens.menuBarShadow
-    implicitWidth: 2 * Tokens.menuBarInset + titles.implicitWidth + Tokens.menuBarMinGap + status.implicitWidth
-    implicitHeight: Tokens.menuBarHeight
-    height: Tokens.menuBarHeight
+    shadow: MenuBarTokens.shadow
+    implicitWidth: 2 * MenuBarTokens.inset + titles.implicitWidth + MenuBarTokens.minGap + status.implicitWidth
+    implicitHeight: MenuBarTokens.height
+    height: MenuBarTokens.height
 
     // Presses of every button stop at the bar, also between the titles.
     MouseArea {
@@ -45,9 +45,9 @@ LiquidGlassSurface {
     Row {
         id: titles
         objectName: "menuTitles"
-        x: Tokens.menuBarInset
+        x: MenuBarTokens.inset
         anchors.verticalCenter: parent.verticalCenter
-        spacing: Tokens.menuBarSpacing
+        spacing: MenuBarTokens.spacing
 
         MenuBarTitle {
             objectName: "title-kelo"
@@ -105,9 +105,9 @@ LiquidGlassSurface {
         id: status
         objectName: "statusGroup"
         anchors.right: parent.right
-        anchors.rightMargin: Tokens.menuBarInset
+        anchors.rightMargin: MenuBarTokens.inset
         anchors.verticalCenter: parent.verticalCenter
-        spacing: Tokens.menuBarStatusSpacing
+        spacing: MenuBarTokens.statusSpacing
 
         StatusButton {
             objectName: "status-network"
@@ -128,7 +128,7 @@ LiquidGlassSurface {
                 visible: bar.monitor.hasBattery
                 text: MenuBarRules.powerText(bar.monitor.hasBattery, bar.monitor.batteryLevel)
                 font.family: Tokens.monoFamily
-                font.pixelSize: Tokens.statusPowerFontSize
+                font.pixelSize: MenuBarTokens.statusPowerFontSize
                 font.weight: Font.Medium
             }
             Glyph {
@@ -158,12 +158,12 @@ LiquidGlassSurface {
         // The clock: the date, then the time in digits of equal width, so it never shifts.
         Item {
             objectName: "clock"
-            implicitWidth: clockRow.implicitWidth + 2 * Tokens.menuClockInset
-            implicitHeight: Tokens.menuTitleHeight
+            implicitWidth: clockRow.implicitWidth + 2 * MenuBarTokens.menuClockInset
+            implicitHeight: MenuBarTokens.menuTitleHeight
             Row {
                 id: clockRow
                 anchors.centerIn: parent
-                spacing: Tokens.menuClockGap
+                spacing: MenuBarTokens.menuClockGap
                 PlainText {
                     objectName: "clockDate"
                     text: bar.clock.menuBarDate

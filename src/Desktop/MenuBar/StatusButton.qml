@@ -12,19 +12,19 @@ Item {
 
     signal activated
 
-    implicitWidth: face.implicitWidth + 2 * Tokens.statusButtonInset
-    implicitHeight: Tokens.menuTitleHeight
+    implicitWidth: face.implicitWidth + 2 * MenuBarTokens.statusButtonInset
+    implicitHeight: MenuBarTokens.menuTitleHeight
 
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: Tokens.withAlpha(Tokens.primary, button.hovering ? Tokens.statusButtonHoverOpacity : 0)
+        color: Tokens.withAlpha(Tokens.primary, button.hovering ? MenuBarTokens.statusButtonHoverOpacity : 0)
     }
 
     Row {
         id: face
         anchors.centerIn: parent
-        spacing: Tokens.statusPowerSpacing
+        spacing: MenuBarTokens.statusPowerSpacing
     }
 
     MouseArea {

@@ -28,4 +28,6 @@ QtObject {
     readonly property real titleFontSize: 13
     readonly property real subtitleFontSize: 11
     readonly property real labelSpacing: 1
+    // It opens from this scale.
+    readonly property real entryScale: 0.94
 }

@@ -24,6 +24,7 @@ class TestLockBackdropPixels : public QObject
         QString error;
         auto *item = QmlHarness::create<QQuickItem>(*h->view->engine(), R"(import QtQuick
 import Kelo.Glass
+import Kelo.Desktop.Lock
 Item {
     anchors.fill: parent
     property Item wallpaper
@@ -33,8 +34,8 @@ Item {
     }
     VisualEffectBlur {
         anchors.fill: parent
-        material: Tokens.lockBlurMaterial
-        opacity: Tokens.lockBlurOpacity
+        material: LockTokens.blurMaterial
+        opacity: LockTokens.blurOpacity
         layer.enabled: true
         layer.smooth: true
         layer.textureSize: Qt.size(Math.ceil(width / 4), Math.ceil(height / 4))
@@ -42,7 +43,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: "black"
-        opacity: Tokens.lockDimOpacity
+        opacity: LockTokens.dimOpacity
     }
 })",
             QUrl(), {}, &error);

@@ -54,6 +54,31 @@ private Q_SLOTS:
         QCOMPARE(welcome.symbol, QStringLiteral("sparkles"));
         QCOMPARE(welcome.tint, system.accentColor());
     }
+
+    // One path: the deferred work starts when the hub hears that the desktop is drawn, and once,
+    // whatever frames follow.
+    void startsTheDeferredWorkWhenTheHubSaysTheDesktopIsShown()
+    {
+        TestHome home;
+        ScopedManualClock clock;
+        AppShell shell;
+        shell.start();
+        KeloSystem &system = KeloSystem::shared();
+        QVERIFY(!system.desktopShown());
+        QVERIFY(!shell.firstFrameShown());
+        // No frame has been drawn yet: the hub's word alone starts it.
+        system.setDesktopShown(true);
+        QVERIFY(shell.firstFrameShown());
+        auto posted = [&] { return system.queuedNoticeCount() + (system.hasActiveNotice() ? 1 : 0); };
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        // The welcome notice is posted once, a second after the hub's word, not after the frame.
+        clock.advance(AppShell::kWelcomeDelayMs - 1);
+        const int before = posted();
+        clock.advance(1);
+        QCOMPARE(posted(), before + 1);
+        clock.advance(5 * AppShell::kWelcomeDelayMs);
+        QCOMPARE(posted(), before + 1);
+    }
 };
 
 QTEST_MAIN(TestAppShell)

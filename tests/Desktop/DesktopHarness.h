@@ -26,7 +26,9 @@ public:
         view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/DesktopView.qml")));
         if (view->status() == QQuickView::Ready) {
             view->show();
-            if (QTest::qWaitForWindowExposed(view.get()))
+            // The surfaces no first frame shows come after it: the tests open them at once.
+            if (QTest::qWaitForWindowExposed(view.get())
+                && QTest::qWaitFor([this] { return view->rootObject()->property("surfacesReady").toBool(); }, 10000))
                 root = view->rootObject();
         }
     }

@@ -70,9 +70,12 @@ void AppShell::start()
         reportFirstFrameAndQuit();
     // What the first frame does not show waits until it is on screen, so that it never delays it:
     // the walk of the home's names, the catalogue's scan, the media players' poll and the welcome
-    // notice's delay. The frame is swapped on the render thread; this runs on the GUI thread after.
-    connect(m_window, &QQuickWindow::frameSwapped, this, &AppShell::startAfterFirstFrame,
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // notice's delay. The desktop's own watcher tells the hub when its first frame is drawn; a
+    // root without one counts as shown already, and starts on the next turn of the event loop.
+    if (system.desktopShown())
+        QMetaObject::invokeMethod(this, &AppShell::startAfterFirstFrame, Qt::QueuedConnection);
+    else
+        connect(&system, &KeloSystem::desktopShownChanged, this, &AppShell::startAfterFirstFrame);
     m_window->showFullScreen();
     m_window->raise();
     m_window->requestActivate();
@@ -104,7 +107,10 @@ void AppShell::start()
 
 void AppShell::startAfterFirstFrame()
 {
+    if (m_firstFrameShown || !KeloSystem::shared().desktopShown())
+        return;
     m_firstFrameShown = true;
+    disconnect(&KeloSystem::shared(), &KeloSystem::desktopShownChanged, this, &AppShell::startAfterFirstFrame);
     HomeFiles::index().start();
     AppCatalog::shared().scan();
     MediaMonitor::shared().start();

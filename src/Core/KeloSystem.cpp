@@ -376,11 +376,12 @@ void KeloSystem::setDesktopShown(bool shown)
     if (m_desktopShown == shown)
         return;
     m_desktopShown = shown;
-    if (!shown || !m_noticeTimeHeld)
-        return;
-    m_noticeTimeHeld = false;
-    if (m_activeNotice)
-        startNoticeTime(m_activeNotice->id);
+    if (shown && m_noticeTimeHeld) {
+        m_noticeTimeHeld = false;
+        if (m_activeNotice)
+            startNoticeTime(m_activeNotice->id);
+    }
+    Q_EMIT desktopShownChanged();
 }
 
 void KeloSystem::noticeGapEnded()

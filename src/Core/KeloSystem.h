@@ -52,6 +52,7 @@ class KeloSystem : public QObject
     Q_PROPERTY(bool unlockPending READ unlockPending NOTIFY unlockPendingChanged)
 
     Q_PROPERTY(bool hasActiveNotice READ hasActiveNotice NOTIFY activeNoticeChanged)
+    Q_PROPERTY(bool desktopShown READ desktopShown NOTIFY desktopShownChanged)
     Q_PROPERTY(IslandNotice activeNotice READ activeNoticeOrEmpty NOTIFY activeNoticeChanged)
 
     // Derived for the views: the appearance the theme asks for, and the palette's accent.
@@ -169,6 +170,7 @@ Q_SIGNALS:
     void unlockErrorChanged();
     void unlockPendingChanged();
     void activeNoticeChanged();
+    void desktopShownChanged();
     void transactionChanged();
     // Emitted each time applyAppearance() runs, for whoever styles the host-drawn widgets.
     void appearanceApplied(bool dark);

@@ -6,17 +6,7 @@ import Kelo.Desktop
 import Kelo.Desktop.Shell
 import Kelo.Desktop.Dock
 import Kelo.Desktop.MenuBar
-import Kelo.Desktop.Search
-import Kelo.Desktop.Launcher
 import Kelo.Desktop.Island
-import Kelo.Desktop.ControlCenter
-import Kelo.Desktop.Lock
-import Kelo.Desktop.About
-import Kelo.Apps.Files
-import Kelo.Apps.Terminal
-import Kelo.Apps.Browser
-import Kelo.Apps.Notes
-import Kelo.Apps.Settings
 
 // The root of the desktop: every layer back to front, the overlay group, and the lock screen. The
 // shell's bars, dock, island and overlays fill the places left for them here.
@@ -59,6 +49,19 @@ Item {
     // Until the desktop is first drawn, the notice on the island keeps its time.
     FirstFrame {
         objectName: "firstFrame"
+    }
+
+    // What no first frame shows (the overlays, the lock screen, the app views) is compiled and made
+    // once the desktop is on screen, partly off this thread: the first frame waits for none of it.
+    // A surface asked for before they come opens when they do; a window's app view is made then.
+    readonly property QtObject surfaces: surfacesLoader.item
+    readonly property bool surfacesReady: surfacesLoader.status === Loader.Ready
+    Loader {
+        id: surfacesLoader
+        active: KeloSystem.desktopShown
+        asynchronous: true
+        source: "DesktopSurfaces.qml"
+        onLoaded: item.desktop = desktop
     }
 
     // Menu-bar titles report their frames while the view updates (see MenuAnchors).
@@ -119,54 +122,7 @@ Item {
         z: 1
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
-        contentFor: ({
-                [KeloAppKind.Files]: filesContent,
-                [KeloAppKind.Terminal]: terminalContent,
-                [KeloAppKind.Browser]: browserContent,
-                [KeloAppKind.Notes]: notesContent,
-                [KeloAppKind.Settings]: settingsContent
-            })
-    }
-
-    // Each window kind's app view, with the window's payload handed to the app's own argument once,
-    // when the window's view is made. Notes and settings ignore the payload.
-    Component {
-        id: filesContent
-        FilesAppView {
-            required property url payload
-            required property string windowId
-            startUrl: payload
-        }
-    }
-    Component {
-        id: terminalContent
-        TerminalAppView {
-            required property url payload
-            required property string windowId
-            startDirectory: payload
-        }
-    }
-    Component {
-        id: browserContent
-        BrowserAppView {
-            required property url payload
-            required property string windowId
-            startUrl: payload
-        }
-    }
-    Component {
-        id: notesContent
-        NotesAppView {
-            required property url payload
-            required property string windowId
-        }
-    }
-    Component {
-        id: settingsContent
-        SettingsAppView {
-            required property url payload
-            required property string windowId
-        }
+        contentFor: desktop.surfaces ? desktop.surfaces.contentFor : ({})
     }
 
     // The bar takes every press, wheel and hover over it: no window beneath sees them.
@@ -299,14 +255,7 @@ Item {
             }
             // Each instance shows the rows of the menu it was made for, and stops 8 above the
             // desktop's bottom edge.
-            surface: Component {
-                DropdownPanel {
-                    id: dropdown
-                    readonly property Item instance: parent ? parent.parent : null
-                    menuId: instance ? instance.key : ""
-                    maxHeight: desktop.height - (instance ? instance.y : 0) - MenuBarTokens.dropdownBottomMargin
-                }
-            }
+            surface: desktop.surfaces ? desktop.surfaces.dropdown : null
         }
         OverlayHost {
             id: controlCenterPlace
@@ -316,10 +265,7 @@ Item {
             fromScale: ControlCenterTokens.entryScale
             origin: Item.TopRight
             pointFor: () => DesktopLayout.controlCenterTopRight(Qt.size(desktop.width, desktop.height))
-            surface: Component {
-                ControlCenterView {
-                }
-            }
+            surface: desktop.surfaces ? desktop.surfaces.controlCenter : null
         }
         OverlayHost {
             id: spotlightPlace
@@ -329,10 +275,7 @@ Item {
             fromScale: SpotlightTokens.entryScale
             origin: Item.Top
             pointFor: () => Qt.point(desktop.width / 2, DesktopLayout.spotlightTop(Qt.size(desktop.width, desktop.height)))
-            surface: Component {
-                SpotlightView {
-                }
-            }
+            surface: desktop.surfaces ? desktop.surfaces.spotlight : null
         }
         OverlayHost {
             id: launchpadPlace
@@ -342,10 +285,7 @@ Item {
             fill: true
             fromScale: LauncherTokens.entryScale
             origin: Item.Center
-            surface: Component {
-                LaunchpadView {
-                }
-            }
+            surface: desktop.surfaces ? desktop.surfaces.launchpad : null
         }
         OverlayHost {
             id: aboutPlace
@@ -355,10 +295,7 @@ Item {
             fill: true
             fromScale: AboutTokens.entryScale
             origin: Item.Center
-            surface: Component {
-                AboutPanel {
-                }
-            }
+            surface: desktop.surfaces ? desktop.surfaces.about : null
         }
     }
 
@@ -373,14 +310,14 @@ Item {
         fill: true
         fromScale: LockTokens.entryScale
         origin: Item.Center
-        surface: Component {
-            LockScreenView {
-                wallpaper: Component {
-                    LiveWallpaper {
-                        reduced: desktop.reducedEffects
-                    }
-                }
-            }
-        }
+        surface: desktop.surfaces ? desktop.surfaces.lock : null
+    }
+    // Locked before the lock screen's view has come: nothing of the desktop shows meanwhile.
+    Rectangle {
+        objectName: "lockCover"
+        anchors.fill: parent
+        z: 100
+        color: "black"
+        visible: KeloSystem.isLocked && lockPlace.surface === null
     }
 }

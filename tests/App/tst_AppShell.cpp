@@ -3,6 +3,7 @@
 #include "KeloWindow.h"
 #include "Scheduler.h"
 #include "TestHome.h"
+#include "WindowManager.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -53,6 +54,67 @@ private Q_SLOTS:
         QCOMPARE(welcome.message, QStringLiteral("Alt+Espace : Spotlight · Ctrl+Q : quitter"));
         QCOMPARE(welcome.symbol, QStringLiteral("sparkles"));
         QCOMPARE(welcome.tint, system.accentColor());
+    }
+
+    // One path: the deferred work starts when the hub hears that the desktop is drawn, and once,
+    // whatever frames follow.
+    void startsTheDeferredWorkWhenTheHubSaysTheDesktopIsShown()
+    {
+        TestHome home;
+        ScopedManualClock clock;
+        AppShell shell;
+        shell.start();
+        KeloSystem &system = KeloSystem::shared();
+        QVERIFY(!system.desktopShown());
+        QVERIFY(!shell.firstFrameShown());
+        // No frame has been drawn yet: the hub's word alone starts it.
+        system.setDesktopShown(true);
+        QVERIFY(shell.firstFrameShown());
+        auto posted = [&] { return system.queuedNoticeCount() + (system.hasActiveNotice() ? 1 : 0); };
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        // The welcome notice is posted once, a second after the hub's word, not after the frame.
+        clock.advance(AppShell::kWelcomeDelayMs - 1);
+        const int before = posted();
+        clock.advance(1);
+        QCOMPARE(posted(), before + 1);
+        clock.advance(5 * AppShell::kWelcomeDelayMs);
+        QCOMPARE(posted(), before + 1);
+    }
+
+    // The shell's surfaces no first frame shows load after it; one asked for before they came
+    // opens when they do.
+    void aSurfaceAskedForBeforeItLoadsOpensOnceLoaded()
+    {
+        TestHome home;
+        ScopedManualClock clock;
+        AppShell shell;
+        shell.start();
+        KeloSystem &system = KeloSystem::shared();
+        QQuickItem *root = shell.window()->rootObject();
+        QVERIFY(root);
+        QVERIFY(!root->property("surfacesReady").toBool());
+        // A window opened meanwhile gets its app view when the views come.
+        const QString window = WindowManager::shared().open(KeloAppKind::Notes, {}, true).toString(QUuid::WithoutBraces);
+        system.toggleControlCenter();
+        QVERIFY(system.showControlCenter());
+        auto appViewOf = [&]() -> QQuickItem * {
+            auto *layer = root->property("windowLayer").value<QQuickItem *>();
+            auto *host = layer ? layer->property("windowsHost").value<QQuickItem *>() : nullptr;
+            for (QQuickItem *chrome : host ? host->childItems() : QList<QQuickItem *>()) {
+                if (chrome->property("windowId").toString() != window)
+                    continue;
+                auto *content = chrome->property("content").value<QQuickItem *>();
+                return content ? content->property("item").value<QQuickItem *>() : nullptr;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(root->property("surfacesReady").toBool());
+        auto *place = root->findChild<QQuickItem *>(QStringLiteral("controlCenterPlace"));
+        QVERIFY(place);
+        QTRY_VERIFY(place->property("current").value<QQuickItem *>() != nullptr);
+        QTRY_VERIFY(appViewOf() != nullptr);
+        system.closeOverlays();
+        WindowManager::shared().closeAll();
     }
 };
 

@@ -23,8 +23,10 @@ public:
     {
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(1440, 900);
+        // The surfaces no first frame shows come after it: the tests open them at once.
         if (view->load(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/Desktop/DesktopView.qml"))).isEmpty()
-            && view->showExposed())
+            && view->showExposed()
+            && QTest::qWaitFor([this] { return view->rootObject()->property("surfacesReady").toBool(); }, 10000))
             root = view->rootObject();
     }
 

@@ -11,15 +11,30 @@ FirstFrame::FirstFrame(QQuickItem *parent)
 FirstFrame::~FirstFrame()
 {
     // A desktop taken down before it was ever drawn must not hold the notices of the next one.
-    if (isComponentComplete() && !m_drawn)
+    if (m_holding && !m_drawn)
         KeloSystem::shared().setDesktopShown(true);
+}
+
+void FirstFrame::hold()
+{
+    if (m_drawn)
+        return;
+    m_holding = true;
+    KeloSystem::shared().setDesktopShown(false);
+}
+
+void FirstFrame::classBegin()
+{
+    QQuickItem::classBegin();
+    // Before any binding of the desktop is first evaluated: what waits for the first frame must
+    // not see the hub's "shown" of a desktop not drawn yet.
+    hold();
 }
 
 void FirstFrame::componentComplete()
 {
     QQuickItem::componentComplete();
-    if (!m_drawn)
-        KeloSystem::shared().setDesktopShown(false);
+    hold();
     watch(window());
 }
 

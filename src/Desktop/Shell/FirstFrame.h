@@ -22,13 +22,16 @@ Q_SIGNALS:
     void drawnChanged();
 
 protected:
+    void classBegin() override;
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
     void watch(QQuickWindow *window);
     void frameDrawn();
+    void hold();
 
     bool m_drawn = false;
+    bool m_holding = false;
     QMetaObject::Connection m_connection;
 };

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <memory>
 
 // A notice put up before the desktop's first frame keeps its time until that frame is drawn.
 class TestFirstFrame : public QObject
@@ -66,6 +67,27 @@ private Q_SLOTS:
             QVERIFY(make(&window));
             QVERIFY(!system.desktopShown());
         }
+        QVERIFY(system.desktopShown());
+    }
+
+    // What the desktop loads once it is drawn reads the hub in a binding: its first reading must
+    // already say "not drawn", or it would load before the first frame.
+    void noBindingOfTheDesktopSeesItShownBeforeItsFirstFrame()
+    {
+        KeloSystem &system = KeloSystem::shared();
+        QVERIFY(system.desktopShown());
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Kelo.Core\nimport Kelo.Desktop.Shell\n"
+                          "Item { property var readings: []\n"
+                          "  property bool shown: { readings.push(KeloSystem.desktopShown); return KeloSystem.desktopShown }\n"
+                          "  FirstFrame { } }",
+            QUrl::fromLocalFile(QStringLiteral("/reads.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        const QVariantList readings = root->property("readings").toList();
+        QVERIFY(!readings.isEmpty());
+        QCOMPARE(readings.first().toBool(), false);
+        root.reset();
         QVERIFY(system.desktopShown());
     }
 };

@@ -6,6 +6,20 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+namespace {
+
+// Stores a property's new value and says so, unless it holds that value already.
+template <typename Field, typename Value>
+void assign(GlassBackdrop *backdrop, Field &field, const Value &value, void (GlassBackdrop::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(backdrop->*changed)();
+}
+
+} // namespace
+
 GlassBackdrop::GlassBackdrop(QObject *parent)
     : QObject(parent)
 {
@@ -26,74 +40,47 @@ GlassBackdrop *GlassBackdrop::create(QQmlEngine *, QJSEngine *)
 
 void GlassBackdrop::setSource(QQuickItem *item)
 {
-    if (m_source == item)
-        return;
-    m_source = item;
-    emit sourceChanged();
+    assign(this, m_source, item, &GlassBackdrop::sourceChanged);
 }
 
 void GlassBackdrop::setTexture(QQuickItem *item)
 {
-    if (m_texture == item)
-        return;
-    m_texture = item;
-    emit textureChanged();
+    assign(this, m_texture, item, &GlassBackdrop::textureChanged);
 }
 
 void GlassBackdrop::setArea(QQuickItem *item)
 {
-    if (m_area == item)
-        return;
-    m_area = item;
-    emit areaChanged();
+    assign(this, m_area, item, &GlassBackdrop::areaChanged);
 }
 
 void GlassBackdrop::setCopySize(QSize size)
 {
-    if (m_copySize == size)
-        return;
-    m_copySize = size;
-    emit copySizeChanged();
+    assign(this, m_copySize, size, &GlassBackdrop::copySizeChanged);
 }
 
 void GlassBackdrop::setBeneath(QQuickItem *item)
 {
-    if (m_beneath == item)
-        return;
-    m_beneath = item;
-    emit beneathChanged();
+    assign(this, m_beneath, item, &GlassBackdrop::beneathChanged);
 }
 
 void GlassBackdrop::setLifted(QQuickItem *item)
 {
-    if (m_lifted == item)
-        return;
-    m_lifted = item;
-    emit liftedChanged();
+    assign(this, m_lifted, item, &GlassBackdrop::liftedChanged);
 }
 
 void GlassBackdrop::setBeneathTexture(QQuickItem *item)
 {
-    if (m_beneathTexture == item)
-        return;
-    m_beneathTexture = item;
-    emit beneathTextureChanged();
+    assign(this, m_beneathTexture, item, &GlassBackdrop::beneathTextureChanged);
 }
 
 void GlassBackdrop::setWindows(QQuickItem *item)
 {
-    if (m_windows == item)
-        return;
-    m_windows = item;
-    emit windowsChanged();
+    assign(this, m_windows, item, &GlassBackdrop::windowsChanged);
 }
 
 void GlassBackdrop::setWindowsTexture(QQuickItem *item)
 {
-    if (m_windowsTexture == item)
-        return;
-    m_windowsTexture = item;
-    emit windowsTextureChanged();
+    assign(this, m_windowsTexture, item, &GlassBackdrop::windowsTextureChanged);
 }
 
 void GlassBackdrop::want(const QObject *surface, bool over)
@@ -109,10 +96,7 @@ void GlassBackdrop::want(const QObject *surface, bool over)
 
 void GlassBackdrop::setBlursWindows(bool on)
 {
-    if (m_blursWindows == on)
-        return;
-    m_blursWindows = on;
-    emit blursWindowsChanged();
+    assign(this, m_blursWindows, on, &GlassBackdrop::blursWindowsChanged);
 }
 
 bool GlassBackdrop::overWindows(const QQuickItem *item) const
@@ -134,18 +118,12 @@ bool GlassBackdrop::overWindows(const QQuickItem *item) const
 
 void GlassBackdrop::setBlursBeneath(bool on)
 {
-    if (m_blursBeneath == on)
-        return;
-    m_blursBeneath = on;
-    emit blursBeneathChanged();
+    assign(this, m_blursBeneath, on, &GlassBackdrop::blursBeneathChanged);
 }
 
 void GlassBackdrop::setOpaqueBase(bool on)
 {
-    if (m_opaqueBase == on)
-        return;
-    m_opaqueBase = on;
-    emit opaqueBaseChanged();
+    assign(this, m_opaqueBase, on, &GlassBackdrop::opaqueBaseChanged);
 }
 
 void GlassBackdrop::setClock(QObject *clock)

@@ -113,8 +113,23 @@ Item {
         id: menu
     }
 
+    // Everything drawn beneath the overlays, in one item that the launcher's blur copies whole:
+    // the windows, the bar, the island and the dock are put in it by their `parent`.
+    Item {
+        id: underOverlays
+        objectName: "underOverlays"
+        anchors.fill: parent
+        z: 1
+    }
+    Binding {
+        target: GlassBackdrop
+        property: "desktop"
+        value: underOverlays
+    }
+
     WindowLayer {
         id: windowLayer
+        parent: underOverlays
         anchors.fill: parent
         z: 1
         visible: desktop.beneathShown
@@ -173,6 +188,7 @@ Item {
     PointerSurface {
         id: menuBarPlace
         objectName: "menuBarPlace"
+        parent: underOverlays
         z: 2
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
@@ -192,6 +208,7 @@ Item {
     Item {
         id: islandPlace
         objectName: "islandPlace"
+        parent: underOverlays
         z: 3
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
@@ -212,6 +229,7 @@ Item {
         id: dockPlace
         opaque: false
         objectName: "dockPlace"
+        parent: underOverlays
         z: 4
         visible: desktop.beneathShown
         enabled: desktop.beneathLive

@@ -18,6 +18,17 @@ void assign(GlassBackdrop *backdrop, Field &field, const Value &value, void (Gla
     emit(backdrop->*changed)();
 }
 
+// Counts a surface in or out of those that want a copy; true when the set's emptiness changed.
+bool mark(QSet<const QObject *> &wanting, const QObject *surface, bool on)
+{
+    const bool was = wanting.isEmpty();
+    if (on)
+        wanting.insert(surface);
+    else
+        wanting.remove(surface);
+    return wanting.isEmpty() != was;
+}
+
 } // namespace
 
 GlassBackdrop::GlassBackdrop(QObject *parent)
@@ -85,13 +96,24 @@ void GlassBackdrop::setWindowsTexture(QQuickItem *item)
 
 void GlassBackdrop::want(const QObject *surface, bool over)
 {
-    const bool was = windowsWanted();
-    if (over)
-        m_wanting.insert(surface);
-    else
-        m_wanting.remove(surface);
-    if (windowsWanted() != was)
+    if (mark(m_wanting, surface, over))
         emit windowsWantedChanged();
+}
+
+void GlassBackdrop::wantDesktop(const QObject *surface, bool on)
+{
+    if (mark(m_wantingDesktop, surface, on))
+        emit desktopWantedChanged();
+}
+
+void GlassBackdrop::setDesktop(QQuickItem *item)
+{
+    assign(this, m_desktop, item, &GlassBackdrop::desktopChanged);
+}
+
+void GlassBackdrop::setDesktopTexture(QQuickItem *item)
+{
+    assign(this, m_desktopTexture, item, &GlassBackdrop::desktopTextureChanged);
 }
 
 void GlassBackdrop::setBlursWindows(bool on)
@@ -114,6 +136,12 @@ bool GlassBackdrop::overWindows(const QQuickItem *item) const
             return true;
     }
     return false;
+}
+
+bool GlassBackdrop::overDesktop(const QQuickItem *item) const
+{
+    return m_blursWindows && item && m_desktop && item->isVisible() && item->window() == m_desktop->window()
+        && m_desktop->isVisible() && !inside(item, m_desktop);
 }
 
 void GlassBackdrop::setBlursBeneath(bool on)
@@ -180,11 +208,22 @@ BackdropRect::BackdropRect(QObject *parent)
     connect(GlassBackdrop::shared(), &GlassBackdrop::liftedChanged, this, &BackdropRect::measure);
     connect(GlassBackdrop::shared(), &GlassBackdrop::windowsChanged, this, &BackdropRect::measure);
     connect(GlassBackdrop::shared(), &GlassBackdrop::blursWindowsChanged, this, &BackdropRect::measure);
+    connect(GlassBackdrop::shared(), &GlassBackdrop::desktopChanged, this, &BackdropRect::measure);
 }
 
 BackdropRect::~BackdropRect()
 {
     GlassBackdrop::shared()->want(this, false);
+    GlassBackdrop::shared()->wantDesktop(this, false);
+}
+
+void BackdropRect::setWholeDesktop(bool on)
+{
+    if (m_wholeDesktop == on)
+        return;
+    m_wholeDesktop = on;
+    emit wholeDesktopChanged();
+    measure();
 }
 
 void BackdropRect::setTarget(QQuickItem *item)
@@ -244,9 +283,17 @@ void BackdropRect::measure()
         m_seesBeneath = sees;
         emit seesBeneathChanged();
     }
+    // An overlay over the whole desktop sees the windows in the copy of it; with no desktop
+    // registered it blurs the windows as any other surface does.
+    const bool desktop = m_wholeDesktop && GlassBackdrop::shared()->overDesktop(m_target);
+    if (desktop != m_overDesktop) {
+        m_overDesktop = desktop;
+        GlassBackdrop::shared()->wantDesktop(this, desktop);
+        emit overDesktopChanged();
+    }
     // As many windows as are open, mapped once a frame: a window moves, opens or closes under a
     // surface without the surface being told.
-    const bool over = GlassBackdrop::shared()->overWindows(m_target);
+    const bool over = !desktop && GlassBackdrop::shared()->overWindows(m_target);
     if (over != m_overWindows) {
         m_overWindows = over;
         GlassBackdrop::shared()->want(this, over);

@@ -371,6 +371,7 @@ Item {
             anchors.fill: parent
             shown: KeloSystem.showAbout
             fill: true
+            single: true
             fromScale: Tokens.aboutEntryScale
             origin: Item.Center
             surface: Component {

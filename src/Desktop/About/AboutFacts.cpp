@@ -83,6 +83,7 @@ void AboutFacts::refresh()
             m_chip = std::move(texts.chip);
             m_memory = std::move(texts.memory);
             m_system = std::move(texts.system);
+            m_ready = true;
             Q_EMIT changed();
         });
 }

@@ -5,7 +5,7 @@
 // Over each period (10 s unless given): CPU time per frame (all threads), frames per second and
 // frames per wallpaper tick of the idle desktop with two windows open, in full and reduced effects,
 // with the cheaper drawing routes on and off; the frames a paused desktop renders; frame times while
-// a window is dragged. Then the floors on this renderer, at the desktop's two rates: a bare
+// a window is dragged; the launcher open over the windows. Then the floors on this renderer, at the desktop's two rates: a bare
 // full-screen window running one animated shader, and one whose only content is a full-screen solid
 // colour animated by a timer. Every figure is taken in the same run, so the ratios hold under
 // whatever load the machine carries; the printed goals are those the desktop is held to.
@@ -248,22 +248,45 @@ int main(int argc, char **argv)
     // desktop above has no window beneath the dock, so it takes no such copy).
     wm.setFrame(b, QRectF(560, 20, 800, 860));
     settle(2);
-    auto overWindows = [&](bool reducedMode, bool on) {
-        RenderMode::shared()->setReduced(reducedMode);
-        GlassBackdrop::shared()->setBlursWindows(on);
-        settle(1);
+    // The desktop as it stands, in full and reduced effects, with the glass above the windows
+    // blurring what lies beneath it and blurring the wallpaper alone.
+    struct AgainstWallpaper
+    {
+        Sample full, fullWallpaper, reduced, reducedWallpaper;
     };
-    overWindows(false, true);
-    const Sample fullUnder = measured("desktop, full, window under the dock");
-    overWindows(false, false);
-    const Sample fullUnderWallpaper = measured("desktop, full, same, wallpaper only");
-    overWindows(true, true);
-    const Sample reducedUnder = measured("desktop, reduced, window under the dock");
-    overWindows(true, false);
-    const Sample reducedUnderWallpaper = measured("desktop, reduced, same, wallpaper only");
-    GlassBackdrop::shared()->setBlursWindows(true);
+    auto againstWallpaper = [&](const char *fullLabel, const char *reducedLabel) {
+        AgainstWallpaper out;
+        for (const bool reducedMode : { false, true }) {
+            RenderMode::shared()->setReduced(reducedMode);
+            for (const bool on : { true, false }) {
+                GlassBackdrop::shared()->setBlursWindows(on);
+                settle(1);
+                const char *label = on ? (reducedMode ? reducedLabel : fullLabel)
+                    : reducedMode      ? "desktop, reduced, same, wallpaper only"
+                                       : "desktop, full, same, wallpaper only";
+                (reducedMode ? (on ? out.reduced : out.reducedWallpaper) : (on ? out.full : out.fullWallpaper))
+                    = measured(label);
+            }
+        }
+        GlassBackdrop::shared()->setBlursWindows(true);
+        return out;
+    };
+    const AgainstWallpaper under
+        = againstWallpaper("desktop, full, window under the dock", "desktop, reduced, window under the dock");
+    const Sample &fullUnder = under.full, &fullUnderWallpaper = under.fullWallpaper, &reducedUnder = under.reduced,
+                 &reducedUnderWallpaper = under.reducedWallpaper;
     wm.setFrame(b, QRectF(560, 300, 800, 520));
     settle(1);
+
+    // The launcher open over the two windows: its blur shows the whole desktop beneath it (windows,
+    // bar, island, dock) through the one copy of it, against blurring the wallpaper alone.
+    sys.toggleLaunchpad();
+    settle(2);
+    const AgainstWallpaper launcher = againstWallpaper("desktop, full, launcher open", "desktop, reduced, launcher open");
+    const Sample &fullLauncher = launcher.full, &fullLauncherWallpaper = launcher.fullWallpaper,
+                 &reducedLauncher = launcher.reduced, &reducedLauncherWallpaper = launcher.reducedWallpaper;
+    sys.closeOverlays();
+    settle(2);
 
     // The paused desktop: nothing moves, so nothing should be drawn.
     sys.setWallpaperSpeed(0);
@@ -326,6 +349,13 @@ int main(int argc, char **argv)
         ratio(fullUnder.cpuPerFrameMs(), fullUnderWallpaper.cpuPerFrameMs()),
         ratio(reducedUnder.cpuPerFrameMs(), reducedUnderWallpaper.cpuPerFrameMs()), fullUnder.fps(),
         fullUnderWallpaper.fps(), reducedUnder.fps(), reducedUnderWallpaper.fps());
+    std::printf("  launcher open, CPU/frame with the copy of the desktop against the wallpaper alone: %.2f× full, "
+                "%.2f× reduced; %.1f against %.1f fps full, %.1f against %.1f reduced; frames per tick %.2f full, "
+                "%.2f reduced (exactly 1)\n",
+        ratio(fullLauncher.cpuPerFrameMs(), fullLauncherWallpaper.cpuPerFrameMs()),
+        ratio(reducedLauncher.cpuPerFrameMs(), reducedLauncherWallpaper.cpuPerFrameMs()), fullLauncher.fps(),
+        fullLauncherWallpaper.fps(), reducedLauncher.fps(), reducedLauncherWallpaper.fps(), fullLauncher.framesPerTick(),
+        reducedLauncher.framesPerTick());
     std::printf("  frames rendered while paused: %d (none)\n", paused.frames);
     return 0;
 }

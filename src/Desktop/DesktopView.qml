@@ -116,8 +116,23 @@ Item {
         id: menu
     }
 
+    // Everything drawn beneath the overlays, in one item that the launcher's blur copies whole:
+    // the windows, the bar, the island and the dock are put in it by their `parent`.
+    Item {
+        id: underOverlays
+        objectName: "underOverlays"
+        anchors.fill: parent
+        z: 1
+    }
+    Binding {
+        target: GlassBackdrop
+        property: "desktop"
+        value: underOverlays
+    }
+
     WindowLayer {
         id: windowLayer
+        parent: underOverlays
         anchors.fill: parent
         z: 1
         visible: desktop.beneathShown
@@ -129,6 +144,7 @@ Item {
     PointerSurface {
         id: menuBarPlace
         objectName: "menuBarPlace"
+        parent: underOverlays
         z: DesktopTokens.menuBarZ
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
@@ -148,6 +164,7 @@ Item {
     Item {
         id: islandPlace
         objectName: "islandPlace"
+        parent: underOverlays
         z: DesktopTokens.islandZ
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
@@ -168,6 +185,7 @@ Item {
         id: dockPlace
         opaque: false
         objectName: "dockPlace"
+        parent: underOverlays
         z: DesktopTokens.dockZ
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
@@ -293,6 +311,7 @@ Item {
             anchors.fill: parent
             shown: KeloSystem.showAbout
             fill: true
+            single: true
             fromScale: AboutTokens.entryScale
             origin: Item.Center
             surface: desktop.surfaces ? desktop.surfaces.about : null

@@ -7,7 +7,8 @@ import Kelo.Core
 // shows itself, rendered at an eighth of its size, blurred there by a small kernel (at that scale
 // a wide blur) and handed to every glass surface through GlassBackdrop.texture.
 // Like every BlurredCopy it keeps the glass kit's pace (GlassBackdrop.clock). While a surface drawn
-// above the windows lies over one, it also copies the window layer (GlassBackdrop.windows).
+// above the windows lies over one, it also copies the window layer (GlassBackdrop.windows); while a
+// full-screen overlay is shown, everything beneath the overlays (GlassBackdrop.desktop) instead.
 Item {
     id: layer
     property real downscale: Tokens.backdropDownscale
@@ -39,6 +40,7 @@ Item {
         id: copy
         sourceItem: layer.sourceItem
         textureSize: layer.copySize
+        inDesktop: false
     }
 
     // The windows beneath the surfaces drawn above them, at the same size and over the same area,
@@ -54,6 +56,21 @@ Item {
         target: GlassBackdrop
         property: "windowsTexture"
         value: windowsCopy.sourceItem ? windowsCopy.texture : null
+    }
+
+    // Everything beneath the overlays (windows, bar, island, dock), for a full-screen overlay; the
+    // copy of the windows, which the bar and dock in it sample, stands still meanwhile.
+    BlurredCopy {
+        id: desktopCopy
+        objectName: "desktopCopy"
+        sourceItem: GlassBackdrop.desktopWanted ? GlassBackdrop.desktop : null
+        textureSize: layer.copySize
+        inDesktop: false
+    }
+    Binding {
+        target: GlassBackdrop
+        property: "desktopTexture"
+        value: desktopCopy.sourceItem ? desktopCopy.texture : null
     }
 
     Component.onCompleted: {

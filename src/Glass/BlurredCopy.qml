@@ -11,11 +11,16 @@ import Kelo.Glass
 // or size. Live, a copy drawn from something that samples it would be taken again at every frame:
 // the lifted window's glass samples the copy of the windows host it lies in, hidden, so each new
 // copy would mark the host changed for the next.
+// While the copy of the whole desktop is taken (a full-screen overlay shows it blurred), a copy of
+// something in it (`inDesktop`) keeps its last picture: the glass sampling it lies under the
+// overlay, so one live copy a frame serves the overlay alone.
 Item {
     id: copy
     property Item sourceItem: null
     property size textureSize: Qt.size(1, 1)
-    readonly property bool live: !GlassBackdrop.paced
+    property bool inDesktop: true
+    readonly property bool frozen: inDesktop && GlassBackdrop.desktopTexture !== null
+    readonly property bool live: !GlassBackdrop.paced && !frozen
     readonly property alias texture: blurred
     // A source that is itself a texture (a picture drawn at a fraction of its size) is spread
     // straight from that texture: on software GL each further render pass costs more a frame than
@@ -65,8 +70,14 @@ Item {
     Connections {
         target: GlassBackdrop
         function onRefreshed() {
-            copy.refresh();
+            if (!copy.frozen)
+                copy.refresh();
         }
+    }
+    // Thawed, it shows the present at once rather than at the next refresh.
+    onFrozenChanged: {
+        if (!frozen)
+            refresh();
     }
     onSourceItemChanged: {
         if (!live)

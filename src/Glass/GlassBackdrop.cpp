@@ -6,6 +6,31 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+namespace {
+
+// Stores a property's new value and says so, unless it holds that value already.
+template <typename Field, typename Value>
+void assign(GlassBackdrop *backdrop, Field &field, const Value &value, void (GlassBackdrop::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(backdrop->*changed)();
+}
+
+// Counts a surface in or out of those that want a copy; true when the set's emptiness changed.
+bool mark(QSet<const QObject *> &wanting, const QObject *surface, bool on)
+{
+    const bool was = wanting.isEmpty();
+    if (on)
+        wanting.insert(surface);
+    else
+        wanting.remove(surface);
+    return wanting.isEmpty() != was;
+}
+
+} // namespace
+
 GlassBackdrop::GlassBackdrop(QObject *parent)
     : QObject(parent)
 {
@@ -26,93 +51,74 @@ GlassBackdrop *GlassBackdrop::create(QQmlEngine *, QJSEngine *)
 
 void GlassBackdrop::setSource(QQuickItem *item)
 {
-    if (m_source == item)
-        return;
-    m_source = item;
-    emit sourceChanged();
+    assign(this, m_source, item, &GlassBackdrop::sourceChanged);
 }
 
 void GlassBackdrop::setTexture(QQuickItem *item)
 {
-    if (m_texture == item)
-        return;
-    m_texture = item;
-    emit textureChanged();
+    assign(this, m_texture, item, &GlassBackdrop::textureChanged);
 }
 
 void GlassBackdrop::setArea(QQuickItem *item)
 {
-    if (m_area == item)
-        return;
-    m_area = item;
-    emit areaChanged();
+    assign(this, m_area, item, &GlassBackdrop::areaChanged);
 }
 
 void GlassBackdrop::setCopySize(QSize size)
 {
-    if (m_copySize == size)
-        return;
-    m_copySize = size;
-    emit copySizeChanged();
+    assign(this, m_copySize, size, &GlassBackdrop::copySizeChanged);
 }
 
 void GlassBackdrop::setBeneath(QQuickItem *item)
 {
-    if (m_beneath == item)
-        return;
-    m_beneath = item;
-    emit beneathChanged();
+    assign(this, m_beneath, item, &GlassBackdrop::beneathChanged);
 }
 
 void GlassBackdrop::setLifted(QQuickItem *item)
 {
-    if (m_lifted == item)
-        return;
-    m_lifted = item;
-    emit liftedChanged();
+    assign(this, m_lifted, item, &GlassBackdrop::liftedChanged);
 }
 
 void GlassBackdrop::setBeneathTexture(QQuickItem *item)
 {
-    if (m_beneathTexture == item)
-        return;
-    m_beneathTexture = item;
-    emit beneathTextureChanged();
+    assign(this, m_beneathTexture, item, &GlassBackdrop::beneathTextureChanged);
 }
 
 void GlassBackdrop::setWindows(QQuickItem *item)
 {
-    if (m_windows == item)
-        return;
-    m_windows = item;
-    emit windowsChanged();
+    assign(this, m_windows, item, &GlassBackdrop::windowsChanged);
 }
 
 void GlassBackdrop::setWindowsTexture(QQuickItem *item)
 {
-    if (m_windowsTexture == item)
-        return;
-    m_windowsTexture = item;
-    emit windowsTextureChanged();
+    assign(this, m_windowsTexture, item, &GlassBackdrop::windowsTextureChanged);
 }
 
 void GlassBackdrop::want(const QObject *surface, bool over)
 {
-    const bool was = windowsWanted();
-    if (over)
-        m_wanting.insert(surface);
-    else
-        m_wanting.remove(surface);
-    if (windowsWanted() != was)
+    if (mark(m_wanting, surface, over))
         emit windowsWantedChanged();
+}
+
+void GlassBackdrop::wantDesktop(const QObject *surface, bool on)
+{
+    if (mark(m_wantingDesktop, surface, on))
+        emit desktopWantedChanged();
+}
+
+void GlassBackdrop::setDesktop(QQuickItem *item)
+{
+    assign(this, m_desktop, item, &GlassBackdrop::desktopChanged);
+}
+
+void GlassBackdrop::setDesktopTexture(QQuickItem *item)
+{
+    assign(this, m_desktopTexture, item, &GlassBackdrop::desktopTextureChanged);
 }
 
 void GlassBackdrop::setBlursWindows(bool on)
 {
-    if (m_blursWindows == on)
-        return;
-    m_blursWindows = on;
-    emit blursWindowsChanged();
+    assign(this, m_blursWindows, on, &GlassBackdrop::blursWindowsChanged);
 }
 
 bool GlassBackdrop::overWindows(const QQuickItem *item) const
@@ -132,20 +138,20 @@ bool GlassBackdrop::overWindows(const QQuickItem *item) const
     return false;
 }
 
+bool GlassBackdrop::overDesktop(const QQuickItem *item) const
+{
+    return m_blursWindows && item && m_desktop && item->isVisible() && item->window() == m_desktop->window()
+        && m_desktop->isVisible() && !inside(item, m_desktop);
+}
+
 void GlassBackdrop::setBlursBeneath(bool on)
 {
-    if (m_blursBeneath == on)
-        return;
-    m_blursBeneath = on;
-    emit blursBeneathChanged();
+    assign(this, m_blursBeneath, on, &GlassBackdrop::blursBeneathChanged);
 }
 
 void GlassBackdrop::setOpaqueBase(bool on)
 {
-    if (m_opaqueBase == on)
-        return;
-    m_opaqueBase = on;
-    emit opaqueBaseChanged();
+    assign(this, m_opaqueBase, on, &GlassBackdrop::opaqueBaseChanged);
 }
 
 void GlassBackdrop::setClock(QObject *clock)
@@ -202,11 +208,22 @@ BackdropRect::BackdropRect(QObject *parent)
     connect(GlassBackdrop::shared(), &GlassBackdrop::liftedChanged, this, &BackdropRect::measure);
     connect(GlassBackdrop::shared(), &GlassBackdrop::windowsChanged, this, &BackdropRect::measure);
     connect(GlassBackdrop::shared(), &GlassBackdrop::blursWindowsChanged, this, &BackdropRect::measure);
+    connect(GlassBackdrop::shared(), &GlassBackdrop::desktopChanged, this, &BackdropRect::measure);
 }
 
 BackdropRect::~BackdropRect()
 {
     GlassBackdrop::shared()->want(this, false);
+    GlassBackdrop::shared()->wantDesktop(this, false);
+}
+
+void BackdropRect::setWholeDesktop(bool on)
+{
+    if (m_wholeDesktop == on)
+        return;
+    m_wholeDesktop = on;
+    emit wholeDesktopChanged();
+    measure();
 }
 
 void BackdropRect::setTarget(QQuickItem *item)
@@ -266,9 +283,17 @@ void BackdropRect::measure()
         m_seesBeneath = sees;
         emit seesBeneathChanged();
     }
+    // An overlay over the whole desktop sees the windows in the copy of it; with no desktop
+    // registered it blurs the windows as any other surface does.
+    const bool desktop = m_wholeDesktop && GlassBackdrop::shared()->overDesktop(m_target);
+    if (desktop != m_overDesktop) {
+        m_overDesktop = desktop;
+        GlassBackdrop::shared()->wantDesktop(this, desktop);
+        emit overDesktopChanged();
+    }
     // As many windows as are open, mapped once a frame: a window moves, opens or closes under a
     // surface without the surface being told.
-    const bool over = GlassBackdrop::shared()->overWindows(m_target);
+    const bool over = !desktop && GlassBackdrop::shared()->overWindows(m_target);
     if (over != m_overWindows) {
         m_overWindows = over;
         GlassBackdrop::shared()->want(this, over);

@@ -27,7 +27,16 @@ class QJSEngine;
 // shown over a window (`windowsWanted`, counted by the surfaces' BackdropRects) the BackdropLayer
 // takes one down-sampled copy of it a frame (`windowsTexture`), shared by all of them. While no
 // glass lies over a window, no copy of the windows is taken and each surface blurs the wallpaper
-// alone, at the cost of the one copy it always takes. `opaqueBase` draws the blur layer opaque instead, hiding what
+// alone, at the cost of the one copy it always takes.
+//
+// A full-screen overlay (the launcher) shows the whole desktop beneath it blurred: the bar, the
+// island and the dock as well as the windows. The desktop registers the item holding all of them
+// as `desktop`, and while such an overlay is shown (`desktopWanted`, counted by BackdropRects with
+// `wholeDesktop` set) the BackdropLayer takes one down-sampled copy of it a frame
+// (`desktopTexture`) in place of the copy of the windows. The bar and the dock lie in that copy and
+// sample the copy of the windows themselves, so that one is not taken again meanwhile: under the
+// overlay their glass keeps its last picture, and what they draw over it still reaches the copy.
+// `opaqueBase` draws the blur layer opaque instead, hiding what
 // lies beneath rather than blurring it (a cheaper look, kept for the bench to compare).
 //
 // `clock` is the clock that animates the source (the wallpaper's). While it runs, the copies are
@@ -58,6 +67,11 @@ class GlassBackdrop : public QObject
     Q_PROPERTY(QQuickItem *windows READ windows WRITE setWindows NOTIFY windowsChanged)
     Q_PROPERTY(QQuickItem *windowsTexture READ windowsTexture WRITE setWindowsTexture NOTIFY windowsTextureChanged)
     Q_PROPERTY(bool windowsWanted READ windowsWanted NOTIFY windowsWantedChanged)
+    // Everything the desktop draws beneath its overlays, and its down-sampled copy (set by the
+    // BackdropLayer, null while no full-screen overlay wants it).
+    Q_PROPERTY(QQuickItem *desktop READ desktop WRITE setDesktop NOTIFY desktopChanged)
+    Q_PROPERTY(QQuickItem *desktopTexture READ desktopTexture WRITE setDesktopTexture NOTIFY desktopTextureChanged)
+    Q_PROPERTY(bool desktopWanted READ desktopWanted NOTIFY desktopWantedChanged)
     // Whether the glass above the windows blurs them; off, it blurs the wallpaper alone (a cheaper
     // look, kept for the benches to compare).
     Q_PROPERTY(bool blursWindows READ blursWindows WRITE setBlursWindows NOTIFY blursWindowsChanged)
@@ -96,6 +110,13 @@ public:
     bool windowsWanted() const { return !m_wanting.isEmpty(); }
     // A surface's BackdropRect says whether its surface lies over a window now.
     void want(const QObject *surface, bool over);
+    QQuickItem *desktop() const { return m_desktop; }
+    void setDesktop(QQuickItem *item);
+    QQuickItem *desktopTexture() const { return m_desktopTexture; }
+    void setDesktopTexture(QQuickItem *item);
+    bool desktopWanted() const { return !m_wantingDesktop.isEmpty(); }
+    // A full-screen overlay's BackdropRect says whether it is shown over the desktop now.
+    void wantDesktop(const QObject *surface, bool on);
     bool blursWindows() const { return m_blursWindows; }
     void setBlursWindows(bool on);
     bool blursBeneath() const { return m_blursBeneath; }
@@ -112,6 +133,8 @@ public:
     // Whether `item`, shown and drawn outside `windows`, covers part of one of the shown windows
     // (the sized children of `beneath`).
     bool overWindows(const QQuickItem *item) const;
+    // Whether `item`, shown and drawn outside `desktop`, can blur a copy of it.
+    bool overDesktop(const QQuickItem *item) const;
 
 signals:
     void beneathChanged();
@@ -120,6 +143,9 @@ signals:
     void windowsChanged();
     void windowsTextureChanged();
     void windowsWantedChanged();
+    void desktopChanged();
+    void desktopTextureChanged();
+    void desktopWantedChanged();
     void blursWindowsChanged();
     void blursBeneathChanged();
     void opaqueBaseChanged();
@@ -139,8 +165,8 @@ private Q_SLOTS:
 private:
     explicit GlassBackdrop(QObject *parent = nullptr);
     QPointer<QQuickItem> m_source, m_texture, m_area, m_beneath, m_lifted, m_beneathTexture, m_windows,
-        m_windowsTexture;
-    QSet<const QObject *> m_wanting;
+        m_windowsTexture, m_desktop, m_desktopTexture;
+    QSet<const QObject *> m_wanting, m_wantingDesktop;
     QSize m_copySize { 180, 112 };
     bool m_blursBeneath = true;
     bool m_opaqueBase = false;
@@ -165,6 +191,11 @@ class BackdropRect : public QObject
     // The target is shown above the windows and over one of them, so its glass blurs the copy of
     // the windows (GlassBackdrop.windowsTexture) too.
     Q_PROPERTY(bool overWindows READ overWindows NOTIFY overWindowsChanged)
+    // The target is a full-screen overlay that blurs the whole desktop beneath it (wallpaper,
+    // windows, bar, island and dock): shown, it wants GlassBackdrop.desktopTexture and sees it
+    // (`overDesktop`) rather than the copy of the windows.
+    Q_PROPERTY(bool wholeDesktop READ wholeDesktop WRITE setWholeDesktop NOTIFY wholeDesktopChanged)
+    Q_PROPERTY(bool overDesktop READ overDesktop NOTIFY overDesktopChanged)
 public:
     explicit BackdropRect(QObject *parent = nullptr);
     ~BackdropRect() override;
@@ -174,6 +205,9 @@ public:
     QRectF rect() const { return m_rect; }
     bool seesBeneath() const { return m_seesBeneath; }
     bool overWindows() const { return m_overWindows; }
+    bool wholeDesktop() const { return m_wholeDesktop; }
+    void setWholeDesktop(bool on);
+    bool overDesktop() const { return m_overDesktop; }
 
     // Also callable directly (tests, or a caller that has just moved the item).
     Q_INVOKABLE void measure();
@@ -187,6 +221,8 @@ signals:
     void rectChanged();
     void seesBeneathChanged();
     void overWindowsChanged();
+    void wholeDesktopChanged();
+    void overDesktopChanged();
 
 private:
     void attachWindow();
@@ -197,4 +233,6 @@ private:
     QRectF m_rect { 0, 0, 1, 1 };
     bool m_seesBeneath = false;
     bool m_overWindows = false;
+    bool m_wholeDesktop = false;
+    bool m_overDesktop = false;
 };

@@ -11,6 +11,9 @@ ShaderEffect {
     // Within the desktop's window (1) is the only blending there is; kept for callers that name it.
     property int blendingMode: 1
     property real radius: 0
+    // A full-screen overlay's blur: it shows everything the desktop draws beneath it, the bar,
+    // island and dock as well as the windows, from the one copy of all of them.
+    property bool wholeDesktop: false
 
     readonly property size itemSize: Qt.size(width, height)
     readonly property real pixel: 1 / Math.max(1, Screen.devicePixelRatio)
@@ -34,13 +37,15 @@ ShaderEffect {
     // The windows under a surface drawn above them (a menu, a panel, the bar, the dock), from the
     // one copy of the window layer that is taken while any such surface lies over a window.
     readonly property bool seesWindows: !seesBeneath && where.overWindows && GlassBackdrop.windowsTexture !== null
-    readonly property real hasBeneath: seesBeneath || seesWindows ? 1 : 0
-    property var beneath: seesBeneath ? GlassBackdrop.beneathTexture : seesWindows ? GlassBackdrop.windowsTexture : GlassBackdrop.texture
+    readonly property bool seesDesktop: where.overDesktop && GlassBackdrop.desktopTexture !== null
+    readonly property real hasBeneath: seesBeneath || seesWindows || seesDesktop ? 1 : 0
+    property var beneath: seesBeneath ? GlassBackdrop.beneathTexture : seesDesktop ? GlassBackdrop.desktopTexture : seesWindows ? GlassBackdrop.windowsTexture : GlassBackdrop.texture
     readonly property real opaqueBase: GlassBackdrop.opaqueBase ? 1 : 0
 
     BackdropRect {
         id: where
         target: view
+        wholeDesktop: view.wholeDesktop
     }
     // Only the surfaces that blur what lies beneath pay for its tap.
     fragmentShader: hasBeneath > 0 ? "qrc:/qt/qml/Kelo/Glass/shaders/glass-beneath.frag.qsb" : "qrc:/qt/qml/Kelo/Glass/shaders/glass.frag.qsb"

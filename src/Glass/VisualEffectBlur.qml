@@ -9,11 +9,14 @@ Item {
     property int material: Tokens.defaultMaterial
     property int blending: 1
     property bool emphasized: false
+    // Over the whole desktop (the launcher): the bar, island and dock show blurred through it too.
+    property bool wholeDesktop: false
 
     PassthroughEffectView {
         anchors.fill: parent
         material: blur.material
         blendingMode: blur.blending
         emphasized: blur.emphasized
+        wholeDesktop: blur.wholeDesktop
     }
 }

@@ -15,7 +15,8 @@
 // layer lets through, and the rest of its contrast is spread as wide as the shared blur spreads a
 // sharp edge of the wallpaper, measured in the same screenshot. Glass drawn above the windows (the
 // shell's menus, panels, bar, dock and launcher) shows the windows beneath it blurred, and no copy
-// of the windows is taken while no such glass lies over one.
+// of the windows is taken while no such glass lies over one. The launcher shows the bar and the
+// dock blurred as well, from one copy of everything beneath the overlays.
 class TestGlassBeneathPixels : public WindowLayerScene
 {
     Q_OBJECT
@@ -81,6 +82,25 @@ class TestGlassBeneathPixels : public WindowLayerScene
         return s;
     }
 
+    // Each column, over rows top … bottom, changes under the glass by at least twice what the blur
+    // layer alone lets through sharp (0.105) of its change in the open (`what` names the change);
+    // the change in the open must be more than `least`.
+    static void followsTheChange(const QImage &openBefore, const QImage &openAfter, const QImage &before,
+        const QImage &after, const QList<int> &columns, int top, int bottom, double least, const QString &what)
+    {
+        for (const int x : columns) {
+            const double open = levelAt(openAfter, x, top, bottom) - levelAt(openBefore, x, top, bottom);
+            const double under = levelAt(after, x, top, bottom) - levelAt(before, x, top, bottom);
+            QVERIFY2(std::abs(open) > least, qPrintable(QStringLiteral("%1 in the open: %2").arg(what).arg(open)));
+            qInfo("column %d: under the glass %.3f of the change in the open", x, under / open);
+            QVERIFY2(under / open >= 2 * 0.105,
+                qPrintable(QStringLiteral("column %1 under the glass follows %2 of %3")
+                               .arg(x)
+                               .arg(under / open)
+                               .arg(what)));
+        }
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -89,8 +109,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        for (const char *name : { "overGlass", "launcherBlur" })
+        for (const char *name : { "overGlass", "launcherBlur", "desktopBlur", "bar" })
             findNamed(root, QLatin1String(name))->setVisible(false);
+        findNamed(root, QStringLiteral("barBand"))->setProperty("color", root->property("leftColour"));
         closeAllWindows();
         RenderMode::shared()->setReduced(false);
     }
@@ -157,21 +178,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("surface");
         QTest::addColumn<int>("role");
         QTest::addColumn<bool>("reduced");
-        QTest::newRow("drop-down or control center") << "overGlass" << int(GlassRole::Panel) << false;
-        QTest::newRow("drop-down, reduced effects") << "overGlass" << int(GlassRole::Panel) << true;
-        QTest::newRow("menu bar") << "overGlass" << int(GlassRole::Bar) << false;
-        QTest::newRow("dock") << "overGlass" << int(GlassRole::Dock) << false;
-        QTest::newRow("launcher") << "launcherBlur" << -1 << false;
-        QTest::newRow("launcher, reduced effects") << "launcherBlur" << -1 << true;
+        // Whether the surface blurs the copy of the whole desktop rather than of the windows.
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("drop-down or control center") << "overGlass" << int(GlassRole::Panel) << false << false;
+        QTest::newRow("drop-down, reduced effects") << "overGlass" << int(GlassRole::Panel) << true << false;
+        QTest::newRow("menu bar") << "overGlass" << int(GlassRole::Bar) << false << false;
+        QTest::newRow("dock") << "overGlass" << int(GlassRole::Dock) << false << false;
+        QTest::newRow("launcher") << "launcherBlur" << -1 << false << false;
+        QTest::newRow("launcher, reduced effects") << "launcherBlur" << -1 << true << false;
+        QTest::newRow("launcher over the desktop") << "desktopBlur" << -1 << false << true;
+        QTest::newRow("launcher over the desktop, reduced effects") << "desktopBlur" << -1 << true << true;
     }
     void glassAboveShowsWindowsBlurred()
     {
         QFETCH(QString, surface);
         QFETCH(int, role);
         QFETCH(bool, reduced);
+        QFETCH(bool, whole);
         KeloSystem::shared().setTheme(GlassTheme::Dark);
         KeloSystem::shared().setBlurIntensity(0.85);
         RenderMode::shared()->setReduced(reduced);
+        auto *backdrop = GlassBackdrop::shared();
+        const auto wanted = [&] { return whole ? backdrop->desktopWanted() : backdrop->windowsWanted(); };
         QQuickItem *glass = findNamed(root, surface);
         QVERIFY(glass);
         if (role >= 0) {
@@ -188,35 +216,98 @@ private Q_SLOTS:
         auto grab = [&] { return view->grabWindow().convertToFormat(QImage::Format_RGB32); };
         const QImage openBefore = grab();
         glass->setVisible(true);
-        QTRY_VERIFY(GlassBackdrop::shared()->windowsWanted());
+        QTRY_VERIFY(wanted());
         const QImage before = grab();
         wm().setFrame(striped, QRectF(260, 150, 900, 500));
         QTRY_COMPARE(chrome->x(), 260.0);
         const QImage after = grab();
         glass->setVisible(false);
-        QTRY_VERIFY(!GlassBackdrop::shared()->windowsWanted());
+        QTRY_VERIFY(!wanted());
         const QImage openAfter = grab();
 
-        // Columns in the middle of a stripe, clear of the blur's reach from its edges.
-        for (const int x : { 500, 660 }) {
-            const double open = levelAt(openAfter, x, 460, 540) - levelAt(openBefore, x, 460, 540);
-            const double under = levelAt(after, x, 460, 540) - levelAt(before, x, 460, 540);
-            QVERIFY2(std::abs(open) > 150, qPrintable(QStringLiteral("the stripes' change %1").arg(open)));
-            // The blur layer alone lets at most 0.105 of what lies beneath through, sharp (none
-            // for the launcher's): the window must come through the blur as well, at least as
-            // much again.
-            qInfo("column %d: under the glass %.3f of the change in the open", x, under / open);
-            QVERIFY2(under / open >= 2 * 0.105,
-                qPrintable(QStringLiteral("column %1 under the glass follows %2 of the window's change")
-                               .arg(x)
-                               .arg(under / open)));
-        }
+        // Columns in the middle of a stripe, clear of the blur's reach from its edges. The blur
+        // layer alone lets at most 0.105 of what lies beneath through, sharp (none for the
+        // launcher's): the window must come through the blur as well, at least as much again.
+        followsTheChange(openBefore, openAfter, before, after, { 500, 660 }, 460, 540, 150,
+            QStringLiteral("the window's change"));
+        if (QTest::currentTestFailed())
+            return;
         // Blurred, not seen sharp: the stripes' edge at x = 580 keeps no more of its contrast than
         // the blur layer lets through.
         const double stripes = levelAt(openBefore, 590, 460, 540) - levelAt(openBefore, 570, 460, 540);
         const Step through = step(before, 580);
         QVERIFY2(std::abs(through.sharp / stripes) <= 0.105 + 0.02,
             qPrintable(QStringLiteral("the step keeps %1 of its contrast").arg(through.sharp / stripes)));
+    }
+
+    // The launcher lies over the bar and the dock too, and shows them blurred with the windows: a
+    // change of what the bar draws comes through it, no sharper than through the other glass. The
+    // bar lies over a window and so samples the copy of the windows, which stands still while the
+    // launcher is shown: the copy of the whole desktop is the one copy taken for the surfaces above
+    // the windows.
+    void launcherShowsTheBarBlurred_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("full effects") << false;
+        QTest::newRow("reduced effects") << true;
+    }
+    void launcherShowsTheBarBlurred()
+    {
+        QFETCH(bool, reduced);
+        KeloSystem::shared().setTheme(GlassTheme::Dark);
+        KeloSystem::shared().setBlurIntensity(0.85);
+        RenderMode::shared()->setReduced(reduced);
+        auto *backdrop = GlassBackdrop::shared();
+        QQuickItem *bar = findNamed(root, QStringLiteral("bar"));
+        QQuickItem *band = findNamed(root, QStringLiteral("barBand"));
+        QQuickItem *launcher = findNamed(root, QStringLiteral("desktopBlur"));
+        QQuickItem *windowsCopy = findNamed(root, QStringLiteral("windowsCopy"));
+        QVERIFY(bar && band && launcher && windowsCopy);
+        QUuid id;
+        QVERIFY(openAt(KeloAppKind::Notes, QRectF(150, 60, 700, 400), &id));
+        bar->setVisible(true);
+        QTRY_VERIFY(backdrop->windowsWanted());
+        QCOMPARE(windowsCopy->property("frozen").toBool(), false);
+
+        auto grab = [&] { return view->grabWindow().convertToFormat(QImage::Format_RGB32); };
+        const QVariant left = root->property("leftColour"), right = root->property("rightColour");
+        const QImage openBefore = grab();
+        band->setProperty("color", right);
+        const QImage openAfter = grab();
+        band->setProperty("color", left);
+
+        launcher->setVisible(true);
+        QTRY_VERIFY(backdrop->desktopWanted());
+        QVERIFY(backdrop->desktopTexture() != nullptr);
+        QCOMPARE(windowsCopy->property("frozen").toBool(), true);
+        QCOMPARE(windowsCopy->property("live").toBool(), false);
+        const QImage before = grab();
+        band->setProperty("color", right);
+        const QImage after = grab();
+
+        // Columns and rows inside the band, clear of the blur's reach from its edges.
+        followsTheChange(openBefore, openAfter, before, after, { 400, 600, 800 }, 50, 86, 100,
+            QStringLiteral("the bar's change"));
+        if (QTest::currentTestFailed())
+            return;
+        // Blurred, not seen sharp: the band's left edge at x = 200 (yellow, before the change)
+        // keeps no more of its contrast than the blur layer lets through.
+        const double edge = levelAt(openBefore, 210, 50, 86) - levelAt(openBefore, 190, 50, 86);
+        double sharp = 0;
+        {
+            const double jump = levelAt(before, 200, 50, 86) - levelAt(before, 199, 50, 86);
+            const double slope = 0.5 * ((levelAt(before, 199, 50, 86) - levelAt(before, 198, 50, 86))
+                + (levelAt(before, 201, 50, 86) - levelAt(before, 200, 50, 86)));
+            sharp = jump - slope;
+        }
+        QVERIFY2(std::abs(edge) > 50, qPrintable(QStringLiteral("the band's edge %1").arg(edge)));
+        QVERIFY2(std::abs(sharp / edge) <= 0.105 + 0.02,
+            qPrintable(QStringLiteral("the band's edge keeps %1 of its contrast").arg(sharp / edge)));
+
+        launcher->setVisible(false);
+        QTRY_VERIFY(!backdrop->desktopWanted());
+        QCOMPARE(backdrop->desktopTexture(), nullptr);
+        QCOMPARE(windowsCopy->property("frozen").toBool(), false);
     }
 
     // The copy of the windows costs a pass of its own: it is taken only while glass above the

@@ -40,6 +40,8 @@ class AboutFacts : public QObject
     Q_PROPERTY(QString chip READ chip NOTIFY changed FINAL)
     Q_PROPERTY(QString memory READ memory NOTIFY changed FINAL)
     Q_PROPERTY(QString system READ system NOTIFY changed FINAL)
+    // Whether the first read has landed: until then there are no texts to show.
+    Q_PROPERTY(bool ready READ ready NOTIFY changed FINAL)
     // Each row a map with "keys" and "description".
     Q_PROPERTY(QVariantList shortcuts READ shortcuts CONSTANT FINAL)
 public:
@@ -49,6 +51,7 @@ public:
     QString chip() const { return m_chip; }
     QString memory() const { return m_memory; }
     QString system() const { return m_system; }
+    bool ready() const { return m_ready; }
     QVariantList shortcuts() const;
 
     Q_INVOKABLE void refresh();
@@ -65,6 +68,7 @@ private:
     QString m_chip;
     QString m_memory;
     QString m_system;
+    bool m_ready = false;
 };
 
 // A soft glow of one colour around a rounded square, drawn once per colour and size into an image

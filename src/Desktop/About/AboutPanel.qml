@@ -6,7 +6,8 @@ import Kelo.Desktop.About
 
 // The about panel: the logo, the system's name, four facts about the host and the main shortcuts,
 // on a glass card that tilts under the pointer. The facts are read when the panel is made and again
-// when the palette changes while it is open.
+// when the palette changes while it is open; the card is drawn once the first read has landed, so
+// it never shows rows without their facts.
 // It fills its place and keeps the card in the middle; a click beside the card falls through to
 // the backdrop beneath.
 Item {
@@ -31,6 +32,7 @@ Item {
         id: card
         objectName: "aboutCard"
         anchors.centerIn: parent
+        visible: facts.ready
         amount: AboutTokens.tilt
         width: AboutTokens.width
         height: column.implicitHeight + 2 * AboutTokens.padding

@@ -19,9 +19,11 @@ Item {
         id: apps
     }
 
+    // The bar, island and dock lie beneath it too, and show blurred with the windows.
     VisualEffectBlur {
         anchors.fill: parent
         material: LauncherTokens.blurMaterial
+        wholeDesktop: true
     }
 
     // A click that reaches the dim closes the overlays and starts nothing; it takes every button

@@ -22,6 +22,9 @@ Item {
     // pointFor(key) in the host's coordinates (at the host's top-left corner without pointFor).
     property bool fill: false
     property var pointFor: null
+    // One instance at a time: a new one takes the place of the one still leaving at once, for a
+    // surface shown at the same place each time, where the two would lie over each other.
+    property bool single: false
     property var transaction: KeloSystem.transaction
 
     readonly property alias instances: instances
@@ -34,6 +37,7 @@ Item {
         id: instances
         shown: host.shown && host.surface !== null
         key: host.key
+        single: host.single
     }
 
     Repeater {

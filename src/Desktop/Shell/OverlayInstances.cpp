@@ -22,6 +22,14 @@ void OverlayInstances::setKey(const QVariant &key)
     schedule();
 }
 
+void OverlayInstances::setSingle(bool single)
+{
+    if (m_single == single)
+        return;
+    m_single = single;
+    Q_EMIT singleChanged();
+}
+
 void OverlayInstances::schedule()
 {
     if (m_scheduled)
@@ -37,7 +45,12 @@ void OverlayInstances::reconcile()
     const bool hasLive = !m_rows.isEmpty() && !m_rows.last().leaving;
     if (hasLive && m_shown && m_rows.last().key == m_key)
         return;
-    if (hasLive) {
+    if (m_shown && m_single && !m_rows.isEmpty()) {
+        // The new instance takes the place of every other at once.
+        beginRemoveRows({}, 0, int(m_rows.size()) - 1);
+        m_rows.clear();
+        endRemoveRows();
+    } else if (hasLive) {
         const int last = int(m_rows.size()) - 1;
         m_rows[last].leaving = true;
         Q_EMIT dataChanged(index(last), index(last), { LeavingRole });

@@ -15,6 +15,10 @@
 // The condition and the key often follow one state change through two bindings, which update one
 // after the other in no fixed order. Rows therefore follow the inputs on the next turn of the event
 // loop, when both have settled: a half-updated pair never makes an instance.
+//
+// With `single` set, a new instance drops the leaving ones at once instead: for a surface drawn at
+// the same place each time (the about panel), where a leaving instance would lie over its
+// successor and show what it read before.
 class OverlayInstances : public QAbstractListModel
 {
     Q_OBJECT
@@ -22,6 +26,7 @@ class OverlayInstances : public QAbstractListModel
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(QVariant key READ key WRITE setKey NOTIFY keyChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool single READ single WRITE setSingle NOTIFY singleChanged)
 
 public:
     enum Role { SerialRole = Qt::UserRole + 1, KeyRole, LeavingRole };
@@ -34,6 +39,8 @@ public:
     QVariant key() const { return m_key; }
     void setKey(const QVariant &key);
     int count() const { return int(m_rows.size()); }
+    bool single() const { return m_single; }
+    void setSingle(bool single);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -46,6 +53,7 @@ Q_SIGNALS:
     void shownChanged();
     void keyChanged();
     void countChanged();
+    void singleChanged();
 
 private:
     struct Row
@@ -62,4 +70,5 @@ private:
     QVariant m_key;
     int m_nextSerial = 1;
     bool m_scheduled = false;
+    bool m_single = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 
 // The about panel in the real desktop root, with real clicks.
@@ -171,6 +172,40 @@ private Q_SLOTS:
         QVERIFY(again);
         settle();
         QObject *facts = again->property("facts").value<QObject *>();
+        QVERIFY2(facts->property("computer").toString().startsWith(QStringLiteral("Second (")),
+            qPrintable(facts->property("computer").toString()));
+    }
+
+    // What is on screen when it is shown again during its exit: the panel that is leaving goes at
+    // once rather than fading over the new one with what it read before, and the new card is drawn
+    // only once its own facts are in.
+    void shownAgainDuringItsExitIsTheOnlyPanelShown()
+    {
+        QVERIFY(nameComputer("Premier"));
+        QQuickItem *first = openPanel();
+        QVERIFY(first);
+        QPointer<QQuickItem> leaving = first->parentItem()->parentItem();
+        QQuickItem *place = h->root->property("aboutPlace").value<QQuickItem *>();
+        QObject *instances = place->property("instances").value<QObject *>();
+        KeloSystem::shared().closeOverlays();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(leaving && leaving->property("leaving").toBool());
+        QVERIFY(nameComputer("Second"));
+        KeloSystem::shared().showAboutPanel();
+        QQuickItem *again = nullptr;
+        QTRY_VERIFY((again = place->property("current").value<QQuickItem *>()));
+        QCOMPARE(instances->property("count").toInt(), 1);
+        QVERIFY(!leaving || !leaving->parentItem());
+        QQuickItem *panel = again->property("surfaceItem").value<QQuickItem *>();
+        QVERIFY(panel);
+        QObject *facts = panel->property("facts").value<QObject *>();
+        auto *card = panel->property("card").value<QQuickItem *>();
+        QCOMPARE(card->isVisible(), facts->property("ready").toBool());
+        if (!facts->property("ready").toBool())
+            QVERIFY(facts->property("computer").toString().isEmpty());
+        settle();
+        QVERIFY(facts->property("ready").toBool());
+        QVERIFY(card->isVisible());
         QVERIFY2(facts->property("computer").toString().startsWith(QStringLiteral("Second (")),
             qPrintable(facts->property("computer").toString()));
     }

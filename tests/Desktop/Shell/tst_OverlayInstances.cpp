@@ -33,36 +33,49 @@ private Q_SLOTS:
         // Steps: "show", "hide", "key <k>", "release <row>"; a "|" ends a turn.
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("shown") << QStringList { "key a", "show", "|" } << QStringList { "a" };
+        QTest::addColumn<bool>("single");
+        QTest::newRow("shown") << QStringList { "key a", "show", "|" } << QStringList { "a" } << false;
         QTest::newRow("hidden: leaving until released")
-            << QStringList { "key a", "show", "|", "hide", "|" } << QStringList { "a-" };
+            << QStringList { "key a", "show", "|", "hide", "|" } << QStringList { "a-" } << false;
         QTest::newRow("hidden and released")
-            << QStringList { "key a", "show", "|", "hide", "|", "release 0" } << QStringList {};
+            << QStringList { "key a", "show", "|", "hide", "|", "release 0" } << QStringList {} << false;
         QTest::newRow("shown again during the exit")
-            << QStringList { "key a", "show", "|", "hide", "|", "show", "|" } << QStringList { "a-", "a" };
+            << QStringList { "key a", "show", "|", "hide", "|", "show", "|" } << QStringList { "a-", "a" } << false;
         QTest::newRow("another key") << QStringList { "key file", "show", "|", "key edit", "|" }
-                                     << QStringList { "file-", "edit" };
+                                     << QStringList { "file-", "edit" } << false;
         QTest::newRow("another key, the first released")
-            << QStringList { "key file", "show", "|", "key edit", "|", "release 0" } << QStringList { "edit" };
+            << QStringList { "key file", "show", "|", "key edit", "|", "release 0" } << QStringList { "edit" } << false;
         QTest::newRow("three menus in a row") << QStringList { "key file", "show", "|", "key edit", "|", "key view",
-            "|" } << QStringList { "file-", "edit-", "view" };
+            "|" } << QStringList { "file-", "edit-", "view" } << false;
         QTest::newRow("a key change while hidden makes nothing")
-            << QStringList { "key file", "|", "key edit", "|" } << QStringList {};
+            << QStringList { "key file", "|", "key edit", "|" } << QStringList {} << false;
         QTest::newRow("hide and key together")
-            << QStringList { "key file", "show", "|", "key ", "hide", "|" } << QStringList { "file-" };
+            << QStringList { "key file", "show", "|", "key ", "hide", "|" } << QStringList { "file-" } << false;
         QTest::newRow("key before show, in one turn")
-            << QStringList { "key edit", "show", "|" } << QStringList { "edit" };
-        QTest::newRow("shown and hidden in one turn") << QStringList { "show", "hide", "|" } << QStringList {};
+            << QStringList { "key edit", "show", "|" } << QStringList { "edit" } << false;
+        QTest::newRow("shown and hidden in one turn") << QStringList { "show", "hide", "|" } << QStringList {} << false;
         QTest::newRow("a key changed and back in one turn")
-            << QStringList { "key file", "show", "|", "key edit", "key file", "|" } << QStringList { "file" };
+            << QStringList { "key file", "show", "|", "key edit", "key file", "|" } << QStringList { "file" } << false;
         QTest::newRow("a live instance is never released")
-            << QStringList { "key a", "show", "|", "release 0" } << QStringList { "a" };
+            << QStringList { "key a", "show", "|", "release 0" } << QStringList { "a" } << false;
+        // One instance at a time: the one shown drops those still leaving, and hiding still
+        // lets the last one leave.
+        QTest::newRow("single, shown again during the exit")
+            << QStringList { "key a", "show", "|", "hide", "|", "show", "|" } << QStringList { "a" } << true;
+        QTest::newRow("single, another key") << QStringList { "key file", "show", "|", "key edit", "|", "key view",
+            "|" } << QStringList { "view" } << true;
+        QTest::newRow("single, hidden: leaving until released")
+            << QStringList { "key a", "show", "|", "hide", "|" } << QStringList { "a-" } << true;
+        QTest::newRow("single, hidden and released")
+            << QStringList { "key a", "show", "|", "hide", "|", "release 0" } << QStringList {} << true;
     }
     void rowsFollowTheInputs()
     {
         QFETCH(QStringList, steps);
         QFETCH(QStringList, expected);
+        QFETCH(bool, single);
         OverlayInstances m;
+        m.setSingle(single);
         QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (const QString &step : steps) {
             if (step == "|")

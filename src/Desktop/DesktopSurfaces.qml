@@ -24,6 +24,13 @@ QtObject {
     // The root view: its size and its reduced-effects mode.
     property Item desktop: null
 
+    // The scale each surface comes in from, kept in its own room's tokens.
+    readonly property real controlCenterEntryScale: ControlCenterTokens.entryScale
+    readonly property real spotlightEntryScale: SpotlightTokens.entryScale
+    readonly property real launchpadEntryScale: LauncherTokens.entryScale
+    readonly property real aboutEntryScale: AboutTokens.entryScale
+    readonly property real lockEntryScale: LockTokens.entryScale
+
     property Component dropdown: Component {
         DropdownPanel {
             readonly property Item instance: parent ? parent.parent : null

@@ -280,7 +280,7 @@ Item {
             objectName: "controlCenterPlace"
             anchors.fill: parent
             shown: KeloSystem.showControlCenter
-            fromScale: ControlCenterTokens.entryScale
+            fromScale: desktop.surfaces ? desktop.surfaces.controlCenterEntryScale : 1
             origin: Item.TopRight
             pointFor: () => DesktopLayout.controlCenterTopRight(Qt.size(desktop.width, desktop.height))
             surface: desktop.surfaces ? desktop.surfaces.controlCenter : null
@@ -290,7 +290,7 @@ Item {
             objectName: "spotlightPlace"
             anchors.fill: parent
             shown: KeloSystem.showSpotlight
-            fromScale: SpotlightTokens.entryScale
+            fromScale: desktop.surfaces ? desktop.surfaces.spotlightEntryScale : 1
             origin: Item.Top
             pointFor: () => Qt.point(desktop.width / 2, DesktopLayout.spotlightTop(Qt.size(desktop.width, desktop.height)))
             surface: desktop.surfaces ? desktop.surfaces.spotlight : null
@@ -301,7 +301,7 @@ Item {
             anchors.fill: parent
             shown: KeloSystem.showLaunchpad
             fill: true
-            fromScale: LauncherTokens.entryScale
+            fromScale: desktop.surfaces ? desktop.surfaces.launchpadEntryScale : 1
             origin: Item.Center
             surface: desktop.surfaces ? desktop.surfaces.launchpad : null
         }
@@ -312,7 +312,7 @@ Item {
             shown: KeloSystem.showAbout
             fill: true
             single: true
-            fromScale: AboutTokens.entryScale
+            fromScale: desktop.surfaces ? desktop.surfaces.aboutEntryScale : 1
             origin: Item.Center
             surface: desktop.surfaces ? desktop.surfaces.about : null
         }
@@ -327,7 +327,7 @@ Item {
         z: DesktopTokens.lockZ
         shown: KeloSystem.isLocked
         fill: true
-        fromScale: LockTokens.entryScale
+        fromScale: desktop.surfaces ? desktop.surfaces.lockEntryScale : 1
         origin: Item.Center
         surface: desktop.surfaces ? desktop.surfaces.lock : null
     }

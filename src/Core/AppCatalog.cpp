@@ -154,7 +154,7 @@ void AppCatalog::publishScan(QList<DesktopEntry> entries)
     m_entries = std::move(entries);
     m_entryByPath = std::move(byPath);
     m_apps = std::move(apps);
-    emit appsChanged();
+    Q_EMIT appsChanged();
     // The entries decide which processes are applications.
     refreshRunning();
 }
@@ -178,8 +178,8 @@ void AppCatalog::publishRunning(const RunningState &state)
     const bool changed = state.ids != m_running.ids;
     m_running = state;
     if (changed)
-        emit runningDesktopIdsChanged();
-    emit runningRefreshed();
+        Q_EMIT runningDesktopIdsChanged();
+    Q_EMIT runningRefreshed();
     if (m_runningAgain) {
         m_runningAgain = false;
         refreshRunning();
@@ -219,7 +219,7 @@ void AppCatalog::launch(const HostApp &app, const QList<QUrl> &files)
     if (it == m_entryByPath.cend()) {
         qCWarning(lcApps) << "not starting" << app.id() << "- no such application any more";
         postFailure(QStringLiteral("L'application « %1 » n'est plus installée.").arg(app.name));
-        emit launchFinished(false);
+        Q_EMIT launchFinished(false);
         return;
     }
     const auto arguments = DesktopEntries::commandLine(*it, files);
@@ -227,7 +227,7 @@ void AppCatalog::launch(const HostApp &app, const QList<QUrl> &files)
         // A line this grammar cannot split was written for a shell; it is never handed to one.
         qCWarning(lcApps) << "not starting" << it->path << "- its Exec line is malformed";
         postFailure(QStringLiteral("La commande de « %1 » est mal formée.").arg(it->name));
-        emit launchFinished(false);
+        Q_EMIT launchFinished(false);
         return;
     }
     struct Outcome
@@ -246,7 +246,7 @@ void AppCatalog::launch(const HostApp &app, const QList<QUrl> &files)
         [this](Outcome outcome) {
             if (!outcome.ok)
                 postFailure(outcome.error);
-            emit launchFinished(outcome.ok);
+            Q_EMIT launchFinished(outcome.ok);
         },
         true);
 }

@@ -101,7 +101,7 @@ public:
     QImage icon(const HostApp &app);
     QImage iconForDesktopId(const QString &desktopId) { return icon(appWithDesktopId(desktopId)); }
 
-signals:
+Q_SIGNALS:
     void appsChanged();
     void runningDesktopIdsChanged();
     // Emitted when a launch or a running-apps read has been handled (tests wait for it).

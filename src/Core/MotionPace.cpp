@@ -66,7 +66,7 @@ void FramePace::tick()
         const std::function<void()> fn = it->second.fn;
         fn();
     }
-    emit ticked();
+    Q_EMIT ticked();
     if (m_listeners.empty())
         stop();
 }

@@ -122,7 +122,7 @@ void WallpaperClock::setSpeed(double speed)
     if (speed == m_speed)
         return;
     m_speed = speed;
-    emit speedChanged();
+    Q_EMIT speedChanged();
     reschedule();
 }
 
@@ -131,7 +131,7 @@ void WallpaperClock::setReactsToMouse(bool on)
     if (on == m_reactsToMouse)
         return;
     m_reactsToMouse = on;
-    emit reactsToMouseChanged();
+    Q_EMIT reactsToMouseChanged();
 }
 
 void WallpaperClock::setReduced(bool on)
@@ -139,10 +139,10 @@ void WallpaperClock::setReduced(bool on)
     if (on == m_reduced)
         return;
     m_reduced = on;
-    emit reducedChanged();
+    Q_EMIT reducedChanged();
     if (running()) {
         stopTicking();
-        emit runningChanged();
+        Q_EMIT runningChanged();
     }
     reschedule();
 }
@@ -152,7 +152,7 @@ void WallpaperClock::setActive(bool on)
     if (on == m_active)
         return;
     m_active = on;
-    emit activeChanged();
+    Q_EMIT activeChanged();
     reschedule();
 }
 
@@ -186,7 +186,7 @@ void WallpaperClock::tick()
     m_t = WallpaperMath::phase(WallpaperMath::referenceSeconds(m_wallClock()), m_speed);
     m_mouse = m_reactsToMouse ? m_pointer() : QPointF(0.5, 0.5);
     ++m_ticks;
-    emit ticked();
+    Q_EMIT ticked();
 }
 
 void WallpaperClock::reschedule()
@@ -205,7 +205,7 @@ void WallpaperClock::reschedule()
     } else {
         stopTicking();
     }
-    emit runningChanged();
+    Q_EMIT runningChanged();
 }
 
 void WallpaperClock::stopTicking()

@@ -15,7 +15,7 @@ void assign(GlassBackdrop *backdrop, Field &field, const Value &value, void (Gla
     if (field == value)
         return;
     field = value;
-    emit(backdrop->*changed)();
+    Q_EMIT(backdrop->*changed)();
 }
 
 // Counts a surface in or out of those that want a copy; true when the set's emptiness changed.
@@ -97,13 +97,13 @@ void GlassBackdrop::setWindowsTexture(QQuickItem *item)
 void GlassBackdrop::want(const QObject *surface, bool over)
 {
     if (mark(m_wanting, surface, over))
-        emit windowsWantedChanged();
+        Q_EMIT windowsWantedChanged();
 }
 
 void GlassBackdrop::wantDesktop(const QObject *surface, bool on)
 {
     if (mark(m_wantingDesktop, surface, on))
-        emit desktopWantedChanged();
+        Q_EMIT desktopWantedChanged();
 }
 
 void GlassBackdrop::setDesktop(QQuickItem *item)
@@ -166,7 +166,7 @@ void GlassBackdrop::setClock(QObject *clock)
         connect(m_clock, SIGNAL(ticked()), this, SLOT(countTick()));
         connect(m_clock, &QObject::destroyed, this, &GlassBackdrop::readPace);
     }
-    emit clockChanged();
+    Q_EMIT clockChanged();
     readPace();
 }
 
@@ -180,7 +180,7 @@ void GlassBackdrop::readPace()
     m_paced = paced;
     m_ticksPerRefresh = ticks;
     m_ticksSinceRefresh = 0;
-    emit pacedChanged();
+    Q_EMIT pacedChanged();
 }
 
 void GlassBackdrop::countTick()
@@ -188,7 +188,7 @@ void GlassBackdrop::countTick()
     if (!m_paced || ++m_ticksSinceRefresh < m_ticksPerRefresh)
         return;
     m_ticksSinceRefresh = 0;
-    emit refreshed();
+    Q_EMIT refreshed();
 }
 
 bool GlassBackdrop::inside(const QQuickItem *item, const QQuickItem *lifted)
@@ -222,7 +222,7 @@ void BackdropRect::setWholeDesktop(bool on)
     if (m_wholeDesktop == on)
         return;
     m_wholeDesktop = on;
-    emit wholeDesktopChanged();
+    Q_EMIT wholeDesktopChanged();
     measure();
 }
 
@@ -236,7 +236,7 @@ void BackdropRect::setTarget(QQuickItem *item)
     if (m_target)
         connect(m_target, &QQuickItem::windowChanged, this, &BackdropRect::attachWindow);
     attachWindow();
-    emit targetChanged();
+    Q_EMIT targetChanged();
 }
 
 void BackdropRect::attachWindow()
@@ -274,14 +274,14 @@ void BackdropRect::measure()
     }
     if (r != m_rect) {
         m_rect = r;
-        emit rectChanged();
+        Q_EMIT rectChanged();
     }
     // A walk up the surface's ancestors, a dozen or so, once a frame: the lifted item changes
     // without the surface being told.
     const bool sees = GlassBackdrop::inside(m_target, GlassBackdrop::shared()->lifted());
     if (sees != m_seesBeneath) {
         m_seesBeneath = sees;
-        emit seesBeneathChanged();
+        Q_EMIT seesBeneathChanged();
     }
     // An overlay over the whole desktop sees the windows in the copy of it; with no desktop
     // registered it blurs the windows as any other surface does.
@@ -289,7 +289,7 @@ void BackdropRect::measure()
     if (desktop != m_overDesktop) {
         m_overDesktop = desktop;
         GlassBackdrop::shared()->wantDesktop(this, desktop);
-        emit overDesktopChanged();
+        Q_EMIT overDesktopChanged();
     }
     // As many windows as are open, mapped once a frame: a window moves, opens or closes under a
     // surface without the surface being told.
@@ -297,6 +297,6 @@ void BackdropRect::measure()
     if (over != m_overWindows) {
         m_overWindows = over;
         GlassBackdrop::shared()->want(this, over);
-        emit overWindowsChanged();
+        Q_EMIT overWindowsChanged();
     }
 }

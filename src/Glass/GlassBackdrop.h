@@ -136,7 +136,7 @@ public:
     // Whether `item`, shown and drawn outside `desktop`, can blur a copy of it.
     bool overDesktop(const QQuickItem *item) const;
 
-signals:
+Q_SIGNALS:
     void beneathChanged();
     void liftedChanged();
     void beneathTextureChanged();
@@ -216,7 +216,7 @@ public:
     // either is missing or the area is empty.
     static QRectF normalised(const QRectF &inArea, const QSizeF &areaSize);
 
-signals:
+Q_SIGNALS:
     void targetChanged();
     void rectChanged();
     void seesBeneathChanged();

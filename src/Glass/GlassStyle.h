@@ -189,14 +189,14 @@ public:
         if (m_item == item)
             return;
         m_item = item;
-        emit itemChanged();
+        Q_EMIT itemChanged();
     }
     Q_INVOKABLE bool contains(const QPointF &point) const
     {
         return m_item && GlassStyle::capsuleContains(point.x(), point.y(), m_item->width(), m_item->height());
     }
 
-signals:
+Q_SIGNALS:
     void itemChanged();
 
 private:

@@ -73,7 +73,7 @@ void RenderMode::decide(const QString &renderer)
     const bool reduced = RenderModeRules::reducedFor(renderer, qgetenv("KELO_REDUCED_EFFECTS"));
     m_reduced = reduced;
     MotionPace::setReduced(reduced);
-    emit reducedChanged();
+    Q_EMIT reducedChanged();
 }
 
 void RenderMode::setReduced(bool reduced)
@@ -82,5 +82,5 @@ void RenderMode::setReduced(bool reduced)
         return;
     m_reduced = reduced;
     MotionPace::setReduced(reduced);
-    emit reducedChanged();
+    Q_EMIT reducedChanged();
 }

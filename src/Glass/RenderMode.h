@@ -43,7 +43,7 @@ public:
     // For tests and the bench, which compare both modes in one run.
     void setReduced(bool reduced);
 
-signals:
+Q_SIGNALS:
     void reducedChanged();
 
 private:

@@ -39,7 +39,7 @@ void SingleFrameTexture::setTarget(QQuickItem *item)
         m_windowChange = connect(m_target, &QQuickItem::windowChanged, this, &SingleFrameTexture::watchWindow);
     watchWindow();
     setCut(false);
-    emit targetChanged();
+    Q_EMIT targetChanged();
 }
 
 void SingleFrameTexture::setCut(bool cut)
@@ -47,7 +47,7 @@ void SingleFrameTexture::setCut(bool cut)
     if (m_cut == cut)
         return;
     m_cut = cut;
-    emit cutChanged();
+    Q_EMIT cutChanged();
 }
 
 void SingleFrameTexture::watchWindow()

@@ -31,7 +31,7 @@ public:
     void setTarget(QQuickItem *item);
     bool cut() const { return m_cut; }
 
-signals:
+Q_SIGNALS:
     void targetChanged();
     void cutChanged();
 

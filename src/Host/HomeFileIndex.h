@@ -32,7 +32,7 @@ public:
     // context was destroyed meanwhile.
     virtual void query(const QString &text, int limit, QObject *context, Reply reply) = 0;
 
-signals:
+Q_SIGNALS:
     // The indexed names changed: a batch of the walk, its end, or a change under the home.
     void changed();
 };

@@ -92,7 +92,7 @@ void CursorGuard::setActive(bool on)
         QGuiApplication::setOverrideCursor(QCursor(m_shape));
     else
         QGuiApplication::restoreOverrideCursor();
-    emit activeChanged();
+    Q_EMIT activeChanged();
 }
 
 void CursorGuard::setShape(Qt::CursorShape shape)
@@ -102,7 +102,7 @@ void CursorGuard::setShape(Qt::CursorShape shape)
     m_shape = shape;
     if (m_pushed)
         QGuiApplication::changeOverrideCursor(QCursor(m_shape));
-    emit shapeChanged();
+    Q_EMIT shapeChanged();
 }
 
 void CircleMask::setDiameter(double d)
@@ -110,7 +110,7 @@ void CircleMask::setDiameter(double d)
     if (d == m_diameter)
         return;
     m_diameter = d;
-    emit diameterChanged();
+    Q_EMIT diameterChanged();
 }
 
 bool CircleMask::contains(const QPointF &p) const

@@ -63,7 +63,7 @@ void PointerSurface::setOpaque(bool opaque)
         return;
     m_opaque = opaque;
     setAcceptedMouseButtons(opaque ? Qt::AllButtons : Qt::NoButton);
-    emit opaqueChanged();
+    Q_EMIT opaqueChanged();
 }
 
 bool PointerSurface::takesInput() const

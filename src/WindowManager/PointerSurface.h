@@ -29,7 +29,7 @@ public:
     // In its own shape and under no opaque surface drawn above it.
     bool contains(const QPointF &point) const override;
 
-signals:
+Q_SIGNALS:
     void opaqueChanged();
 
 protected:

@@ -72,7 +72,7 @@ void WindowLayerModel::markClosing(int row)
         r.snapshot = snapshotOf(r.live);
     r.live = QPersistentModelIndex();
     const QModelIndex i = index(row);
-    emit dataChanged(i, i, { closingRole() });
+    Q_EMIT dataChanged(i, i, { closingRole() });
 }
 
 void WindowLayerModel::appendSourceRows(int first, int last)
@@ -87,7 +87,7 @@ void WindowLayerModel::appendSourceRows(int first, int last)
             m_rows[existing].live = QPersistentModelIndex(si);
             m_rows[existing].snapshot.clear();
             const QModelIndex i = index(existing);
-            emit dataChanged(i, i);
+            Q_EMIT dataChanged(i, i);
             continue;
         }
         const int row = int(m_rows.size());
@@ -112,12 +112,12 @@ void WindowLayerModel::reconcile()
             r.live = QPersistentModelIndex(present.take(r.id));
             r.snapshot.clear();
             const QModelIndex mi = index(i);
-            emit dataChanged(mi, mi);
+            Q_EMIT dataChanged(mi, mi);
         } else if (!r.snapshot.isEmpty() || r.live.isValid()) {
             // The reset already dropped the source row; keep what the view last showed.
             r.live = QPersistentModelIndex();
             const QModelIndex mi = index(i);
-            emit dataChanged(mi, mi, { closingRole() });
+            Q_EMIT dataChanged(mi, mi, { closingRole() });
         }
     }
     for (int s = 0; s < m_source->rowCount(); ++s) {
@@ -162,7 +162,7 @@ void WindowLayerModel::setSource(QAbstractItemModel *source)
                     for (int i = 0; i < m_rows.size(); ++i) {
                         if (m_rows[i].live == si) {
                             const QModelIndex mi = index(i);
-                            emit dataChanged(mi, mi, roles);
+                            Q_EMIT dataChanged(mi, mi, roles);
                         }
                     }
                 }
@@ -178,8 +178,8 @@ void WindowLayerModel::setSource(QAbstractItemModel *source)
         // Moves and layout changes keep the persistent indexes right; nothing to do.
         appendSourceRows(0, m_source->rowCount() - 1);
     }
-    emit sourceChanged();
-    emit countChanged();
+    Q_EMIT sourceChanged();
+    Q_EMIT countChanged();
 }
 
 void WindowLayerModel::releaseClosed(const QString &id)
@@ -190,5 +190,5 @@ void WindowLayerModel::releaseClosed(const QString &id)
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
     endRemoveRows();
-    emit countChanged();
+    Q_EMIT countChanged();
 }

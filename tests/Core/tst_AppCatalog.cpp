@@ -30,7 +30,7 @@ HostApp app(const QString &id, const QString &name = {})
 class TestAppCatalog : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void scanPublishesOnceWhenDone();

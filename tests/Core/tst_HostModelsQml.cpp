@@ -17,7 +17,7 @@
 class TestHostModelsQml : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void singletonsReadFromQml();
     void everySharedModelIsOneInstance();
 };

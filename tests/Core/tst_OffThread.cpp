@@ -40,7 +40,7 @@ int stuckWorkerChild(int argc, char **argv, const QByteArray &fifo)
 class TestOffThread : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void resultComesBackOnGuiThread_data();
     void resultComesBackOnGuiThread();
     void quittingDoesNotWaitForStuckWork();

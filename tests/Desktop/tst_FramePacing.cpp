@@ -64,7 +64,7 @@ class tst_FramePacing : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         // Before any window: the scene graph would install its own driver.

@@ -31,9 +31,9 @@ public:
     void setRunning(bool on)
     {
         running = on;
-        emit runningChanged();
+        Q_EMIT runningChanged();
     }
-signals:
+Q_SIGNALS:
     void runningChanged();
     void ticked();
 };
@@ -475,28 +475,28 @@ private Q_SLOTS:
         auto clock = std::make_unique<StandInClock>();
         backdrop->setClock(clock.get());
         QVERIFY(!backdrop->paced());
-        emit clock->ticked();
+        Q_EMIT clock->ticked();
         QCOMPARE(refreshed.count(), 0);
 
         clock->setRunning(true);
         QVERIFY(backdrop->paced());
         QCOMPARE(backdrop->ticksPerRefresh(), 3);
         for (int tick = 1; tick <= 7; ++tick)
-            emit clock->ticked();
+            Q_EMIT clock->ticked();
         QCOMPARE(refreshed.count(), 2);
 
         // Reduced effects take them half as often, counting afresh; full effects again as before.
         RenderMode::shared()->setReduced(true);
         QCOMPARE(backdrop->ticksPerRefresh(), 6);
         for (int tick = 1; tick <= 12; ++tick)
-            emit clock->ticked();
+            Q_EMIT clock->ticked();
         QCOMPARE(refreshed.count(), 4);
         RenderMode::shared()->setReduced(false);
         QCOMPARE(backdrop->ticksPerRefresh(), 3);
 
         clock->setRunning(false);
         QVERIFY(!backdrop->paced());
-        emit clock->ticked();
+        Q_EMIT clock->ticked();
         QCOMPARE(refreshed.count(), 4);
 
         clock->setRunning(true);

@@ -31,7 +31,7 @@ bool writeFile(const QString &path, const QByteArray &contents)
 class TestDesktopEntries : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void scanFollowsPrecedenceAndFilters();
     void scanWithoutCurrentDesktopHidesOnlyShowIn();
     void scanSkipsLinksToFifos();

@@ -77,7 +77,7 @@ Q_DECLARE_METATYPE(IntKeyedMap)
 class TestNetworkManagerReplies : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void malformedManagerIsNoAnswer_data();
     void malformedManagerIsNoAnswer();

@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(std::optional<QByteArray>)
 class TestRegularFile : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void readPrefix_data();
     void readPrefix();

@@ -69,7 +69,7 @@ void writeProcess(const QString &root, qint64 pid, uint uid, const QString &exe,
 class TestRunningApps : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void windowlessTargets_data();
     void windowlessTargets();
     void unitEntryId_data();

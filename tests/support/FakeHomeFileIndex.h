@@ -49,7 +49,7 @@ public:
         const Pending p = held.takeAt(i);
         deliver(p, with);
     }
-    void report() { emit changed(); }
+    void report() { Q_EMIT changed(); }
 
     // Matches at /home/fake/<name>, the first newest.
     static QList<Match> filesNamed(const QStringList &names, const QString &folder = QStringLiteral("/home/fake"))

@@ -108,10 +108,10 @@ void DockModel::rebuild()
     if (base != m_base || width != m_contentWidth) {
         m_base = base;
         m_contentWidth = width;
-        emit layoutChanged();
+        Q_EMIT layoutChanged();
     }
     if (int(m_rows.size()) != before)
-        emit countChanged();
+        Q_EMIT countChanged();
 }
 
 int DockModel::rowCount(const QModelIndex &parent) const
@@ -199,7 +199,7 @@ void DockModel::setBouncingID(const QString &id)
     if (m_bouncingID == id)
         return;
     m_bouncingID = id;
-    emit bouncingIDChanged();
+    Q_EMIT bouncingIDChanged();
 }
 
 int DockModel::reorderSettleMs() const

@@ -41,7 +41,7 @@ void MenuModel::setMenuId(const QString &id)
     if (id == m_menuId)
         return;
     m_menuId = id;
-    emit menuIdChanged();
+    Q_EMIT menuIdChanged();
     rebuild();
 }
 
@@ -50,7 +50,7 @@ void MenuModel::setEditWindow(QQuickWindow *window)
     if (window == m_editWindow)
         return;
     m_editWindow = window;
-    emit editWindowChanged();
+    Q_EMIT editWindowChanged();
     rebuild();
 }
 
@@ -61,13 +61,13 @@ void MenuModel::rebuild()
         // Same rows, new states: change them in place, so the panel keeps its delegates and its hover.
         m_rows = std::move(rows);
         if (!m_rows.isEmpty())
-            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
         return;
     }
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
-    emit countChanged();
+    Q_EMIT countChanged();
 }
 
 int MenuModel::rowCount(const QModelIndex &parent) const

@@ -32,7 +32,7 @@ SpotlightModel::SpotlightModel(Parts parts, QObject *parent)
 {
     m_search = new SpotlightSearch(m_parts.index ? *m_parts.index : HomeFiles::index(), this);
     connect(m_search, &SpotlightSearch::queryChanged, this, [this] {
-        emit queryChanged();
+        Q_EMIT queryChanged();
         rebuild();
         // Every keystroke starts again at the first row, even when the rows stay the same.
         setSelection(0);
@@ -59,7 +59,7 @@ void SpotlightModel::setSelection(int selection)
     if (selection == m_selection)
         return;
     m_selection = selection;
-    emit selectionChanged();
+    Q_EMIT selectionChanged();
 }
 
 void SpotlightModel::rebuild()
@@ -73,7 +73,7 @@ void SpotlightModel::rebuild()
     m_results = next;
     endResetModel();
     if (count() != before)
-        emit countChanged();
+        Q_EMIT countChanged();
 }
 
 int SpotlightModel::rowCount(const QModelIndex &parent) const

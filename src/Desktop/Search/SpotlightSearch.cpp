@@ -65,7 +65,7 @@ void SpotlightSearch::setQuery(const QString &query)
     const bool changed = query != m_query;
     m_query = query;
     if (changed)
-        emit queryChanged();
+        Q_EMIT queryChanged();
     schedule();
 }
 
@@ -96,10 +96,10 @@ void SpotlightSearch::schedule()
     m_work = clock.after(kDebounceMs, this, [this] {
         m_work = 0;
         run();
-        emit stateChanged();
+        Q_EMIT stateChanged();
     });
     if (before != Waiting)
-        emit stateChanged();
+        Q_EMIT stateChanged();
 }
 
 void SpotlightSearch::run()
@@ -136,7 +136,7 @@ void SpotlightSearch::collect(const QList<HomeFileIndex::Match> &newestFirst)
     setMatches(SpotlightFiles::kept(newestFirst));
     setSearching(false);
     if (state() != before)
-        emit stateChanged();
+        Q_EMIT stateChanged();
     // One question at a time: changes that came while it was asked are asked about once, now.
     if (m_changedMeanwhile)
         ask();
@@ -162,7 +162,7 @@ void SpotlightSearch::stop()
     m_changedMeanwhile = false;
     setSearching(false);
     if (state() != before)
-        emit stateChanged();
+        Q_EMIT stateChanged();
 }
 
 void SpotlightSearch::setMatches(const QList<HomeFileIndex::Match> &matches)
@@ -170,7 +170,7 @@ void SpotlightSearch::setMatches(const QList<HomeFileIndex::Match> &matches)
     if (matches == m_matches)
         return;
     m_matches = matches;
-    emit filesChanged();
+    Q_EMIT filesChanged();
 }
 
 void SpotlightSearch::setSearching(bool searching)
@@ -178,5 +178,5 @@ void SpotlightSearch::setSearching(bool searching)
     if (searching == m_searching)
         return;
     m_searching = searching;
-    emit searchingChanged();
+    Q_EMIT searchingChanged();
 }

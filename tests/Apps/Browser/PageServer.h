@@ -76,8 +76,12 @@ private:
             for (const QByteArray &line : lines)
                 if (line.toLower().startsWith("cookie:"))
                     cookie = QString::fromLatin1(line.mid(7).trimmed());
-            paths << path;
-            cookies << cookie;
+            // The engine asks for the site's icon on its own, at a time of its choosing: the tests
+            // count the pages they load.
+            if (path != QLatin1String("/favicon.ico")) {
+                paths << path;
+                cookies << cookie;
+            }
             buffer->clear();
             const auto found = pages.constFind(path);
             QByteArray body

@@ -58,6 +58,9 @@ class TestHomeFileIndex : public QObject
         InotifyHomeFileIndex::Options options;
         options.root = home->path();
         options.watchLimit = watchLimit;
+        // The index's worker yields to everything else on the machine; on a busy machine that would
+        // leave these checks waiting for what CPU other work leaves over.
+        options.niceness = 0;
         if (seams)
             seams(options);
         options.ticker = [this](int ms, QObject *, std::function<void()> fn) {

@@ -65,13 +65,20 @@ Item {
         Item {
             visible: icon.kind === "host"
             anchors.fill: parent
-            // A pre-rendered shadow, never a live blur per icon.
-            GlassShadow {
-                anchors.fill: parent
-                anchors.topMargin: DockTokens.hostShadowDrop * icon.size
-                anchors.bottomMargin: -DockTokens.hostShadowDrop * icon.size
-                radius: DockTokens.hostShadowRadius * icon.size
-                strength: DockTokens.hostShadowStrength
+            // A pre-rendered shadow, never a live blur per icon. It is made for the icon at rest and
+            // grows with it, so that magnifying asks for no new picture at each step.
+            Item {
+                width: icon.base
+                height: icon.base
+                scale: icon.size / icon.base
+                transformOrigin: Item.TopLeft
+                GlassShadow {
+                    y: DockTokens.hostShadowDrop * icon.base
+                    width: icon.base
+                    height: icon.base
+                    radius: DockTokens.hostShadowRadius * icon.base
+                    strength: DockTokens.hostShadowStrength
+                }
             }
             Image {
                 objectName: "dockHostImage"

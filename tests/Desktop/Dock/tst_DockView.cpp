@@ -3,6 +3,7 @@
 #include "AppIconProvider.h"
 #include "DockModel.h"
 #include "FakeMenuPresenter.h"
+#include "QmlHarness.h"
 
 #include <QFile>
 #include <QImage>
@@ -159,6 +160,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!label->isVisible());
     }
 
+    // A host icon's shadow is one picture from rest to the full swell: making it anew at each
+    // step of the magnification would blur a shadow on the GUI thread at every frame of a sweep.
+    void aHostIconsShadowIsOnePictureWhileItMagnifies()
+    {
+        QmlHarness::Engine engine;
+        QString error;
+        std::unique_ptr<QQuickItem> icon(QmlHarness::create<QQuickItem>(engine,
+            "import QtQuick\nimport Kelo.Desktop.Dock\nDockIconView { kind: \"host\"; base: 48; mag: 2 }",
+            QUrl(QStringLiteral("qrc:/test/HostIcon.qml")), {}, &error));
+        QVERIFY2(icon, qPrintable(error));
+        // The first shadow is the picture's (the label's own comes after it).
+        QQuickItem *shadow = QmlHarness::findFirst(
+            icon.get(), [](QQuickItem *item) { return item->property("pieces").isValid(); });
+        QVERIFY(shadow);
+        const QString atRest = shadow->property("source").toString();
+        QVERIFY(!atRest.isEmpty());
+        const double drop = 0.04; // of the icon's size, below it
+        for (const double size : { 48.0, 53.5, 71.2, 96.0 }) {
+            icon->setProperty("size", size);
+            QCOMPARE(shadow->property("source").toString(), atRest);
+            // It still lies under the icon as it is now: as wide, and dropped by its share of it.
+            const QRectF drawn = shadow->mapRectToItem(icon.get(), QRectF(0, 0, shadow->width(), shadow->height()));
+            QVERIFY2(std::abs(drawn.width() - size) < 0.01, qPrintable(QString::number(drawn.width())));
+            QVERIFY2(std::abs(drawn.y() - drop * size) < 0.01, qPrintable(QString::number(drawn.y())));
+        }
+    }
     void filesBouncesOnceAndOpens()
     {
         WindowManager &wm = WindowManager::shared();

@@ -6,11 +6,13 @@
 // (10 s unless given), in full and in reduced effects: CPU time per frame (all threads) and frames
 // per second of the idle desktop, then the same while real pointer moves sweep the dock back and
 // forth; the ratio of the two, the extra CPU in % of one core, and the icon requests made during the
-// sweep (the icons are drawn once, so this should stay 0).
+// sweep and the glass pictures (shadows, emblems) made during it (the icons are drawn once and the
+// pictures made for them at rest, so both should stay 0).
 
 #include "AppCatalog.h"
 #include "AppIconProvider.h"
 #include "FrameTiming.h"
+#include "GlassImages.h"
 #include "KeloSystem.h"
 #include "RenderMode.h"
 #include "WindowManager.h"
@@ -36,6 +38,7 @@
 namespace {
 
 std::atomic<int> g_requests { 0 };
+std::atomic<int> g_pictures { 0 };
 
 // The catalogue's icons, counted.
 class CountingIconProvider final : public AppIconProvider
@@ -49,26 +52,40 @@ public:
     }
 };
 
+// The glass kit's pictures, counted.
+class CountingGlassProvider final : public GlassImageProvider
+{
+public:
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override
+    {
+        ++g_pictures;
+        return GlassImageProvider::requestImage(id, size, requestedSize);
+    }
+};
+
 struct Sample : FrameTiming::Sample
 {
     int requests = 0;
+    int pictures = 0;
 };
 
 Sample measure(QQuickWindow *window, double seconds, const std::function<void()> &step = {})
 {
     const int requests0 = g_requests;
+    const int pictures0 = g_pictures;
     FrameTiming::Options options;
     options.step = step;
     Sample s;
     static_cast<FrameTiming::Sample &>(s) = FrameTiming::measure(window, seconds, options);
     s.requests = g_requests - requests0;
+    s.pictures = g_pictures - pictures0;
     return s;
 }
 
 void print(const char *name, const Sample &s)
 {
-    std::printf("%-30s %7.1f fps  %7.2f ms CPU/frame  %6.1f %% of a core  %d icon requests\n", name, s.fps(),
-        s.cpuPerFrameMs(), s.corePercent(), s.requests);
+    std::printf("%-30s %7.1f fps  %7.2f ms CPU/frame  %6.1f %% of a core  %d icon requests  %d glass pictures\n",
+        name, s.fps(), s.cpuPerFrameMs(), s.corePercent(), s.requests, s.pictures);
 }
 
 void writeEntry(const QString &dir, const QString &id, const QString &name, const QString &exec, const QString &icon)
@@ -130,6 +147,7 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("appicon"), new CountingIconProvider(AppCatalog::shared()));
+    engine.addImageProvider(QLatin1String(GlassImages::providerId), new CountingGlassProvider);
     KeloSystem &sys = KeloSystem::shared();
     sys.setWallpaperSpeed(0.5);
     sys.setWallpaperReactsToMouse(false);
@@ -190,9 +208,9 @@ int main(int argc, char **argv)
         const Sample swept = measure(&desktop, seconds, sweep);
         print(reduced ? "sweeping, reduced effects" : "sweeping, full effects", swept);
         std::printf("  ratio sweep/idle: CPU/frame %.2f×, fps %.2f×; extra CPU %.1f %% of a core; icon requests "
-                    "during the sweep %d\n",
+                    "during the sweep %d; glass pictures made during it %d\n",
             swept.cpuPerFrameMs() / idle.cpuPerFrameMs(), swept.fps() / idle.fps(),
-            swept.corePercent() - idle.corePercent(), swept.requests);
+            swept.corePercent() - idle.corePercent(), swept.requests, swept.pictures);
     }
     for (QProcess *p : children) {
         p->kill();

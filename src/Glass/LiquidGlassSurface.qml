@@ -13,6 +13,12 @@ Item {
     property bool interactive: false
     property real shadow: 1
     property bool clipContent: false
+    // For a surface that stays open over the moving wallpaper with content that seldom changes (the
+    // control center): in reduced effects its content is drawn once into a texture of its own and
+    // that texture is shown at each frame, so that software GL pays one picture a frame rather than
+    // every tile, rim and line of text in it. The texture is drawn again only when the content
+    // changes.
+    property bool cachesContent: false
     default property alias content: contentSlot.data
 
     readonly property int theme: KeloSystem.theme
@@ -55,10 +61,17 @@ Item {
     Item {
         id: contentSlot
         anchors.fill: parent
+        objectName: "glassContent"
         readonly property bool masked: surface.clipContent && !RenderMode.reduced
+        readonly property bool cached: surface.cachesContent && RenderMode.reduced
         clip: surface.clipContent && RenderMode.reduced
-        layer.enabled: masked
-        layer.effect: ShaderEffect {
+        layer.enabled: masked || cached
+        layer.effect: masked ? roundedClip : null
+    }
+
+    Component {
+        id: roundedClip
+        ShaderEffect {
             property var source
             readonly property size itemSize: Qt.size(width, height)
             readonly property real radius: surface.radius

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 
@@ -175,6 +176,53 @@ private Q_SLOTS:
         QVERIFY2(rimPixels > 500, qPrintable(QString::number(rimPixels)));
     }
 
+    // A surface's content drawn once into a texture of its own (in reduced effects) looks as the
+    // same content drawn at each frame, and in full effects is drawn live.
+    void cachedContentLooksAsContentDrawnLive_data() { themeRows(); }
+    void cachedContentLooksAsContentDrawnLive()
+    {
+        QFETCH(int, theme);
+        const QList<QQuickItem *> surfaces = itemsOfType(gallery, "LiquidGlassSurface");
+        QVERIFY(surfaces.size() >= 4);
+        const auto cached = [&](bool on) {
+            for (QQuickItem *s : surfaces)
+                s->setProperty("cachesContent", on);
+        };
+        const auto layered = [&] {
+            int n = 0;
+            for (QQuickItem *s : surfaces) {
+                QQuickItem *content = QmlHarness::findNamed(s, "glassContent");
+                auto *layer = content ? content->property("layer").value<QObject *>() : nullptr;
+                n += layer && layer->property("enabled").toBool();
+            }
+            return n;
+        };
+        // A surface that clips its content to its corners does it with a layer in full effects.
+        shot(theme, false);
+        const int masks = layered();
+        const QImage live = shot(theme, true);
+        QCOMPARE(layered(), 0);
+        cached(true);
+        const auto uncache = qScopeGuard([&] { cached(false); });
+        const QImage shown = shot(theme, true);
+        QCOMPARE(layered(), int(surfaces.size()));
+        shot(theme, false);
+        QCOMPARE(layered(), masks);
+        // Text drawn into a texture is smoothed in grey rather than by subpixel, which moves single
+        // pixels along the glyphs' edges; over a few pixels around, every part looks the same.
+        QCOMPARE(live.size(), shown.size());
+        const int worst = worstBlockDistance(live, shown, 8);
+        QVERIFY2(worst <= 32, qPrintable(QStringLiteral("a block differs by %1").arg(worst)));
+        // And the content is there to compare: without it, blocks change by far more.
+        for (QQuickItem *s : surfaces)
+            QmlHarness::findNamed(s, "glassContent")->setVisible(false);
+        const QImage bare = shot(theme, true);
+        for (QQuickItem *s : surfaces)
+            QmlHarness::findNamed(s, "glassContent")->setVisible(true);
+        const int withoutContent = worstBlockDistance(live, bare, 8);
+        QVERIFY2(withoutContent > 100, qPrintable(QString::number(withoutContent)));
+    }
+
 private:
     // One row per theme.
     static void themeRows()
@@ -182,6 +230,26 @@ private:
         QTest::addColumn<int>("theme");
         for (GlassTheme::Value t : GlassTheme::allCases())
             QTest::addRow("%s", qPrintable(GlassTheme::rawValue(t))) << int(t);
+    }
+    // The largest distance between the mean colours of two pictures' blocks of side × side pixels.
+    static int worstBlockDistance(const QImage &a, const QImage &b, int side)
+    {
+        int worst = 0;
+        for (int by = 0; by + side <= a.height(); by += side)
+            for (int bx = 0; bx + side <= a.width(); bx += side) {
+                int sum[2][3] = {};
+                for (int y = by; y < by + side; ++y)
+                    for (int x = bx; x < bx + side; ++x) {
+                        const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+                        sum[0][0] += ca.red(), sum[0][1] += ca.green(), sum[0][2] += ca.blue();
+                        sum[1][0] += cb.red(), sum[1][1] += cb.green(), sum[1][2] += cb.blue();
+                    }
+                int d = 0;
+                for (int c = 0; c < 3; ++c)
+                    d += std::abs(sum[0][c] - sum[1][c]);
+                worst = std::max(worst, d / (side * side));
+            }
+        return worst;
     }
     static QList<QQuickItem *> itemsOfType(QQuickItem *in, const char *type)
     {

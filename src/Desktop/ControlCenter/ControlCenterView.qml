@@ -24,6 +24,7 @@ LiquidGlassSurface {
     role: GlassRole.Panel
     interactive: true
     shadow: 1
+    cachesContent: true
     width: ControlCenterTokens.panelWidth
     implicitWidth: ControlCenterTokens.panelWidth
     implicitHeight: rows.implicitHeight + 2 * ControlCenterTokens.panelMargin

@@ -54,17 +54,27 @@ Item {
         }
         readonly property real liftY: lift.y
 
+        // Only the picture of the item's kind is made: the others would be made for every icon at
+        // start, hidden, and never shown.
+        Loader {
+            anchors.fill: parent
+            sourceComponent: icon.kind === "host" ? hostPicture : icon.kind === "minimized" ? minimizedPicture : icon.kind === "kelo" || icon.kind === "launchpad" ? appPicture : null
+        }
+    }
+
+    Component {
+        id: appPicture
         KeloAppIcon {
-            visible: icon.kind === "kelo" || icon.kind === "launchpad"
             size: icon.size
             renderSize: icon.renderSize
             symbol: icon.symbol
             colors: icon.colors
         }
+    }
 
+    Component {
+        id: hostPicture
         Item {
-            visible: icon.kind === "host"
-            anchors.fill: parent
             // A pre-rendered shadow, never a live blur per icon. It is made for the icon at rest and
             // grows with it, so that magnifying asks for no new picture at each step.
             Item {
@@ -83,17 +93,18 @@ Item {
             Image {
                 objectName: "dockHostImage"
                 anchors.fill: parent
-                source: icon.kind === "host" ? AppCatalog.iconSource(icon.desktopId) : ""
+                source: AppCatalog.iconSource(icon.desktopId)
                 sourceSize: Qt.size(icon.pixels, icon.pixels)
                 asynchronous: true
                 smooth: true
                 mipmap: true
             }
         }
+    }
 
+    Component {
+        id: minimizedPicture
         Item {
-            visible: icon.kind === "minimized"
-            anchors.fill: parent
             Rectangle {
                 anchors.fill: parent
                 radius: DockTokens.minimizedRadius * icon.size
@@ -128,49 +139,62 @@ Item {
         opacity: icon.running ? DockTokens.dotOpacity : 0
     }
 
-    Item {
-        id: label
-        objectName: "dockLabel"
-        readonly property real desktopLeft: icon.model ? icon.model.labelLeft(icon.centerInDock, width) : 0
+    // The name label is made the first time the icon is hovered (most icons are never hovered in
+    // a session, and each label is a glass surface of its own), then kept for its fades.
+    property bool labelMade: false
+    onIsHoveredChanged: if (isHovered)
+        labelMade = true
+    Loader {
         z: DockTokens.labelZ
-        enabled: false
-        width: Math.min(text.implicitWidth + 2 * DockTokens.labelPaddingH, icon.model ? icon.model.labelMaxWidth() : text.implicitWidth + 2 * DockTokens.labelPaddingH)
-        height: text.implicitHeight + 2 * DockTokens.labelPaddingV
-        x: desktopLeft - (icon.centerInDock - icon.width / 2)
-        // Its top edge floats above the icon's top, and sinks a little as it fades out.
-        y: -DockTokens.labelRise + (icon.isHovered ? 0 : DockTokens.labelSink)
-        opacity: icon.isHovered ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity  {
-            NumberAnimation {
-                duration: Tokens.glowFade.duration
-            }
-        }
-        Behavior on y  {
-            NumberAnimation {
-                duration: Tokens.glowFade.duration
-            }
-        }
+        active: icon.labelMade
+        sourceComponent: Component {
+            Item {
+                id: label
+                objectName: "dockLabel"
+                readonly property real desktopLeft: icon.model ? icon.model.labelLeft(icon.centerInDock, width) : 0
+                enabled: false
+                width: Math.min(text.implicitWidth + 2 * DockTokens.labelPaddingH, icon.model ? icon.model.labelMaxWidth() : text.implicitWidth + 2 * DockTokens.labelPaddingH)
+                height: text.implicitHeight + 2 * DockTokens.labelPaddingV
+                x: desktopLeft - (icon.centerInDock - icon.width / 2)
+                // Its top edge floats above the icon's top, and sinks a little as it fades out.
+                // Made hidden, then shown, so that it fades in the first time too.
+                property bool shown: false
+                Component.onCompleted: shown = Qt.binding(() => icon.isHovered)
+                y: -DockTokens.labelRise + (shown ? 0 : DockTokens.labelSink)
+                opacity: shown ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity  {
+                    NumberAnimation {
+                        duration: Tokens.glowFade.duration
+                    }
+                }
+                Behavior on y  {
+                    NumberAnimation {
+                        duration: Tokens.glowFade.duration
+                    }
+                }
 
-        LiquidGlassSurface {
-            anchors.fill: parent
-            radius: DockTokens.labelRadius
-            role: GlassRole.Panel
-            interactive: false
-            shadow: DockTokens.labelShadow
-            PlainText {
-                id: text
-                anchors.fill: parent
-                anchors.leftMargin: DockTokens.labelPaddingH
-                anchors.rightMargin: DockTokens.labelPaddingH
-                anchors.topMargin: DockTokens.labelPaddingV
-                anchors.bottomMargin: DockTokens.labelPaddingV
-                text: icon.label
-                wrapMode: Text.NoWrap
-                elide: Text.ElideRight
-                font.pixelSize: Tokens.smallFontSize
-                font.weight: Font.Medium
-                verticalAlignment: Text.AlignVCenter
+                LiquidGlassSurface {
+                    anchors.fill: parent
+                    radius: DockTokens.labelRadius
+                    role: GlassRole.Panel
+                    interactive: false
+                    shadow: DockTokens.labelShadow
+                    PlainText {
+                        id: text
+                        anchors.fill: parent
+                        anchors.leftMargin: DockTokens.labelPaddingH
+                        anchors.rightMargin: DockTokens.labelPaddingH
+                        anchors.topMargin: DockTokens.labelPaddingV
+                        anchors.bottomMargin: DockTokens.labelPaddingV
+                        text: icon.label
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideRight
+                        font.pixelSize: Tokens.smallFontSize
+                        font.weight: Font.Medium
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
             }
         }
     }

@@ -120,6 +120,28 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { desktop.reset(); }
 
+    // What an icon shows only on hover, and the pictures of other kinds than its own, are made
+    // when needed, not for every icon at start (runs first: no icon has been hovered yet).
+    void onlyTheHoveredIconHasALabelAndEachIconOnlyItsOwnPicture()
+    {
+        const auto labels = [&] {
+            QStringList out;
+            for (const QString &id : slotIDs())
+                if (DesktopHarness::findNamed(slot(id), QStringLiteral("dockLabel")))
+                    out << id;
+            return out;
+        };
+        QCOMPARE(labels(), QStringList());
+        for (const QString &id : slotIDs())
+            QVERIFY2(!DesktopHarness::findNamed(slot(id), QStringLiteral("dockHostImage")), qPrintable(id));
+        const QPoint at = centreOf(QStringLiteral("kelo.notes"));
+        QTest::mouseMove(desktop->view.get(), at - QPoint(0, 30));
+        QTest::mouseMove(desktop->view.get(), at);
+        QTRY_COMPARE(labels(), QStringList { QStringLiteral("kelo.notes") });
+        QQuickItem *label = DesktopHarness::findNamed(slot(QStringLiteral("kelo.notes")), QStringLiteral("dockLabel"));
+        QTRY_COMPARE(label->opacity(), 1.0);
+    }
+
     void hoverGrowsTheIconUnderThePointer_data()
     {
         QTest::addColumn<QString>("under");

@@ -73,7 +73,8 @@ HostFacts::Facts readWith(const Readers &readers)
 
 std::optional<HostFacts::ScreenFacts> hostScreen()
 {
-    if (!qGuiApp)
+    // A process without a GUI (a helper, a test) has no screen to read.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return std::nullopt;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)

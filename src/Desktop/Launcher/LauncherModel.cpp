@@ -5,6 +5,7 @@
 #include "TextMatch.h"
 #include "WindowManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace LauncherRules {
@@ -127,8 +128,11 @@ void LauncherModel::launch(int row)
 
 void LauncherModel::open(int kind)
 {
-    if (!KeloAppKind::allCases().contains(KeloAppKind::Value(kind)))
+    // An int from QML may be any number: it is matched against the kinds, never cast blindly.
+    const QList<KeloAppKind::Value> kinds = KeloAppKind::allCases();
+    const auto it = std::find_if(kinds.cbegin(), kinds.cend(), [kind](KeloAppKind::Value v) { return int(v) == kind; });
+    if (it == kinds.cend())
         return;
     m_system.closeOverlays();
-    m_windows.open(KeloAppKind::Value(kind), {}, false);
+    m_windows.open(*it, {}, false);
 }

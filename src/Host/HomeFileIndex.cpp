@@ -270,8 +270,12 @@ void InotifyHomeFileIndex::stop()
     d->stopped = true;
     d->stopping.store(true);
     d->relay->front = nullptr;
+    const QPointer<IndexWorker> worker = d->worker;
     d->thread->quit();
     if (d->thread->wait(kStopWaitMs)) {
+        // The deferred delete posted when the thread finished is not run when the process is
+        // quitting; the worker, and the calls still queued for it, go here with their thread.
+        delete worker.data();
         delete d->thread;
         delete d->relay;
     } else {

@@ -15,6 +15,7 @@
 #include "SystemMonitor.h"
 #include "WindowManager.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QScreen>
@@ -81,7 +82,7 @@ void AppShell::start()
     m_window->requestActivate();
 
     m_keyMonitor = new KeyRouter(m_window, this);
-    qApp->installEventFilter(m_keyMonitor);
+    QCoreApplication::instance()->installEventFilter(m_keyMonitor);
 
     auto *app = qGuiApp;
     connect(app, &QGuiApplication::screenAdded, this, &AppShell::screenChanged);

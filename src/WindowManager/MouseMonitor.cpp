@@ -32,7 +32,7 @@ bool MouseMonitor::eventFilter(QObject *watched, QEvent *event)
     auto *me = static_cast<QMouseEvent *>(event);
     if (me->button() != Qt::LeftButton && me->button() != Qt::RightButton)
         return false;
-    Q_ASSERT(QThread::currentThread() == qApp->thread());
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     // The desktop fills the window from its top-left corner, and both grow downwards, so the press's
     // window position is its desktop position.
     m_manager->focusWindowAt(me->position());

@@ -2,6 +2,7 @@
 #include "KeyRouter.h"
 #include "TestHome.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
         QTRY_VERIFY(field()->hasActiveFocus());
         m_router = std::make_unique<KeyRouter>(m_view.get());
-        qApp->installEventFilter(m_router.get());
+        QCoreApplication::instance()->installEventFilter(m_router.get());
     }
 
     void spotlightChordsTypeNothing()
@@ -253,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(!s.showSpotlight());
     }
 
-    void cleanupTestCase() { qApp->removeEventFilter(m_router.get()); }
+    void cleanupTestCase() { QCoreApplication::instance()->removeEventFilter(m_router.get()); }
 };
 
 QTEST_MAIN(TestKeyRouter)

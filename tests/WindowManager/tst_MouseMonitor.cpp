@@ -40,6 +40,7 @@ private Q_SLOTS:
         window = std::make_unique<QQuickWindow>();
         window->resize(1440, 900);
         counter = new PressCounter;
+        counter->setParent(window.get());
         counter->setParentItem(window->contentItem());
         counter->setSize(QSizeF(1440, 900));
         window->show();

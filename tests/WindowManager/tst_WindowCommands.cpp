@@ -3,6 +3,7 @@
 #include "TestHome.h"
 #include "WindowManager.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
@@ -32,7 +33,7 @@ private Q_SLOTS:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         router = std::make_unique<KeyRouter>(window.get());
-        qApp->installEventFilter(router.get());
+        QCoreApplication::instance()->installEventFilter(router.get());
     }
     void init() { wm().closeAll(); }
     void cleanupTestCase()

@@ -5,6 +5,7 @@
 #include "TerminalSession.h"
 #include "TestHome.h"
 
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ class TerminalViewTest : public QObject
         }
         m_app = m_view->rootObject();
         m_router = std::make_unique<KeyRouter>(m_view.get());
-        qApp->installEventFilter(m_router.get());
+        QCoreApplication::instance()->installEventFilter(m_router.get());
         m_view->show();
         return QTest::qWaitForWindowExposed(m_view.get());
     }

@@ -6,6 +6,7 @@
 #include "ShellClock.h"
 #include "Theme.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -254,7 +255,7 @@ private Q_SLOTS:
         QFETCH(bool, waitForCover);
         WindowManager &wm = WindowManager::shared();
         KeyRouter keys(view);
-        qApp->installEventFilter(&keys);
+        QCoreApplication::instance()->installEventFilter(&keys);
         QUuid id;
         const QRectF start(300, 200, 700, 500);
         QVERIFY(h->openAt(KeloAppKind::Notes, start, &id));

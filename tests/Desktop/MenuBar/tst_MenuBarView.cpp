@@ -6,6 +6,7 @@
 #include "ShellClock.h"
 #include "SystemMonitor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -66,7 +67,7 @@ private Q_SLOTS:
         desk = std::make_unique<DesktopHarness>();
         QVERIFY2(desk->ready(), qPrintable(desk->errors()));
         keys = std::make_unique<KeyRouter>(view());
-        qApp->installEventFilter(keys.get());
+        QCoreApplication::instance()->installEventFilter(keys.get());
     }
     void cleanup()
     {

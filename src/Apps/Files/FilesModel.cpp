@@ -146,9 +146,9 @@ void FilesModel::setShowHidden(bool on)
 
 void FilesModel::setFilter(const QString &text)
 {
-    if (m_shown.filter() == text)
+    if (m_shown.text() == text)
         return;
-    m_shown.setFilter(text);
+    m_shown.setText(text);
     Q_EMIT filterChanged();
 }
 

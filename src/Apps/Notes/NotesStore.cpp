@@ -162,9 +162,9 @@ QString NotesStore::folderText() const
 
 void NotesStore::setSearch(const QString &text)
 {
-    if (m_filtered.search() == text)
+    if (m_filtered.text() == text)
         return;
-    m_filtered.setSearch(text);
+    m_filtered.setText(text);
     Q_EMIT searchChanged();
 }
 

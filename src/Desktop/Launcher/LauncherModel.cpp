@@ -92,12 +92,6 @@ LauncherModel::~LauncherModel()
     setSourceModel(nullptr);
 }
 
-void LauncherModel::setFilter(const QString &filter)
-{
-    if (setText(filter))
-        Q_EMIT filterChanged();
-}
-
 bool LauncherModel::accepts(int sourceRow, const QString &text) const
 {
     return LauncherRules::keeps(m_source->apps.at(sourceRow), text);

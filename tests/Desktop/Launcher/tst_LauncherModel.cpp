@@ -83,12 +83,12 @@ private Q_SLOTS:
         LauncherModel model(f.system, f.wm, *f.catalog);
         QCOMPARE(model.count(), 2);
         QVERIFY(model.showsKelo());
-        QSignalSpy filters(&model, &LauncherModel::filterChanged);
-        model.setFilter(QStringLiteral("outil"));
+        QSignalSpy filters(&model, &LauncherModel::textChanged);
+        model.setText(QStringLiteral("outil"));
         QVERIFY(!model.showsKelo());
         QCOMPARE(filters.size(), 1);
         QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Outil" }));
-        model.setFilter(QStringLiteral("Outil"));
+        model.setText(QStringLiteral("Outil"));
         QCOMPARE(model.data(model.index(1, 0), LauncherModel::NameRole).toString(), QStringLiteral("Outil"));
 
         f.system.toggleLaunchpad();
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
-        model.setFilter(QStringLiteral("outil"));
+        model.setText(QStringLiteral("outil"));
         QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Outil" }));
         QCOMPARE(removed.size(), 1);
         QCOMPARE(outil.row(), 1);

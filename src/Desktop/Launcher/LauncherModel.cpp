@@ -102,14 +102,6 @@ HostApp LauncherModel::appAt(int row) const
     return m_source->apps.at(mapToSource(index(row, 0)).row());
 }
 
-QList<HostApp> LauncherModel::apps() const
-{
-    QList<HostApp> out;
-    for (int row = 0; row < rowCount(); ++row)
-        out << appAt(row);
-    return out;
-}
-
 void LauncherModel::launch(int row)
 {
     if (row < 0 || row >= count())

@@ -41,8 +41,6 @@ public:
     ~LauncherModel() override;
 
     bool showsKelo() const { return text().isEmpty(); }
-    // The applications shown, in their order.
-    QList<HostApp> apps() const;
 
     // A host tile: the overlays close, then the application launches.
     Q_INVOKABLE void launch(int row);

@@ -1,6 +1,5 @@
 import QtQuick
 import Kelo.Core
-import Kelo.Glass
 import Kelo.Desktop
 import Kelo.Desktop.Shell
 import Kelo.Desktop.MenuBar

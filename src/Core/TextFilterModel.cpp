@@ -15,13 +15,13 @@ TextFilterModel::TextFilterModel(QObject *parent)
     connect(this, &QAbstractItemModel::layoutChanged, this, recount);
 }
 
-bool TextFilterModel::setText(const QString &text)
+void TextFilterModel::setText(const QString &text)
 {
     if (m_text == text)
-        return false;
+        return;
     m_text = text;
     invalidateFilter();
-    return true;
+    Q_EMIT textChanged();
 }
 
 bool TextFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const

@@ -1,7 +1,7 @@
 import QtQuick
 import Kelo.Core
-import Kelo.Glass
 import Kelo.Desktop
+import Kelo.Desktop.Shell
 import Kelo.Desktop.MenuBar
 import Kelo.Desktop.Search
 import Kelo.Desktop.Launcher
@@ -24,13 +24,6 @@ QtObject {
     // The root view: its size and its reduced-effects mode.
     property Item desktop: null
 
-    // The scale each surface comes in from, kept in its own room's tokens.
-    readonly property real controlCenterEntryScale: ControlCenterTokens.entryScale
-    readonly property real spotlightEntryScale: SpotlightTokens.entryScale
-    readonly property real launchpadEntryScale: LauncherTokens.entryScale
-    readonly property real aboutEntryScale: AboutTokens.entryScale
-    readonly property real lockEntryScale: LockTokens.entryScale
-
     property Component dropdown: Component {
         DropdownPanel {
             readonly property Item instance: parent ? parent.parent : null
@@ -38,23 +31,29 @@ QtObject {
             maxHeight: (surfaces.desktop ? surfaces.desktop.height : 0) - (instance ? instance.y : 0) - MenuBarTokens.dropdownBottomMargin
         }
     }
-    property Component controlCenter: Component {
+    // Each overlay with the scale it comes in from, kept in its own room's tokens.
+    property OverlaySurface controlCenter: OverlaySurface {
+        entryScale: ControlCenterTokens.entryScale
         ControlCenterView {
         }
     }
-    property Component spotlight: Component {
+    property OverlaySurface spotlight: OverlaySurface {
+        entryScale: SpotlightTokens.entryScale
         SpotlightView {
         }
     }
-    property Component launchpad: Component {
+    property OverlaySurface launchpad: OverlaySurface {
+        entryScale: LauncherTokens.entryScale
         LaunchpadView {
         }
     }
-    property Component about: Component {
+    property OverlaySurface about: OverlaySurface {
+        entryScale: AboutTokens.entryScale
         AboutPanel {
         }
     }
-    property Component lock: Component {
+    property OverlaySurface lock: OverlaySurface {
+        entryScale: LockTokens.entryScale
         LockScreenView {
             wallpaper: Component {
                 LiveWallpaper {

@@ -280,20 +280,18 @@ Item {
             objectName: "controlCenterPlace"
             anchors.fill: parent
             shown: KeloSystem.showControlCenter
-            fromScale: desktop.surfaces ? desktop.surfaces.controlCenterEntryScale : 1
             origin: Item.TopRight
             pointFor: () => DesktopLayout.controlCenterTopRight(Qt.size(desktop.width, desktop.height))
-            surface: desktop.surfaces ? desktop.surfaces.controlCenter : null
+            overlay: desktop.surfaces ? desktop.surfaces.controlCenter : null
         }
         OverlayHost {
             id: spotlightPlace
             objectName: "spotlightPlace"
             anchors.fill: parent
             shown: KeloSystem.showSpotlight
-            fromScale: desktop.surfaces ? desktop.surfaces.spotlightEntryScale : 1
             origin: Item.Top
             pointFor: () => Qt.point(desktop.width / 2, DesktopLayout.spotlightTop(Qt.size(desktop.width, desktop.height)))
-            surface: desktop.surfaces ? desktop.surfaces.spotlight : null
+            overlay: desktop.surfaces ? desktop.surfaces.spotlight : null
         }
         OverlayHost {
             id: launchpadPlace
@@ -301,9 +299,8 @@ Item {
             anchors.fill: parent
             shown: KeloSystem.showLaunchpad
             fill: true
-            fromScale: desktop.surfaces ? desktop.surfaces.launchpadEntryScale : 1
             origin: Item.Center
-            surface: desktop.surfaces ? desktop.surfaces.launchpad : null
+            overlay: desktop.surfaces ? desktop.surfaces.launchpad : null
         }
         OverlayHost {
             id: aboutPlace
@@ -312,9 +309,8 @@ Item {
             shown: KeloSystem.showAbout
             fill: true
             single: true
-            fromScale: desktop.surfaces ? desktop.surfaces.aboutEntryScale : 1
             origin: Item.Center
-            surface: desktop.surfaces ? desktop.surfaces.about : null
+            overlay: desktop.surfaces ? desktop.surfaces.about : null
         }
     }
 
@@ -327,9 +323,8 @@ Item {
         z: DesktopTokens.lockZ
         shown: KeloSystem.isLocked
         fill: true
-        fromScale: desktop.surfaces ? desktop.surfaces.lockEntryScale : 1
         origin: Item.Center
-        surface: desktop.surfaces ? desktop.surfaces.lock : null
+        overlay: desktop.surfaces ? desktop.surfaces.lock : null
     }
     // Locked before the lock screen's view has come: nothing of the desktop shows meanwhile.
     Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import Kelo.Glass
 import Kelo.WindowManager
 
 // Where a dragged window will tile on release. It takes no input. A preview that appears takes its

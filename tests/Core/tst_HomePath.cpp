@@ -35,6 +35,9 @@ private Q_SLOTS:
         QTest::newRow("home further down") << "/srv/home/ana/x"
                                            << "/home/ana"
                                            << "/srv/home/ana/x";
+        QTest::newRow("home further down, at its end") << "/srv/home/ana"
+                                                       << "/home/ana"
+                                                       << "/srv/home/ana";
         QTest::newRow("outside") << "/usr/share"
                                  << "/home/ana"
                                  << "/usr/share";
@@ -54,6 +57,8 @@ private Q_SLOTS:
         QFETCH(QString, home);
         QFETCH(QString, expected);
         QCOMPARE(HomePath::abbreviated(path, home), expected);
+        // A slash after HOME changes nothing, also for a sibling, a path outside and the root.
+        QCOMPARE(HomePath::abbreviated(path, home + u'/'), expected);
     }
 };
 

@@ -56,7 +56,8 @@ Item {
             model: browser.tabs
             delegate: TabChip {
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                selected: browser.selected === tab
+                // A closing window's model goes before its chips, whose tabs go with it.
+                selected: browser !== null && browser.selected === tab
                 onSelect: browser.selectedID = tab.tabId
                 onClose: browser.close(tab.tabId)
             }

@@ -10,12 +10,6 @@ FileFilterModel::FileFilterModel(FileListModel *listing, QObject *parent)
     setSourceModel(listing);
 }
 
-void FileFilterModel::setFilter(const QString &text)
-{
-    if (setText(text))
-        Q_EMIT filterChanged();
-}
-
 bool FileFilterModel::accepts(int sourceRow, const QString &text) const
 {
     return FilesRules::matchesFilter(m_listing->items().at(sourceRow).name, text);

@@ -15,19 +15,13 @@ class FileFilterModel : public TextFilterModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by FilesModel")
-    Q_PROPERTY(QString filter READ filter NOTIFY filterChanged FINAL)
 public:
     explicit FileFilterModel(FileListModel *listing, QObject *parent = nullptr);
 
-    QString filter() const { return text(); }
-    void setFilter(const QString &text);
     QList<FileItem> items() const;
     Q_INVOKABLE FileItem at(int row) const;
     // The row of the entry with this path, or -1 (also when the filter hides it).
     Q_INVOKABLE int indexOf(const QString &path) const;
-
-Q_SIGNALS:
-    void filterChanged();
 
 protected:
     bool accepts(int sourceRow, const QString &text) const override;

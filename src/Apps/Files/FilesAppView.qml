@@ -1,10 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Layouts
-import Kelo.Core
 import Kelo.Glass
 import Kelo.Apps.Files
-import Kelo.WindowManager
 
 // One file-browser window: the sidebar, the main column (toolbar, entries, status bar) and the
 // preview pane. Everything it shows is the model's; it keeps no state of its own.

@@ -4,6 +4,7 @@
 
 #include "FilePreviewImages.h"
 #include "FilesPlaces.h"
+#include "HomePath.h"
 #include "HostOpener.h"
 #include "KeloSystem.h"
 #include "WindowManager.h"
@@ -113,7 +114,7 @@ void FilesModel::setStart(const QUrl &url)
 
 QString FilesModel::pathText() const
 {
-    return FilesRules::abbreviateHome(FilesRules::labelText(m_current), QDir::homePath());
+    return HomePath::abbreviated(FilesRules::labelText(m_current), QDir::homePath());
 }
 
 void FilesModel::setSelection(const QString &path)
@@ -145,9 +146,9 @@ void FilesModel::setShowHidden(bool on)
 
 void FilesModel::setFilter(const QString &text)
 {
-    if (m_shown.filter() == text)
+    if (m_shown.text() == text)
         return;
-    m_shown.setFilter(text);
+    m_shown.setText(text);
     Q_EMIT filterChanged();
 }
 

@@ -89,7 +89,7 @@ public:
     bool loading() const { return m_loading; }
     bool showHidden() const { return m_showHidden; }
     void setShowHidden(bool on);
-    QString filter() const { return m_shown.filter(); }
+    QString filter() const { return m_shown.text(); }
     void setFilter(const QString &text);
     ViewMode viewMode() const { return m_viewMode; }
     void setViewMode(ViewMode mode);

@@ -1,5 +1,7 @@
 #include "FilesPlaces.h"
 
+#include "HomePath.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -153,7 +155,7 @@ QList<QPair<QString, QString>> infoRows(const FileItem &item, const QString &hom
     return { { QStringLiteral("Taille"),
                  item.isFolder() ? QStringLiteral("Dossier") : FilesRules::sizeText(item.size) },
         { QStringLiteral("Modifié"), FilesRules::dateText(item.modified) },
-        { QStringLiteral("Emplacement"), FilesRules::abbreviateHome(labelText(parent), QDir::cleanPath(home)) } };
+        { QStringLiteral("Emplacement"), HomePath::abbreviated(labelText(parent), QDir::cleanPath(home)) } };
 }
 
 std::optional<QString> terminalFolder(const FileItem &item)

@@ -1,7 +1,6 @@
 #include "FilesRules.h"
 
 #include "FileIconProvider.h"
-#include "HomePath.h"
 #include "RegularFile.h"
 
 #include <QCollator>
@@ -219,11 +218,6 @@ std::optional<QString> parentFolder(const QString &folder)
     if (slash < 0)
         return std::nullopt;
     return slash == 0 ? QStringLiteral("/") : clean.left(slash);
-}
-
-QString abbreviateHome(const QString &path, const QString &home)
-{
-    return HomePath::abbreviated(path, home);
 }
 
 QString sizeText(qint64 bytes, const QLocale &locale)

@@ -41,9 +41,6 @@ QString newFolderName(const std::function<bool(const QString &)> &taken);
 // The parent of a folder, or nothing at the root.
 std::optional<QString> parentFolder(const QString &folder);
 
-// "~" for the home folder itself and as the start of a path inside it; any other path unchanged.
-QString abbreviateHome(const QString &path, const QString &home);
-
 // A name or path as a label shows it: each byte that is not UTF-8 and each control character (a
 // line break would make one name look like two) reads U+FFFD.
 QString labelText(const QString &text);

@@ -1,7 +1,5 @@
 #include "KeloNote.h"
 
-#include "HomePath.h"
-
 #include <QStringList>
 #include <limits>
 
@@ -103,11 +101,6 @@ QString dateText(const QDate &date, const QLocale &locale)
     if (format.contains(QLatin1String("MMM")) || format.contains(QLatin1String("ddd")))
         return locale.toString(date, QStringLiteral("dd/MM/yyyy"));
     return locale.toString(date, format);
-}
-
-QString tildePath(const QString &path, const QString &home)
-{
-    return HomePath::abbreviated(path, home);
 }
 
 QString editorRefusal(QStringView text)

@@ -55,9 +55,6 @@ bool matchesSearch(const QString &text, const QString &search);
 // A row's date: the locale's short date when it is all numbers, else day, month and year in
 // numbers ("16 Dec 2026" in the C locale would name the month).
 QString dateText(const QDate &date, const QLocale &locale);
-// The path with the home folder written "~": the home folder itself, or "~/…" for a path inside it;
-// any other path unchanged ("/home/anabel2" is not inside "/home/anabel").
-QString tildePath(const QString &path, const QString &home);
 
 // What the editor is given at most. Its text engine lays out and shapes the whole of a note (and
 // each line whole) before it shows any of it, and the GUI thread waits meanwhile: past these a

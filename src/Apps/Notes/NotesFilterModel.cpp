@@ -9,12 +9,6 @@ NotesFilterModel::NotesFilterModel(QAbstractItemModel *notes, QObject *parent)
     setSourceModel(notes);
 }
 
-void NotesFilterModel::setSearch(const QString &text)
-{
-    if (setText(text))
-        Q_EMIT searchChanged();
-}
-
 bool NotesFilterModel::accepts(int sourceRow, const QString &text) const
 {
     return NotesRules::matchesSearch(sourceModel()->index(sourceRow, 0).data(NotesListModel::TextRole).toString(), text);

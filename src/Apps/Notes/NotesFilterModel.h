@@ -11,15 +11,8 @@ class NotesFilterModel : public TextFilterModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by NotesStore")
-    Q_PROPERTY(QString search READ search NOTIFY searchChanged FINAL)
 public:
     explicit NotesFilterModel(QAbstractItemModel *notes, QObject *parent = nullptr);
-
-    QString search() const { return text(); }
-    void setSearch(const QString &text);
-
-Q_SIGNALS:
-    void searchChanged();
 
 protected:
     bool accepts(int sourceRow, const QString &text) const override;

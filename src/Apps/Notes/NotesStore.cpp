@@ -1,5 +1,6 @@
 #include "NotesStore.h"
 
+#include "HomePath.h"
 #include "HostOpener.h"
 #include "KeloSystem.h"
 #include "OffThread.h"
@@ -156,14 +157,14 @@ void NotesStore::setSelectedID(const QString &path)
 
 QString NotesStore::folderText() const
 {
-    return NotesRules::tildePath(m_folder, QDir::homePath());
+    return HomePath::abbreviated(m_folder, QDir::homePath());
 }
 
 void NotesStore::setSearch(const QString &text)
 {
-    if (m_filtered.search() == text)
+    if (m_filtered.text() == text)
         return;
-    m_filtered.setSearch(text);
+    m_filtered.setText(text);
     Q_EMIT searchChanged();
 }
 

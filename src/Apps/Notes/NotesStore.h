@@ -96,7 +96,7 @@ public:
     KeloNote selectedNote() const { return note(m_selectedID); }
     bool hasSelection() const { return selectedNote().isValid(); }
     QString status() const { return m_status; }
-    QString search() const { return m_filtered.search(); }
+    QString search() const { return m_filtered.text(); }
     void setSearch(const QString &text);
     QString folder() const { return m_folder; }
     // The folder as the sidebar writes it, the home folder as "~".

@@ -71,7 +71,6 @@ void AboutFacts::take()
     m_chip = AboutRules::chipText(facts.processor);
     m_memory = AboutRules::memoryText(facts.memoryBytes);
     m_system = facts.osName;
-    m_ready = true;
     Q_EMIT changed();
 }
 

@@ -51,7 +51,9 @@ public:
     QString chip() const { return m_chip; }
     QString memory() const { return m_memory; }
     QString system() const { return m_system; }
-    bool ready() const { return m_ready; }
+    // A taken read always names the computer ("name (model)"), and a refresh keeps the texts until
+    // its read lands: the texts themselves say whether there is anything to show.
+    bool ready() const { return !m_computer.isEmpty(); }
     QVariantList shortcuts() const;
 
     Q_INVOKABLE void refresh();
@@ -68,7 +70,6 @@ private:
     QString m_chip;
     QString m_memory;
     QString m_system;
-    bool m_ready = false;
 };
 
 // A soft glow of one colour around a rounded square, drawn once per colour and size into an image

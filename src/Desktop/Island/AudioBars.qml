@@ -1,6 +1,5 @@
 import QtQuick
 import Kelo.Core
-import Kelo.Glass
 import Kelo.Desktop.Island
 
 // Four pink level bars. While active they swing at their own rates, scaled about their centres on

@@ -93,12 +93,6 @@ LauncherModel::~LauncherModel()
     setSourceModel(nullptr);
 }
 
-void LauncherModel::setFilter(const QString &filter)
-{
-    if (setText(filter))
-        Q_EMIT filterChanged();
-}
-
 bool LauncherModel::accepts(int sourceRow, const QString &text) const
 {
     return LauncherRules::keeps(m_source->apps.at(sourceRow), text);
@@ -107,14 +101,6 @@ bool LauncherModel::accepts(int sourceRow, const QString &text) const
 HostApp LauncherModel::appAt(int row) const
 {
     return m_source->apps.at(mapToSource(index(row, 0)).row());
-}
-
-QList<HostApp> LauncherModel::apps() const
-{
-    QList<HostApp> out;
-    for (int row = 0; row < rowCount(); ++row)
-        out << appAt(row);
-    return out;
 }
 
 void LauncherModel::launch(int row)

@@ -29,9 +29,10 @@ class LauncherModel : public TextFilterModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged FINAL)
+    // The typed text, under the name the launcher's views give it.
+    Q_PROPERTY(QString filter READ text WRITE setText NOTIFY textChanged FINAL)
     // The built-in apps show only while nothing is typed.
-    Q_PROPERTY(bool showsKelo READ showsKelo NOTIFY filterChanged FINAL)
+    Q_PROPERTY(bool showsKelo READ showsKelo NOTIFY textChanged FINAL)
 public:
     enum Role { AppIdRole = Qt::UserRole + 1, NameRole, DesktopIdRole, IconSourceRole };
 
@@ -39,11 +40,7 @@ public:
     LauncherModel(KeloSystem &system, WindowManager &windows, AppCatalog &catalog, QObject *parent = nullptr);
     ~LauncherModel() override;
 
-    QString filter() const { return text(); }
-    void setFilter(const QString &filter);
     bool showsKelo() const { return text().isEmpty(); }
-    // The applications shown, in their order.
-    QList<HostApp> apps() const;
 
     // A host tile: the overlays close, then the application launches.
     Q_INVOKABLE void launch(int row);
@@ -54,9 +51,6 @@ public:
     {
         return LauncherRules::columns(width, minWidth, spacing);
     }
-
-Q_SIGNALS:
-    void filterChanged();
 
 protected:
     bool accepts(int sourceRow, const QString &text) const override;

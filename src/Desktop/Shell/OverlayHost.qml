@@ -10,13 +10,15 @@ import Kelo.Desktop.Shell
 Item {
     id: host
 
+    // A surface with its entry scale: where given, the two below come from it.
+    property OverlaySurface overlay: null
     // The surface to show; no instance is made while it is null.
-    property Component surface: null
+    property Component surface: overlay ? overlay.view : null
     property bool shown: false
     // The instance's identity: a new key while shown replaces the instance.
     property var key: undefined
     // The scale an instance enters from and leaves to, about origin (an Item.TransformOrigin).
-    property real fromScale: 1
+    property real fromScale: overlay ? overlay.entryScale : 1
     property int origin: Item.Center
     // Instances fill the host. Otherwise each takes its surface's own size, with its origin at
     // pointFor(key) in the host's coordinates (at the host's top-left corner without pointFor).

@@ -5,7 +5,9 @@
 #include "BrowserRules.h"
 
 #include <QFontDatabase>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRawFont>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -198,6 +200,43 @@ private Q_SLOTS:
         QCOMPARE(model()->tabs()->count(), 3);
         QCOMPARE(tab()->address(), server.url("/clicked"));
         QTRY_COMPARE(tab()->title(), QStringLiteral("Clicked"));
+    }
+
+    // A window closed with its tabs open lets its view go as the desktop does: the view was made
+    // from a component of a scene that stays, under an item of the window, which goes. Nothing of
+    // the view reads the model once that has gone.
+    void aClosedWindowsViewReadsNothingOfItsModel()
+    {
+        if (!engine)
+            engine = std::make_unique<QmlHarness::Engine>();
+        QString error;
+        std::unique_ptr<QQuickItem> scene(QmlHarness::create<QQuickItem>(*engine,
+            "import QtQuick\nimport Kelo.Apps.Browser\n"
+            "Item { width: 900; height: 640\n"
+            "property Component view: Component { BrowserAppView { startUrl: \"\" } }\n"
+            "property Item holder: holderItem\n"
+            "Item { id: holderItem; anchors.fill: parent }\n"
+            "Component.onCompleted: view.createObject(holderItem, { width: 900, height: 640 }) }",
+            QUrl(), {}, &error));
+        QVERIFY2(scene, qPrintable(error));
+        QQuickWindow window;
+        window.resize(900, 640);
+        scene->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem *holder = scene->property("holder").value<QQuickItem *>();
+        QVERIFY(holder);
+        QQuickItem *view = holder->childItems().value(0);
+        QVERIFY(view);
+        QPointer<BrowserModel> browser = view->property("model").value<BrowserModel *>();
+        QVERIFY(browser);
+        browser->newTab();
+        QTRY_COMPARE(QmlHarness::allNamed(view, QStringLiteral("tabChip")).size(), 2);
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("TypeError")));
+        delete holder;
+        QVERIFY(!browser);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void confirmClosedWithAnnulerAnswersFalse()

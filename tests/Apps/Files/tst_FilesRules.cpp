@@ -240,31 +240,6 @@ private Q_SLOTS:
         QCOMPARE(newFolderName([&](const QString &n) { return taken.contains(n); }), expected);
     }
 
-    void abbreviateHomeOnlyAtTheStart_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("home") << "/home/ana"
-                              << "~";
-        QTest::newRow("inside") << "/home/ana/Documents"
-                                << "~/Documents";
-        QTest::newRow("sibling with same prefix") << "/home/anabel"
-                                                  << "/home/anabel";
-        QTest::newRow("home further down") << "/srv/home/ana"
-                                           << "/srv/home/ana";
-        QTest::newRow("outside") << "/usr/share"
-                                 << "/usr/share";
-        QTest::newRow("root") << "/"
-                              << "/";
-    }
-    void abbreviateHomeOnlyAtTheStart()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, expected);
-        QCOMPARE(abbreviateHome(path, "/home/ana"), expected);
-        QCOMPARE(abbreviateHome(path, "/home/ana/"), expected);
-    }
-
     void parentFolderStopsAtTheRoot_data()
     {
         QTest::addColumn<QString>("folder");

@@ -523,41 +523,6 @@ private Q_SLOTS:
         QCOMPARE(s->filteredModel()->index(0, 0).data(NotesListModel::PathRole).toString(), moved);
     }
 
-    void tildePath_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("home");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("the home folder") << "/home/anabel"
-                                         << "/home/anabel"
-                                         << "~";
-        QTest::newRow("inside") << "/home/anabel/Documents/Kelo Notes"
-                                << "/home/anabel"
-                                << "~/Documents/Kelo Notes";
-        QTest::newRow("home with a slash") << "/home/anabel/x"
-                                           << "/home/anabel/"
-                                           << "~/x";
-        QTest::newRow("a longer name") << "/home/anabel2/x"
-                                       << "/home/anabel"
-                                       << "/home/anabel2/x";
-        QTest::newRow("home further in") << "/srv/home/anabel/x"
-                                         << "/home/anabel"
-                                         << "/srv/home/anabel/x";
-        QTest::newRow("root as home") << "/x"
-                                      << "/"
-                                      << "/x";
-        QTest::newRow("no home") << "/x"
-                                 << ""
-                                 << "/x";
-    }
-    void tildePath()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, home);
-        QFETCH(QString, text);
-        QCOMPARE(NotesRules::tildePath(path, home), text);
-    }
-
     void rowDatesAreNumeric_data()
     {
         QTest::addColumn<QString>("locale");

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,6 +123,24 @@ private Q_SLOTS:
         facts.refresh();
         settle();
         QVERIFY2(facts.computer().startsWith(QStringLiteral("Après (")), qPrintable(facts.computer()));
+    }
+
+    // The panel shows nothing until its first read lands, and keeps showing while it reads again
+    // (the palette changing asks for a new read of an open panel).
+    void readyFromTheFirstReadOn()
+    {
+        AboutFacts facts;
+        QVERIFY(!facts.ready());
+        QVERIFY(facts.computer().isEmpty());
+        settle();
+        QVERIFY(facts.ready());
+        QSignalSpy changed(&facts, &AboutFacts::changed);
+        facts.refresh();
+        QVERIFY(facts.ready());
+        QVERIFY(!facts.computer().isEmpty());
+        settle();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(facts.ready());
     }
 
     void memoryCountsIn1024s_data()

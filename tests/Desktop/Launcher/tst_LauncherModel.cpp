@@ -25,6 +25,14 @@ QStringList names(const QList<HostApp> &list)
         out << a.name;
     return out;
 }
+// The names of the tiles, as the grid reads them.
+QStringList names(const LauncherModel &model)
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out << model.index(row, 0).data(LauncherModel::NameRole).toString();
+    return out;
+}
 } // namespace
 
 class TestLauncherModel : public QObject
@@ -83,12 +91,12 @@ private Q_SLOTS:
         LauncherModel model(f.system, f.wm, *f.catalog);
         QCOMPARE(model.count(), 2);
         QVERIFY(model.showsKelo());
-        QSignalSpy filters(&model, &LauncherModel::filterChanged);
-        model.setFilter(QStringLiteral("outil"));
+        QSignalSpy filters(&model, &LauncherModel::textChanged);
+        model.setText(QStringLiteral("outil"));
         QVERIFY(!model.showsKelo());
         QCOMPARE(filters.size(), 1);
-        QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Outil" }));
-        model.setFilter(QStringLiteral("Outil"));
+        QCOMPARE(names(model), (QStringList { "Autre outil", "Outil" }));
+        model.setText(QStringLiteral("Outil"));
         QCOMPARE(model.data(model.index(1, 0), LauncherModel::NameRole).toString(), QStringLiteral("Outil"));
 
         f.system.toggleLaunchpad();
@@ -136,14 +144,14 @@ private Q_SLOTS:
         QVERIFY(f.makeCatalog());
         LauncherModel model(f.system, f.wm, *f.catalog);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Carte", "Outil" }));
+        QCOMPARE(names(model), (QStringList { "Autre outil", "Carte", "Outil" }));
         const QPersistentModelIndex outil = model.index(2, 0);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
-        model.setFilter(QStringLiteral("outil"));
-        QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Outil" }));
+        model.setText(QStringLiteral("outil"));
+        QCOMPARE(names(model), (QStringList { "Autre outil", "Outil" }));
         QCOMPARE(removed.size(), 1);
         QCOMPARE(outil.row(), 1);
 
@@ -151,7 +159,7 @@ private Q_SLOTS:
         QSignalSpy scanned(f.catalog.get(), &AppCatalog::appsChanged);
         f.catalog->scan();
         QVERIFY(scanned.wait(5000));
-        QCOMPARE(names(model.apps()), (QStringList { "Autre outil", "Boîte à outils", "Outil" }));
+        QCOMPARE(names(model), (QStringList { "Autre outil", "Boîte à outils", "Outil" }));
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(outil.row(), 2);
         QCOMPARE(outil.data(LauncherModel::NameRole).toString(), QStringLiteral("Outil"));

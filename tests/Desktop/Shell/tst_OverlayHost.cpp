@@ -179,6 +179,29 @@ private Q_SLOTS:
         QCOMPARE(surface->size(), QSizeF(800, 600));
     }
 
+    // A place given a surface with its entry scale shows that surface and enters from that scale.
+    void anOverlaySurfaceBringsItsViewAndScale()
+    {
+        auto *paired = view->rootObject()->property("paired").value<QQuickItem *>();
+        QVERIFY(paired);
+        QCOMPARE(paired->property("fromScale").toReal(), 0.8);
+        QVERIFY(paired->property("surface").value<QQmlComponent *>());
+        paired->setProperty("shown", true);
+        QCoreApplication::sendPostedEvents(paired->property("instances").value<OverlayInstances *>(), QEvent::MetaCall);
+        QQuickItem *instance = nullptr;
+        for (QQuickItem *c : paired->childItems()) {
+            if (c->objectName() == QLatin1String("overlayInstance"))
+                instance = c;
+        }
+        QVERIFY(instance);
+        QCOMPARE(instance->scale(), 0.8);
+        auto *surface = instance->property("surfaceItem").value<QQuickItem *>();
+        QVERIFY(surface);
+        QCOMPARE(surface->objectName(), QStringLiteral("pairedSurface"));
+        QCOMPARE(instance->size(), QSizeF(300, 150));
+        QTRY_VERIFY(entered(instance));
+    }
+
     void noSurfaceNoInstance()
     {
         QVERIFY(host->setProperty("surface", QVariant::fromValue<QQmlComponent *>(nullptr)));

@@ -76,6 +76,17 @@ function(kelo_test_target_defaults target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
 endfunction()
 
+# Instrumented builds (the sanitizer preset) run every check several times slower: their tests'
+# limits, and the waits of the tests that move much data (tests/support/TestTime.h), are
+# multiplied by this.
+set(KELO_TEST_TIME_SCALE 1 CACHE STRING "How many times longer the tests may take (instrumented builds)")
+
+# The sanitizer run unwinds every allocation of the tests that load QML fully: Qt is built without
+# frame pointers, so the fast unwinder stops at its first frame, and the leak suppressions of Qt
+# Quick's picture cache name the cache's own frames. The other tests keep the fast unwinder, without
+# which a test that moves much data takes minutes.
+option(KELO_VIEW_TESTS_FULL_STACKS "Unwind every allocation of the QML tests fully (sanitizer run)" OFF)
+
 # kelo_test(<name> SOURCES ... [LIBRARIES ...] [QML] [ENVIRONMENT ...] [LABELS ...])
 # A Qt Test executable registered with CTest, run headless on the offscreen platform.
 function(kelo_test name)
@@ -90,9 +101,14 @@ function(kelo_test name)
     if(NOT ARG_LABELS)
         set(ARG_LABELS unit)
     endif()
+    math(EXPR timeout "120 * ${KELO_TEST_TIME_SCALE}")
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=;KELO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;${ARG_ENVIRONMENT}"
-        TIMEOUT 120 LABELS "${ARG_LABELS}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=;KELO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;KELO_TEST_TIME_SCALE=${KELO_TEST_TIME_SCALE};${ARG_ENVIRONMENT}"
+        TIMEOUT ${timeout} LABELS "${ARG_LABELS}")
+    if(ARG_QML AND KELO_VIEW_TESTS_FULL_STACKS)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+            "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
+    endif()
 endfunction()
 
 # Every test that starts an X server takes one slot of the `xvfb` resource (tests/xvfb-resources.json,

@@ -3,6 +3,7 @@
 #include "KeloWindow.h"
 #include "Scheduler.h"
 #include "TestHome.h"
+#include "TestTime.h"
 #include "WindowManager.h"
 
 #include <QGuiApplication>
@@ -108,7 +109,8 @@ private Q_SLOTS:
             }
             return nullptr;
         };
-        QTRY_VERIFY(root->property("surfacesReady").toBool());
+        // Every surface and app view is compiled here, the longest wait of the suite's loads.
+        QTRY_VERIFY_WITH_TIMEOUT(root->property("surfacesReady").toBool(), TestTime::scaled(5000));
         auto *place = root->findChild<QQuickItem *>(QStringLiteral("controlCenterPlace"));
         QVERIFY(place);
         QTRY_VERIFY(place->property("current").value<QQuickItem *>() != nullptr);

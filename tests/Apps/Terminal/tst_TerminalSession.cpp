@@ -6,6 +6,7 @@
 #include "TerminalHistory.h"
 #include "TerminalSession.h"
 #include "TestHome.h"
+#include "TestTime.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -100,6 +101,7 @@ private:
 // some cases run hundreds of commands.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 20000)
 {
+    timeoutMs = TestTime::scaled(timeoutMs);
     if (done())
         return true;
     QEventLoop loop;

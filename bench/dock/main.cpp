@@ -6,8 +6,9 @@
 // (10 s unless given), in full and in reduced effects: CPU time per frame (all threads) and frames
 // per second of the idle desktop, then the same while real pointer moves sweep the dock back and
 // forth; the ratio of the two, the extra CPU in % of one core, and the icon requests made during the
-// sweep and the glass pictures (shadows, emblems) made during it (the icons are drawn once and the
-// pictures made for them at rest, so both should stay 0).
+// sweep and the glass pictures (shadows, emblems) made during it. The icons are drawn once and their
+// pictures made for them at rest, so both stay 0, but for the shadow of each name label in the first
+// sweep of a run: a label is made the first time its icon is hovered.
 
 #include "AppCatalog.h"
 #include "AppIconProvider.h"

@@ -70,6 +70,8 @@ FilesModel::FilesModel(QObject *parent)
     , m_hostTrash({ OffThread::start, OffThread::deliver })
 {
     connect(&m_shown, &FileFilterModel::countChanged, this, &FilesModel::countTextChanged);
+    // The filter's text has one home, the proxy: written here or on it, it is told once.
+    connect(&m_shown, &FileFilterModel::textChanged, this, &FilesModel::filterChanged);
 }
 
 FilesModel::~FilesModel() = default;
@@ -146,10 +148,7 @@ void FilesModel::setShowHidden(bool on)
 
 void FilesModel::setFilter(const QString &text)
 {
-    if (m_shown.text() == text)
-        return;
     m_shown.setText(text);
-    Q_EMIT filterChanged();
 }
 
 void FilesModel::setViewMode(ViewMode mode)

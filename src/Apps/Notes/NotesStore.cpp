@@ -75,6 +75,8 @@ NotesStore::NotesStore(QObject *parent)
     // Quitting within the autosave delay of the last keystroke must not lose it.
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &NotesStore::flush);
+    // The search's text has one home, the proxy: written here or on it, it is told once.
+    connect(&m_filtered, &NotesFilterModel::textChanged, this, &NotesStore::searchChanged);
 }
 
 NotesStore::~NotesStore()
@@ -162,10 +164,7 @@ QString NotesStore::folderText() const
 
 void NotesStore::setSearch(const QString &text)
 {
-    if (m_filtered.text() == text)
-        return;
     m_filtered.setText(text);
-    Q_EMIT searchChanged();
 }
 
 void NotesStore::setStatus(const QString &status)

@@ -330,7 +330,7 @@ Item {
     Rectangle {
         objectName: "lockCover"
         anchors.fill: parent
-        z: 100
+        z: DesktopTokens.lockZ
         color: "black"
         visible: KeloSystem.isLocked && lockPlace.surface === null
     }

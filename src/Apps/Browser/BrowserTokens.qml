@@ -60,7 +60,6 @@ QtObject {
     readonly property real startTileWidth: 110
     readonly property real startTileSpacing: 16
     readonly property real startTileGap: 8
-    readonly property real startTileTilt: 8
     readonly property real startTileIconSize: 58
     readonly property real startTileRadius: 16
     readonly property real startMonogramFontSize: 24

@@ -93,7 +93,6 @@ Flickable {
                     objectName: "bookmarkTile"
                     required property string title
                     required property string url
-                    amount: BrowserTokens.startTileTilt
                     width: startPage.tileWidth
                     height: tileColumn.height
 

@@ -19,8 +19,9 @@ Item {
     property bool running: false
     property bool isHovered: false
     property bool isBouncing: false
-    property real size: DockTokens.defaultIconSize
-    property real base: DockTokens.defaultIconSize
+    // Until the row gives it one, an icon is drawn at the kit's app icon size.
+    property real size: Tokens.appIconSize
+    property real base: Tokens.appIconSize
     property real mag: 1
     // The icon's centre in the dock's (the desktop's) coordinates, for the label.
     property real centerInDock: 0

@@ -6,9 +6,6 @@ import Kelo.Core
 // reorder spring) come from DockModel, colours and fonts from the glass kit's Tokens. Sizes given
 // as fractions are of the icon's size (or of the base size, for the row).
 QtObject {
-    // Until the row gives it one, an icon is drawn at the default base size.
-    readonly property real defaultIconSize: 52
-
     // The pointer: the springs that follow it and let it go. The frame that tracks it reaches this
     // many base sizes beyond the row on each side, and this far above the swollen icons.
     readonly property var followSpring: Motion.spring(0.22, 0.78)

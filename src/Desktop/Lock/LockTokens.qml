@@ -22,7 +22,6 @@ QtObject {
     readonly property real initialsFontSize: 32
     readonly property real avatarRimOpacity: 0.4
     readonly property real avatarShadowOpacity: 0.35
-    readonly property real avatarShadowRadius: 16
     readonly property real avatarShadowY: 8
     readonly property real nameFontSize: 17
     readonly property real errorFontSize: 12

@@ -4,6 +4,7 @@
 #include "HomeNameStore.h"
 #include "HomeWalk.h"
 #include "HomeWatcher.h"
+#include "KeloLogging.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcFiles, "kelo.host.files", QtWarningMsg)
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "FileNames.h"
 #include "HomeWatcher.h"
+#include "KeloLogging.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "HomeWatcher.h"
 
+#include "KeloLogging.h"
+
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 
@@ -8,7 +10,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 
 namespace {
 constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB

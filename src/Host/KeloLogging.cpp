@@ -8,7 +8,7 @@ Q_LOGGING_CATEGORY(lcBacklight, "kelo.host.backlight", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcClipboard, "kelo.host.clipboard", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcContextMenu, "kelo.host.contextmenu", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcFacts, "kelo.host.facts", QtInfoMsg)
-// lcFiles is defined beside the home index.
+Q_LOGGING_CATEGORY(lcFiles, "kelo.host.files", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcGamma, "kelo.host.gamma", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcMedia, "kelo.host.media", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcNetwork, "kelo.host.network", QtInfoMsg)

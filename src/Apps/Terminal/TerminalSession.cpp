@@ -59,12 +59,13 @@ TerminalSession::TerminalSession(TerminalHistory &history, const QString &startF
     append(bannerLine(facts.ready() ? facts.osName() : QStringLiteral("Linux")), TerminalText::Info);
     if (!facts.ready()) {
         const qint64 bannerId = m_lines.line(0).id;
-        auto named = std::make_shared<QMetaObject::Connection>();
-        *named = connect(&facts, &HardwareInfo::factsChanged, this, [this, bannerId, named] {
-            QObject::disconnect(*named);
-            if (m_lines.count() > 0 && m_lines.line(0).id == bannerId)
-                m_lines.setText(0, bannerLine(HardwareInfo::shared().osName()));
-        });
+        connect(
+            &facts, &HardwareInfo::factsChanged, this,
+            [this, bannerId] {
+                if (m_lines.count() > 0 && m_lines.line(0).id == bannerId)
+                    m_lines.setText(0, bannerLine(HardwareInfo::shared().osName()));
+            },
+            Qt::SingleShotConnection);
     }
     append(QStringLiteral("Commandes réelles exécutées sur votre ordinateur. ↑/↓ historique · Tab complétion · "
                           "%1 interrompre · %2 effacer")

@@ -30,6 +30,14 @@ QtObject {
     readonly property real disabledOpacity: 0.4
     readonly property real hairline: 0.5
     readonly property real hairlineOpacity: 0.08
+    // What the app windows share: the toolbar and its buttons, the captions' text, the sidebars'
+    // tint, and a selected row or tile (its accent's opacity, and the ink on it).
+    readonly property real toolbarHeight: 42
+    readonly property real toolbarButtonSize: 26
+    readonly property real captionFontSize: 11
+    readonly property real sidebarOpacity: 0.04
+    readonly property real selectedOpacity: 0.85
+    readonly property color selectedInk: "#ffffff"
 
     // The sizes the kit's parts take until their users give them others.
     readonly property real surfaceRadius: 16

@@ -40,7 +40,7 @@ Item {
         Item {
             id: toolbar
             width: parent.width
-            height: BrowserTokens.toolbarHeight
+            height: Tokens.toolbarHeight
 
             Row {
                 id: buttons
@@ -50,7 +50,7 @@ Item {
                 GlassIconButton {
                     objectName: "backButton"
                     symbol: "chevron.left"
-                    size: BrowserTokens.toolbarButtonSize
+                    size: Tokens.toolbarButtonSize
                     help: "Précédent"
                     enabled: chrome.tab.canGoBack
                     opacity: enabled ? 1 : Tokens.disabledOpacity
@@ -59,7 +59,7 @@ Item {
                 GlassIconButton {
                     objectName: "forwardButton"
                     symbol: "chevron.right"
-                    size: BrowserTokens.toolbarButtonSize
+                    size: Tokens.toolbarButtonSize
                     help: "Suivant"
                     enabled: chrome.tab.canGoForward
                     opacity: enabled ? 1 : Tokens.disabledOpacity
@@ -68,14 +68,14 @@ Item {
                 GlassIconButton {
                     objectName: "reloadButton"
                     symbol: chrome.tab.isLoading ? "xmark" : "arrow.clockwise"
-                    size: BrowserTokens.toolbarButtonSize
+                    size: Tokens.toolbarButtonSize
                     help: "Recharger"
                     onClicked: chrome.tab.reloadOrStop()
                 }
                 GlassIconButton {
                     objectName: "homeButton"
                     symbol: "house"
-                    size: BrowserTokens.toolbarButtonSize
+                    size: Tokens.toolbarButtonSize
                     help: "Page d'accueil"
                     onClicked: chrome.tab.goHome()
                 }

@@ -22,10 +22,8 @@ QtObject {
     readonly property real tabCloseSize: 8
 
     // The toolbar and its address capsule.
-    readonly property real toolbarHeight: 42
     readonly property real toolbarInset: 10
     readonly property real toolbarSpacing: 6
-    readonly property real toolbarButtonSize: 26
     readonly property real capsuleHeight: 30
     readonly property real capsuleRimFrom: 0.35
     readonly property real capsuleInset: 12

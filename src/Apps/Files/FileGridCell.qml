@@ -59,8 +59,8 @@ Item {
                 y: FilesTokens.tileLabelPaddingV
                 width: parent.width - 2 * FilesTokens.tileLabelPaddingH
                 text: FilesViews.tileName(cell.item.name)
-                font.pixelSize: FilesTokens.captionFontSize
-                color: cell.selected ? FilesTokens.selectedInk : Tokens.primary
+                font.pixelSize: Tokens.captionFontSize
+                color: cell.selected ? Tokens.selectedInk : Tokens.primary
                 horizontalAlignment: Text.AlignHCenter
                 // At a space or a hyphen when there is one on the line, inside a word only when not.
                 wrapMode: Text.Wrap

@@ -11,14 +11,14 @@ Basic.TextField {
     required property var filesModel
     objectName: "nameField"
     font.family: Tokens.textFamily
-    font.pixelSize: FilesTokens.captionFontSize
+    font.pixelSize: Tokens.captionFontSize
     padding: FilesTokens.nameFieldPaddingV
     leftPadding: FilesTokens.nameFieldPaddingH
     rightPadding: FilesTokens.nameFieldPaddingH
     selectByMouse: true
     color: Tokens.primary
     selectionColor: Tokens.accent
-    selectedTextColor: FilesTokens.selectedInk
+    selectedTextColor: Tokens.selectedInk
     // A bordered box of the appearance's own ground, so that the text keeps its colour's contrast
     // over the window's glass; as high as the text and its padding, so that it stays in the tile.
     implicitHeight: contentHeight + topPadding + bottomPadding

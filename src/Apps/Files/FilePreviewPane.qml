@@ -113,7 +113,7 @@ Basic.ScrollView {
                             spacing: FilesTokens.playerControlsInset
                             GlassIconButton {
                                 objectName: "playPause"
-                                size: FilesTokens.toolbarButtonSize
+                                size: Tokens.toolbarButtonSize
                                 symbol: player.playbackState === MediaPlayer.PlayingState ? "pause.fill" : "play.fill"
                                 onClicked: player.playbackState === MediaPlayer.PlayingState ? player.pause() : player.play()
                             }
@@ -146,7 +146,7 @@ Basic.ScrollView {
                     wrapMode: Text.Wrap
                     textFormat: TextEdit.PlainText
                     font.family: Tokens.monoFamily
-                    font.pixelSize: FilesTokens.captionFontSize
+                    font.pixelSize: Tokens.captionFontSize
                     color: Tokens.primary
                     text: pane.kind === "text" ? pane.filesModel.preview.text : ""
                 }
@@ -177,7 +177,7 @@ Basic.ScrollView {
             visible: pane.hasItem
             anchors.horizontalCenter: parent.horizontalCenter
             text: pane.hasItem ? pane.item.typeName : ""
-            font.pixelSize: FilesTokens.captionFontSize
+            font.pixelSize: Tokens.captionFontSize
             color: Tokens.secondary
         }
 
@@ -204,7 +204,7 @@ Basic.ScrollView {
                         PlainText {
                             id: infoLabel
                             text: infoRow.modelData.label
-                            font.pixelSize: FilesTokens.captionFontSize
+                            font.pixelSize: Tokens.captionFontSize
                             color: Tokens.secondary
                         }
                         PlainText {
@@ -215,7 +215,7 @@ Basic.ScrollView {
                             maximumLineCount: FilesTokens.infoValueMaxLines
                             elide: Text.ElideMiddle
                             text: infoRow.modelData.value
-                            font.pixelSize: FilesTokens.captionFontSize
+                            font.pixelSize: Tokens.captionFontSize
                         }
                     }
                 }

@@ -43,7 +43,7 @@ Item {
                     leftPadding: FilesTokens.cellPadding
                     verticalAlignment: Text.AlignVCenter
                     text: modelData
-                    font.pixelSize: FilesTokens.captionFontSize
+                    font.pixelSize: Tokens.captionFontSize
                     font.weight: Font.DemiBold
                     color: Tokens.secondary
 
@@ -129,7 +129,7 @@ Item {
                 width: parent.width - 2 * FilesTokens.rowHighlightInset
                 height: parent.height
                 radius: FilesTokens.rowRadius
-                color: row.selected ? Tokens.withAlpha(Tokens.accent, FilesTokens.selectedOpacity) : (row.index % 2 ? Tokens.withAlpha(Tokens.primary, FilesTokens.stripeOpacity) : "transparent")
+                color: row.selected ? Tokens.withAlpha(Tokens.accent, Tokens.selectedOpacity) : (row.index % 2 ? Tokens.withAlpha(Tokens.primary, FilesTokens.stripeOpacity) : "transparent")
             }
             Row {
                 x: FilesTokens.tableInset
@@ -161,7 +161,7 @@ Item {
                     text: row.modifiedText
                     font.pixelSize: Tokens.smallFontSize
                     elide: Text.ElideRight
-                    color: row.selected ? FilesTokens.selectedInk : Tokens.secondary
+                    color: row.selected ? Tokens.selectedInk : Tokens.secondary
                 }
                 PlainText {
                     width: table.sizeWidth
@@ -172,7 +172,7 @@ Item {
                     font.pixelSize: Tokens.smallFontSize
                     font.family: Tokens.monoFamily
                     elide: Text.ElideRight
-                    color: row.selected ? FilesTokens.selectedInk : Tokens.secondary
+                    color: row.selected ? Tokens.selectedInk : Tokens.secondary
                 }
                 PlainText {
                     width: table.typeWidth
@@ -183,7 +183,7 @@ Item {
                     font.pixelSize: Tokens.smallFontSize
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: row.selected ? FilesTokens.selectedInk : Tokens.secondary
+                    color: row.selected ? Tokens.selectedInk : Tokens.secondary
                 }
             }
             Component {
@@ -194,7 +194,7 @@ Item {
                     font.pixelSize: Tokens.smallFontSize
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: row.selected ? FilesTokens.selectedInk : Tokens.primary
+                    color: row.selected ? Tokens.selectedInk : Tokens.primary
                 }
             }
             Component {

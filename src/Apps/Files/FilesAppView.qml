@@ -45,7 +45,7 @@ Item {
         height: parent.height
         filesModel: view.model
         background: Rectangle {
-            color: Tokens.withAlpha(Tokens.primary, FilesTokens.sidebarOpacity)
+            color: Tokens.withAlpha(Tokens.primary, Tokens.sidebarOpacity)
         }
     }
     Rectangle {
@@ -68,12 +68,12 @@ Item {
             objectName: "toolbar"
             x: FilesTokens.toolbarInset
             width: parent.width - 2 * FilesTokens.toolbarInset
-            height: FilesTokens.toolbarHeight
+            height: Tokens.toolbarHeight
             spacing: FilesTokens.toolbarSpacing
             GlassIconButton {
                 objectName: "back"
                 symbol: "chevron.left"
-                size: FilesTokens.toolbarButtonSize
+                size: Tokens.toolbarButtonSize
                 help: "Précédent"
                 enabled: view.model.canGoBack
                 opacity: enabled ? 1 : FilesTokens.disabledButtonOpacity
@@ -82,7 +82,7 @@ Item {
             GlassIconButton {
                 objectName: "forward"
                 symbol: "chevron.right"
-                size: FilesTokens.toolbarButtonSize
+                size: Tokens.toolbarButtonSize
                 help: "Suivant"
                 enabled: view.model.canGoForward
                 opacity: enabled ? 1 : FilesTokens.disabledButtonOpacity
@@ -91,7 +91,7 @@ Item {
             GlassIconButton {
                 objectName: "up"
                 symbol: "arrow.up"
-                size: FilesTokens.toolbarButtonSize
+                size: Tokens.toolbarButtonSize
                 help: "Dossier parent"
                 onClicked: view.model.goUp()
             }
@@ -103,7 +103,7 @@ Item {
                 Layout.preferredWidth: implicitWidth
                 Layout.maximumWidth: implicitWidth
                 Layout.minimumWidth: 0
-                Layout.preferredHeight: FilesTokens.toolbarButtonSize
+                Layout.preferredHeight: Tokens.toolbarButtonSize
                 onSelect: path => view.model.go(path, true)
             }
             Item {
@@ -122,14 +122,14 @@ Item {
             GlassIconButton {
                 objectName: "newFolder"
                 symbol: "folder.badge.plus"
-                size: FilesTokens.toolbarButtonSize
+                size: Tokens.toolbarButtonSize
                 help: "Nouveau dossier"
                 onClicked: view.model.newFolder()
             }
             GlassIconButton {
                 objectName: "hidden"
                 symbol: view.model.showHidden ? "eye" : "eye.slash"
-                size: FilesTokens.toolbarButtonSize
+                size: Tokens.toolbarButtonSize
                 help: "Fichiers cachés"
                 active: view.model.showHidden
                 onClicked: view.model.showHidden = !view.model.showHidden
@@ -137,21 +137,21 @@ Item {
             GlassIconButton {
                 objectName: "presentation"
                 symbol: view.grid ? "list.bullet" : "square.grid.2x2"
-                size: FilesTokens.toolbarButtonSize
+                size: Tokens.toolbarButtonSize
                 help: "Présentation"
                 onClicked: view.model.viewMode = view.grid ? FilesModel.List : FilesModel.Grid
             }
             GlassIconButton {
                 objectName: "previewToggle"
                 symbol: "sidebar.right"
-                size: FilesTokens.toolbarButtonSize
+                size: Tokens.toolbarButtonSize
                 help: "Aperçu"
                 active: view.model.showPreview
                 onClicked: view.model.showPreview = !view.model.showPreview
             }
         }
         Rectangle {
-            y: FilesTokens.toolbarHeight
+            y: Tokens.toolbarHeight
             width: parent.width
             height: FilesViews.hairline
             color: Tokens.withAlpha(Tokens.primary, Tokens.hairlineOpacity)
@@ -160,7 +160,7 @@ Item {
         Item {
             id: content
             objectName: "content"
-            y: FilesTokens.toolbarHeight + FilesViews.hairline
+            y: Tokens.toolbarHeight + FilesViews.hairline
             width: parent.width
             height: parent.height - y - FilesTokens.statusBarHeight
 
@@ -195,7 +195,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Vérifiez que ce dossier existe et que vous avez le droit de le lire."
-                    font.pixelSize: FilesTokens.captionFontSize
+                    font.pixelSize: Tokens.captionFontSize
                     color: Tokens.tertiary
                 }
             }
@@ -287,7 +287,7 @@ Item {
                 x: FilesTokens.statusInset
                 anchors.verticalCenter: parent.verticalCenter
                 text: view.model.countText
-                font.pixelSize: FilesTokens.captionFontSize
+                font.pixelSize: Tokens.captionFontSize
                 color: Tokens.secondary
             }
             PlainText {
@@ -298,7 +298,7 @@ Item {
                 width: Math.min(implicitWidth, parent.width - count.width - FilesTokens.statusGap)
                 horizontalAlignment: Text.AlignRight
                 text: view.model.pathText
-                font.pixelSize: FilesTokens.captionFontSize
+                font.pixelSize: Tokens.captionFontSize
                 color: Tokens.secondary
                 elide: Text.ElideLeft
                 maximumLineCount: 1

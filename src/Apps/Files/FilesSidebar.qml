@@ -38,7 +38,7 @@ Basic.ScrollView {
                 anchors.bottomMargin: FilesTokens.sectionGap
                 x: FilesTokens.sidebarRowInset
                 text: parent.section
-                font.pixelSize: FilesTokens.captionFontSize
+                font.pixelSize: Tokens.captionFontSize
                 font.weight: Font.DemiBold
                 color: Tokens.secondary
             }
@@ -55,7 +55,7 @@ Basic.ScrollView {
             Rectangle {
                 anchors.fill: parent
                 radius: FilesTokens.sidebarRowRadius
-                color: row.selected ? Tokens.withAlpha(Tokens.accent, FilesTokens.selectedOpacity) : "transparent"
+                color: row.selected ? Tokens.withAlpha(Tokens.accent, Tokens.selectedOpacity) : "transparent"
             }
             Row {
                 x: FilesTokens.sidebarRowInset
@@ -67,7 +67,7 @@ Basic.ScrollView {
                     height: parent.height
                     symbol: row.glyph
                     size: FilesTokens.sidebarGlyphSize
-                    color: row.selected ? FilesTokens.selectedInk : Tokens.accent
+                    color: row.selected ? Tokens.selectedInk : Tokens.accent
                 }
                 PlainText {
                     width: parent.width - FilesTokens.sidebarGlyphSlot - FilesTokens.sidebarRowInset
@@ -77,7 +77,7 @@ Basic.ScrollView {
                     font.pixelSize: Tokens.textFontSize
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: row.selected ? FilesTokens.selectedInk : Tokens.primary
+                    color: row.selected ? Tokens.selectedInk : Tokens.primary
                 }
             }
             TapHandler {

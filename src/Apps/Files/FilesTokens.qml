@@ -9,17 +9,11 @@ QtObject {
     readonly property var paneSpring: Motion.spring(0.35, 0.85)
     // Below this the pane's slot counts as closed and is not drawn.
     readonly property real paneShownEpsilon: 0.001
-    readonly property real captionFontSize: 11
-    readonly property real selectedOpacity: 0.85
-    // Text and glyphs on the accent of a selected row or tile.
-    readonly property color selectedInk: "#ffffff"
 
     // The toolbar and the status bar.
-    readonly property real toolbarHeight: 42
     readonly property real toolbarInset: 10
     readonly property real toolbarSpacing: 6
     readonly property real toolbarGap: 8
-    readonly property real toolbarButtonSize: 26
     readonly property real disabledButtonOpacity: 0.35
     readonly property real filterWidth: 150
     readonly property real statusBarHeight: 24
@@ -40,7 +34,6 @@ QtObject {
     readonly property real errorTitleFontSize: 15
 
     // The sidebar.
-    readonly property real sidebarOpacity: 0.04
     readonly property real sidebarMargin: 10
     readonly property real sidebarRowSpacing: 2
     readonly property real sidebarRowHeight: 28

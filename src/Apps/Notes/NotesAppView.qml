@@ -54,7 +54,7 @@ Item {
         id: sidebar
         width: NotesTokens.sidebarWidth
         height: parent.height
-        color: Tokens.withAlpha(Tokens.primary, NotesTokens.sidebarOpacity)
+        color: Tokens.withAlpha(Tokens.primary, Tokens.sidebarOpacity)
 
         Row {
             id: searchRow
@@ -109,14 +109,14 @@ Item {
                 required property string dateText
                 required property string excerpt
                 required property bool selected
-                readonly property color foreground: selected ? NotesTokens.selectedInk : Tokens.primary
+                readonly property color foreground: selected ? Tokens.selectedInk : Tokens.primary
 
                 objectName: "noteRow"
                 x: NotesTokens.sidebarSpacing
                 width: ListView.view.width - 2 * NotesTokens.sidebarSpacing
                 height: rowText.implicitHeight + 2 * NotesTokens.rowPadding
                 radius: NotesTokens.rowRadius
-                color: selected ? Tokens.withAlpha(Tokens.accent, NotesTokens.selectedOpacity) : "transparent"
+                color: selected ? Tokens.withAlpha(Tokens.accent, Tokens.selectedOpacity) : "transparent"
 
                 Column {
                     id: rowText
@@ -139,14 +139,14 @@ Item {
                         PlainText {
                             id: date
                             text: row.dateText
-                            font.pixelSize: NotesTokens.captionFontSize
+                            font.pixelSize: Tokens.captionFontSize
                             color: row.foreground
                             opacity: NotesTokens.dateOpacity
                         }
                         PlainText {
                             width: parent.width - date.width - parent.spacing
                             text: row.excerpt
-                            font.pixelSize: NotesTokens.captionFontSize
+                            font.pixelSize: Tokens.captionFontSize
                             color: row.foreground
                             opacity: NotesTokens.excerptOpacity
                             elide: Text.ElideRight
@@ -205,7 +205,7 @@ Item {
             Item {
                 id: toolbar
                 width: parent.width
-                height: NotesTokens.toolbarHeight
+                height: Tokens.toolbarHeight
 
                 Rectangle {
                     id: picker
@@ -243,7 +243,7 @@ Item {
                     anchors.rightMargin: NotesTokens.sidebarSpacing
                     anchors.verticalCenter: parent.verticalCenter
                     text: store.status
-                    font.pixelSize: NotesTokens.captionFontSize
+                    font.pixelSize: Tokens.captionFontSize
                     color: Tokens.secondary
                 }
                 GlassIconButton {
@@ -253,7 +253,7 @@ Item {
                     anchors.rightMargin: NotesTokens.toolbarInset
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "trash"
-                    size: NotesTokens.toolbarButtonSize
+                    size: Tokens.toolbarButtonSize
                     help: "Supprimer la note"
                     focusPolicy: Qt.NoFocus
                     onClicked: store.deleteNote(view.editorPath)

@@ -6,7 +6,6 @@ import QtQuick
 QtObject {
     // The sidebar: search, the notes, the folder.
     readonly property real sidebarWidth: 240
-    readonly property real sidebarOpacity: 0.04
     readonly property real sidebarInset: 10
     readonly property real sidebarSpacing: 8
     readonly property real rowSpacing: 4
@@ -14,18 +13,12 @@ QtObject {
     readonly property real rowPadding: 10
     readonly property real rowLineSpacing: 3
     readonly property real rowDateSpacing: 6
-    readonly property real selectedOpacity: 0.85
-    // The text of a selected row, on the accent.
-    readonly property color selectedInk: "#ffffff"
-    readonly property real captionFontSize: 11
     readonly property real dateOpacity: 0.7
     readonly property real excerptOpacity: 0.6
     readonly property real folderFontSize: 10
 
     // The note's toolbar.
-    readonly property real toolbarHeight: 42
     readonly property real toolbarInset: 14
-    readonly property real toolbarButtonSize: 26
     readonly property real pickerWidth: 180
 
     // The editor, the read-only reader and the empty state.

@@ -45,7 +45,7 @@ ColumnLayout {
             spacing: SettingsTokens.controlSpacing
             PlainText {
                 text: "Aucun"
-                font.pixelSize: SettingsTokens.captionFontSize
+                font.pixelSize: Tokens.captionFontSize
                 color: Tokens.secondary
             }
             Slider {
@@ -60,7 +60,7 @@ ColumnLayout {
             }
             PlainText {
                 text: "Max"
-                font.pixelSize: SettingsTokens.captionFontSize
+                font.pixelSize: Tokens.captionFontSize
                 color: Tokens.secondary
             }
             ValueText {

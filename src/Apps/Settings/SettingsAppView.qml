@@ -30,7 +30,7 @@ Item {
             objectName: "sidebar"
             Layout.preferredWidth: SettingsTokens.sidebarWidth
             Layout.fillHeight: true
-            color: Tokens.withAlpha(Tokens.primary, SettingsTokens.sidebarOpacity)
+            color: Tokens.withAlpha(Tokens.primary, Tokens.sidebarOpacity)
 
             ColumnLayout {
                 x: SettingsTokens.sidebarPadding

@@ -13,7 +13,6 @@ QtObject {
     readonly property real sidebarWidth: 220
     readonly property real sidebarPadding: 12
     readonly property real sidebarSpacing: 3
-    readonly property real sidebarOpacity: 0.04
     readonly property real headerSpacing: 10
     readonly property real headerInset: 8
     readonly property real headerBelow: 12
@@ -47,7 +46,6 @@ QtObject {
 
     readonly property real controlSpacing: 8
     readonly property real controlFontSize: 12
-    readonly property real captionFontSize: 11
     readonly property real valueWidth: 44
     readonly property real magnificationWidth: 40
     readonly property real smallAppGlyph: 10

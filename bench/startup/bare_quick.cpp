@@ -18,16 +18,17 @@ int main(int argc, char **argv)
     view.setSource(QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
     if (!view.errors().isEmpty())
         return 1;
+    // The time is taken on the render thread as the frame is swapped, as KeloOS takes it.
     QObject::connect(
-        &view, &QQuickWindow::frameSwapped, &app,
+        &view, &QQuickWindow::frameSwapped, &view,
         [] {
             timespec ts {};
             clock_gettime(CLOCK_MONOTONIC, &ts);
             std::printf("first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         },
-        Qt::SingleShotConnection);
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     view.setGeometry(QGuiApplication::primaryScreen()->geometry());
     view.showFullScreen();
     return app.exec();

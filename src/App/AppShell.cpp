@@ -21,9 +21,11 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,7 +70,7 @@ void AppShell::start()
 
     m_window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/App/Main.qml")));
     if (qEnvironmentVariableIsSet("KELO_BENCH_FIRST_FRAME"))
-        reportFirstFrameAndQuit();
+        reportFirstFramesAndQuit();
     // What the first frame does not show waits until it is on screen, so that it never delays it:
     // the walk of the home's names, the catalogue's scan, the media players' poll and the welcome
     // notice's delay. The desktop's own watcher tells the hub when its first frame is drawn; a
@@ -123,19 +125,37 @@ void AppShell::startAfterFirstFrame()
     });
 }
 
-void AppShell::reportFirstFrameAndQuit()
+void AppShell::reportFirstFramesAndQuit()
 {
-    // For bench/startup: the monotonic time of the first frame on screen, then quit.
+    // For bench/startup: the monotonic time of the first frame on screen, then of the first frame
+    // that shows the whole desktop (the hub says it is shown then), and quit. Each time is taken on
+    // the render thread as the frame is swapped, so that what the GUI thread does after a frame
+    // does not count in it.
+    auto lastSwap = std::make_shared<std::atomic<qint64>>(0);
     connect(
-        m_window, &QQuickWindow::frameSwapped, this,
-        [] {
+        m_window, &QQuickWindow::frameSwapped, m_window,
+        [lastSwap] {
             timespec ts {};
             clock_gettime(CLOCK_MONOTONIC, &ts);
-            std::printf("first-frame %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
+            const qint64 now = qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+            if (lastSwap->exchange(now) == 0) {
+                std::printf("first-frame %lld\n", static_cast<long long>(now));
+                std::fflush(stdout);
+            }
         },
-        Qt::SingleShotConnection);
+        Qt::DirectConnection);
+    const auto reportShown = [lastSwap] {
+        if (!KeloSystem::shared().desktopShown())
+            return;
+        std::printf("desktop-shown %lld\n", static_cast<long long>(lastSwap->load()));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    };
+    // A root that never holds the hub is whole at its first frame.
+    if (KeloSystem::shared().desktopShown())
+        connect(m_window, &QQuickWindow::frameSwapped, this, reportShown, Qt::SingleShotConnection);
+    else
+        connect(&KeloSystem::shared(), &KeloSystem::desktopShownChanged, this, reportShown);
 }
 
 void AppShell::screenChanged()

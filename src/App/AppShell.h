@@ -32,7 +32,7 @@ public Q_SLOTS:
 
 private:
     void installQuitSignals();
-    void reportFirstFrameAndQuit();
+    void reportFirstFramesAndQuit();
     void startAfterFirstFrame();
     void willTerminate();
 

@@ -4,12 +4,10 @@ import Kelo.Glass
 import Kelo.WindowManager
 import Kelo.Desktop
 import Kelo.Desktop.Shell
-import Kelo.Desktop.Dock
 import Kelo.Desktop.MenuBar
-import Kelo.Desktop.Island
 
 // The root of the desktop: every layer back to front, the overlay group, and the lock screen. The
-// shell's bars, dock, island and overlays fill the places left for them here.
+// shell's bar, island, dock and overlays fill the places left for them here.
 Item {
     id: desktop
 
@@ -18,7 +16,7 @@ Item {
     // The wallpaper item that the glass kit's shared blur copies.
     readonly property Item wallpaperLayer: wallpaper.layerSource
     readonly property alias wallpaper: wallpaper
-    readonly property alias windowLayer: windowLayer
+    readonly property Item windowLayer: windowLayer.item as Item
     // The menu-bar titles' last reported frames, by menu id.
     readonly property var menuAnchors: titleAnchors.frames
 
@@ -46,9 +44,24 @@ Item {
     // highlight).
     palette.highlight: KeloSystem.accentColor
 
-    // Until the desktop is first drawn, the notice on the island keeps its time.
+    // The desktop comes in two steps: the wallpaper alone in the first frame, then the window
+    // layer, the menu bar, the island and the dock, made once that frame is on screen. Until the
+    // frame that shows them too, the notice on the island keeps its time.
     FirstFrame {
+        id: firstFrame
         objectName: "firstFrame"
+        whole: desktop.shellReady
+    }
+    readonly property QtObject shell: shellLoader.item
+    readonly property bool shellReady: windowLayer.status === Loader.Ready && menuBar.status === Loader.Ready && island.status === Loader.Ready && dock.status === Loader.Ready
+    Loader {
+        id: shellLoader
+        // Given the desktop as it is made, before any of its parts exists.
+        readonly property bool wanted: firstFrame.started
+        onWantedChanged: if (wanted)
+            setSource("DesktopShell.qml", {
+                "desktop": desktop
+            })
     }
 
     // What no first frame shows (the overlays, the lock screen, the app views) is compiled and made
@@ -130,14 +143,14 @@ Item {
         value: underOverlays
     }
 
-    WindowLayer {
+    Loader {
         id: windowLayer
         parent: underOverlays
         anchors.fill: parent
         z: 1
         visible: desktop.beneathShown
         enabled: desktop.beneathLive
-        contentFor: desktop.surfaces ? desktop.surfaces.contentFor : ({})
+        sourceComponent: desktop.shell ? desktop.shell.windows : null
     }
 
     // The bar takes every press, wheel and hover over it: no window beneath sees them.
@@ -153,11 +166,10 @@ Item {
         width: desktop.width - 2 * DesktopTokens.menuBarMargin
         height: menuBar.height
 
-        MenuBarView {
+        Loader {
             id: menuBar
             width: parent.width
-            onAnchorReported: (id, frame) => desktop.reportAnchor(id, frame)
-            onAnchorRemoved: id => desktop.removeAnchor(id)
+            sourceComponent: desktop.shell ? desktop.shell.menuBar : null
         }
     }
 
@@ -172,9 +184,10 @@ Item {
         width: desktop.width
         height: island.height
 
-        DynamicIslandView {
+        Loader {
             id: island
             anchors.horizontalCenter: parent.horizontalCenter
+            sourceComponent: desktop.shell ? desktop.shell.island : null
         }
     }
 
@@ -193,9 +206,10 @@ Item {
         height: desktop.height
         y: -DesktopTokens.dockDrop
 
-        DockView {
+        Loader {
+            id: dock
             anchors.fill: parent
-            covered: overlayGroup.backdropShown
+            sourceComponent: desktop.shell ? desktop.shell.dock : null
         }
     }
 

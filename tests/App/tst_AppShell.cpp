@@ -7,6 +7,7 @@
 #include "WindowManager.h"
 
 #include <QGuiApplication>
+#include <QMutex>
 #include <QQuickItem>
 #include <QScreen>
 #include <QTest>
@@ -80,6 +81,50 @@ private Q_SLOTS:
         QCOMPARE(posted(), before + 1);
         clock.advance(5 * AppShell::kWelcomeDelayMs);
         QCOMPARE(posted(), before + 1);
+    }
+
+    // The first frame is the wallpaper alone: the window layer, the bar, the island and the dock
+    // are made once it is on screen, and the desktop counts as shown at the first frame drawn with
+    // them, not before.
+    void theFirstFrameIsTheWallpaperAndTheShellComesAtALaterOne()
+    {
+        TestHome home;
+        ScopedManualClock clock;
+        AppShell shell;
+        shell.start();
+        KeloSystem &system = KeloSystem::shared();
+        QQuickItem *root = shell.window()->rootObject();
+        QVERIFY(root);
+        QVERIFY(!root->property("shellReady").toBool());
+        QVERIFY(!root->findChild<QQuickItem *>(QStringLiteral("dockView")));
+        QVERIFY(!root->property("windowLayer").value<QQuickItem *>());
+        // What each frame was synchronised with, read while the GUI thread waits for it.
+        QList<bool> shellInFrame;
+        QMutex lock;
+        connect(
+            shell.window(), &QQuickWindow::afterSynchronizing, this,
+            [&] {
+                QMutexLocker locked(&lock);
+                shellInFrame << root->property("shellReady").toBool();
+            },
+            Qt::DirectConnection);
+        bool shownWithShell = false;
+        connect(&system, &KeloSystem::desktopShownChanged, this, [&] {
+            QMutexLocker locked(&lock);
+            shownWithShell = system.desktopShown() && shellInFrame.contains(true);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(system.desktopShown(), TestTime::scaled(5000));
+        QVERIFY(shownWithShell);
+        {
+            QMutexLocker locked(&lock);
+            QVERIFY(!shellInFrame.isEmpty());
+            QCOMPARE(shellInFrame.first(), false);
+        }
+        QVERIFY(root->findChild<QQuickItem *>(QStringLiteral("dockView")));
+        QVERIFY(root->property("windowLayer").value<QQuickItem *>());
+        QVERIFY(root->findChild<QQuickItem *>(QStringLiteral("menuBarPlace"))->childItems().size() > 0);
+        disconnect(shell.window(), nullptr, this, nullptr);
+        disconnect(&system, nullptr, this, nullptr);
     }
 
     // The shell's surfaces no first frame shows load after it; one asked for before they came

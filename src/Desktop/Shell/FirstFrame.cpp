@@ -10,9 +10,19 @@ FirstFrame::FirstFrame(QQuickItem *parent)
 
 FirstFrame::~FirstFrame()
 {
+    unwatch();
     // A desktop taken down before it was ever drawn must not hold the notices of the next one.
     if (m_holding && !m_drawn)
         KeloSystem::shared().setDesktopShown(true);
+}
+
+void FirstFrame::setWhole(bool whole)
+{
+    if (m_whole == whole)
+        return;
+    m_whole = whole;
+    arm();
+    Q_EMIT wholeChanged();
 }
 
 void FirstFrame::hold()
@@ -45,21 +55,60 @@ void FirstFrame::itemChange(ItemChange change, const ItemChangeData &data)
         watch(data.window);
 }
 
-void FirstFrame::watch(QQuickWindow *window)
+void FirstFrame::unwatch()
 {
-    QObject::disconnect(m_connection);
-    if (!window || m_drawn)
-        return;
-    // The frame is swapped on the render thread; the hub is told on the GUI thread.
-    m_connection = connect(window, &QQuickWindow::frameSwapped, this, &FirstFrame::frameDrawn, Qt::QueuedConnection);
+    QObject::disconnect(m_synced);
+    QObject::disconnect(m_swappedThere);
+    QObject::disconnect(m_swapped);
+    m_frames.reset();
 }
 
-void FirstFrame::frameDrawn()
+void FirstFrame::watch(QQuickWindow *window)
 {
-    if (m_drawn)
+    unwatch();
+    if (!window || m_drawn)
+        return;
+    // The render thread synchronises and swaps; the state it writes is its own copy's, and the hub
+    // is told on the GUI thread. The two connections on the swap run in the order they were made.
+    m_frames = std::make_shared<Frames>();
+    m_synced = connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [frames = m_frames] {
+            if (frames->armed.load())
+                frames->synced.store(true);
+        },
+        Qt::DirectConnection);
+    m_swappedThere = connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [frames = m_frames] {
+            if (frames->synced.load())
+                frames->wholeSwapped.store(true);
+        },
+        Qt::DirectConnection);
+    m_swapped = connect(window, &QQuickWindow::frameSwapped, this, &FirstFrame::frameSwapped, Qt::QueuedConnection);
+    arm();
+}
+
+void FirstFrame::arm()
+{
+    // The GUI thread is held while a frame is synchronised, so a synchronisation that ends after
+    // this has seen the desktop whole.
+    if (m_frames && m_whole)
+        m_frames->armed.store(true);
+}
+
+void FirstFrame::frameSwapped()
+{
+    if (!m_frames)
+        return;
+    if (!m_started) {
+        m_started = true;
+        Q_EMIT startedChanged();
+    }
+    if (m_drawn || !m_frames->wholeSwapped.load())
         return;
     m_drawn = true;
-    QObject::disconnect(m_connection);
+    unwatch();
     KeloSystem::shared().setDesktopShown(true);
     Q_EMIT drawnChanged();
 }

@@ -58,6 +58,49 @@ private Q_SLOTS:
         QCOMPARE(shownTitle(), QString());
     }
 
+    // A desktop that comes in steps is drawn at the first frame after it says it is whole: the
+    // frames before start it, and hold the notice's time still.
+    void aDesktopInStepsIsDrawnAtTheFrameAfterItIsWhole()
+    {
+        ScopedManualClock clock;
+        KeloSystem &system = KeloSystem::shared();
+        QQuickWindow window;
+        window.resize(200, 100);
+        QString error;
+        auto *root = QmlHarness::create<QQuickItem>(m_engine,
+            "import QtQuick\nimport Kelo.Desktop.Shell\nItem { width: 200; height: 100\n"
+            "  property alias frame: frame\n  FirstFrame { id: frame; whole: false } }",
+            QUrl::fromLocalFile(QStringLiteral("/steps.qml")), {}, &error);
+        QVERIFY2(root, qPrintable(error));
+        root->setParent(&window);
+        root->setParentItem(window.contentItem());
+        auto *frame = root->property("frame").value<QObject *>();
+        QVERIFY(frame);
+        system.post(QStringLiteral("Bienvenue"), QStringLiteral("message"), QStringLiteral("sparkles"), Qt::blue);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(frame->property("started").toBool());
+        // More frames, none of them whole.
+        for (int i = 0; i < 3; ++i) {
+            window.update();
+            QVERIFY(QmlHarness::waitForFrame(&window));
+        }
+        QVERIFY(!frame->property("drawn").toBool());
+        QVERIFY(!system.desktopShown());
+        clock.advance(9000);
+        QCOMPARE(shownTitle(), QStringLiteral("Bienvenue"));
+
+        frame->setProperty("whole", true);
+        QVERIFY(!frame->property("drawn").toBool());
+        window.update();
+        QTRY_VERIFY(frame->property("drawn").toBool());
+        QVERIFY(system.desktopShown());
+        clock.advance(3799);
+        QCOMPARE(shownTitle(), QStringLiteral("Bienvenue"));
+        clock.advance(1);
+        QCOMPARE(shownTitle(), QString());
+    }
+
     // A desktop taken down before it was drawn leaves the hub counting again.
     void aDesktopGoneUndrawnHoldsNothing()
     {

@@ -1,14 +1,17 @@
 // The dock's cost while the pointer sweeps along it, measured on the real desktop.
 //
-//   xvfb-run -a -s "-screen 0 1440x900x24" build/debug/bench/dock/bench_dock [seconds]
+//   xvfb-run -a -s "-screen 0 1440x900x24" build/debug/bench/dock/bench_dock [seconds] [reduced]
 //
 // A dock of 7 pinned and 6 running host applications and 2 minimised windows. Over each period
-// (10 s unless given), in full and in reduced effects: CPU time per frame (all threads) and frames
+// (10 s unless given, in five rounds that alternate with the other period), in full and in reduced
+// effects: CPU time per frame (all threads) and frames
 // per second of the idle desktop, then the same while real pointer moves sweep the dock back and
 // forth; the ratio of the two, the extra CPU in % of one core, and the icon requests made during the
 // sweep and the glass pictures (shadows, emblems) made during it. The icons are drawn once and their
 // pictures made for them at rest, so both stay 0, but for the shadow of each name label in the first
-// sweep of a run: a label is made the first time its icon is hovered.
+// sweep of a run: a label is made the first time its icon is hovered. Beside the CPU of all
+// threads, the GUI thread's own share: the pointer's delivery, the bindings and the layout run
+// there. "reduced" measures reduced effects only.
 
 #include "AppCatalog.h"
 #include "AppIconProvider.h"
@@ -68,7 +71,17 @@ struct Sample : FrameTiming::Sample
 {
     int requests = 0;
     int pictures = 0;
+
+    Sample &operator+=(const Sample &other)
+    {
+        FrameTiming::Sample::operator+=(other);
+        requests += other.requests;
+        pictures += other.pictures;
+        return *this;
+    }
 };
+
+constexpr int kRounds = 5;
 
 Sample measure(QQuickWindow *window, double seconds, const std::function<void()> &step = {})
 {
@@ -85,8 +98,8 @@ Sample measure(QQuickWindow *window, double seconds, const std::function<void()>
 
 void print(const char *name, const Sample &s)
 {
-    std::printf("%-30s %7.1f fps  %7.2f ms CPU/frame  %6.1f %% of a core  %d icon requests  %d glass pictures\n",
-        name, s.fps(), s.cpuPerFrameMs(), s.corePercent(), s.requests, s.pictures);
+    std::printf("%-30s %7.1f fps  %7.2f ms CPU/frame (GUI thread %5.2f)  %6.1f %% of a core  %d icon requests  %d glass pictures\n",
+        name, s.fps(), s.cpuPerFrameMs(), s.guiCpuPerFrameMs(), s.corePercent(), s.requests, s.pictures);
 }
 
 void writeEntry(const QString &dir, const QString &id, const QString &name, const QString &exec, const QString &icon)
@@ -200,18 +213,28 @@ int main(int argc, char **argv)
         QTest::mouseMove(&desktop, QPoint(left + int(t * width), y));
     };
 
+    const bool reducedOnly = argc > 2 && qstrcmp(argv[2], "reduced") == 0;
     for (bool reduced : { false, true }) {
+        if (reducedOnly && !reduced)
+            continue;
         RenderMode::shared()->setReduced(reduced);
-        QTest::mouseMove(&desktop, QPoint(screen.width() / 2, screen.height() / 3));
-        FrameTiming::settle(1);
-        const Sample idle = measure(&desktop, seconds);
+        // Idle and sweeping periods alternate, so that a change in the machine's load falls on both
+        // alike; each figure adds up its periods.
+        Sample idle;
+        Sample swept;
+        for (int round = 0; round < kRounds; ++round) {
+            QTest::mouseMove(&desktop, QPoint(screen.width() / 2, screen.height() / 3));
+            FrameTiming::settle(1);
+            idle += measure(&desktop, seconds / kRounds);
+            swept += measure(&desktop, seconds / kRounds, sweep);
+        }
         print(reduced ? "idle, reduced effects" : "idle, full effects", idle);
-        const Sample swept = measure(&desktop, seconds, sweep);
         print(reduced ? "sweeping, reduced effects" : "sweeping, full effects", swept);
-        std::printf("  ratio sweep/idle: CPU/frame %.2f×, fps %.2f×; extra CPU %.1f %% of a core; icon requests "
-                    "during the sweep %d; glass pictures made during it %d\n",
+        std::printf("  ratio sweep/idle: CPU/frame %.2f×, fps %.2f×; extra CPU %.1f %% of a core (GUI thread %+.2f ms "
+                    "a frame); icon requests during the sweep %d; glass pictures made during it %d\n",
             swept.cpuPerFrameMs() / idle.cpuPerFrameMs(), swept.fps() / idle.fps(),
-            swept.corePercent() - idle.corePercent(), swept.requests, swept.pictures);
+            swept.corePercent() - idle.corePercent(), swept.guiCpuPerFrameMs() - idle.guiCpuPerFrameMs(),
+            swept.requests, swept.pictures);
     }
     for (QProcess *p : children) {
         p->kill();

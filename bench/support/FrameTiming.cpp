@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace FrameTiming {
@@ -22,10 +23,18 @@ double cpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 Sample &Sample::operator+=(const Sample &other)
 {
     seconds += other.seconds;
     cpu += other.cpu;
+    guiCpu += other.guiCpu;
     frames += other.frames;
     frameGapsMs += other.frameGapsMs;
     longestStallMs = std::max(longestStallMs, other.longestStallMs);
@@ -69,12 +78,14 @@ Sample measure(QQuickWindow *window, double seconds, const Options &options)
     QEventLoop loop;
     QTimer::singleShot(qint64(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     const double cpu0 = cpuSeconds();
+    const double guiCpu0 = threadCpuSeconds();
     since.restart();
     last = -1;
     heartbeat.start(beatMs);
     loop.exec();
     s.seconds = since.elapsed() / 1000.0;
     s.cpu = cpuSeconds() - cpu0;
+    s.guiCpu = threadCpuSeconds() - guiCpu0;
     s.longestStallMs = std::max(0.0, s.longestStallMs);
     return s;
 }

@@ -14,17 +14,21 @@ namespace FrameTiming {
 
 // User and system time of the whole process so far.
 double cpuSeconds();
+// Of the calling thread alone.
+double threadCpuSeconds();
 
 struct Sample
 {
     double seconds = 0;
     double cpu = 0;
+    double guiCpu = 0; // the GUI thread's part of it
     int frames = 0;
     QList<double> frameGapsMs; // between consecutive frames
     double longestStallMs = 0; // the longest time the event loop did not come round
 
     double fps() const { return seconds > 0 ? frames / seconds : 0; }
     double cpuPerFrameMs() const { return frames ? cpu * 1000 / frames : 0; }
+    double guiCpuPerFrameMs() const { return frames ? guiCpu * 1000 / frames : 0; }
     double frameIntervalMs() const { return frames ? seconds * 1000 / frames : 0; }
     double corePercent() const { return seconds > 0 ? cpu * 100 / seconds : 0; }
 

@@ -7,6 +7,7 @@ import Kelo.Glass
 // whatever lies beneath.
 Item {
     id: rim
+    enabled: false
     property real radius: 0
     property real outerWidth: Tokens.rimWidth
     property real outerFrom: Tokens.rimFrom

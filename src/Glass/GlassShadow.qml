@@ -8,6 +8,7 @@ import Kelo.Glass
 // leaves empty, nor the clear rest of its padding costs fragments.
 Item {
     id: shadow
+    enabled: false
     property real radius: 0
     property real strength: 1
     // Off draws the whole nine-patch, inside included (the bench compares both).

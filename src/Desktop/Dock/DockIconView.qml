@@ -40,6 +40,7 @@ Item {
     Item {
         id: picture
         objectName: "dockPicture"
+        enabled: false
         width: icon.size
         height: icon.size
         // The lift is an offset: the slot, the dot and the label keep their places.
@@ -205,9 +206,11 @@ Item {
         onHoveredChanged: icon.hoverToggled(hovered)
     }
 
-    // A swollen icon stands over the windows: what lands on it stays in the dock.
+    // A swollen icon stands over the windows: what lands on it stays in the dock. At rest it lies
+    // within the slab, which keeps it already, and is left out of every other surface's look-up.
     PointerSurface {
         anchors.fill: parent
+        enabled: icon.size > icon.base
     }
 
     // Every button stays in the dock; the left one is the click, the right one the menu.

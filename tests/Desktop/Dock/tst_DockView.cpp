@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <QUuid>
 #include <cmath>
 #include <csignal>
@@ -140,6 +141,36 @@ private Q_SLOTS:
         QTRY_COMPARE(labels(), QStringList { QStringLiteral("kelo.notes") });
         QQuickItem *label = DesktopHarness::findNamed(slot(QStringLiteral("kelo.notes")), QStringLiteral("dockLabel"));
         QTRY_COMPARE(label->opacity(), 1.0);
+    }
+
+    // Qt Quick's pointer delivery visits every visible, enabled item at each pointer move; what
+    // only draws (an icon's picture, a glass surface's shadow and rims) is left out of it, so that a
+    // sweep along the dock visits a few items an icon, not every piece of its drawing.
+    void whatOnlyDrawsIsLeftOutOfPointerDelivery()
+    {
+        const auto isDecoration = [](const QQuickItem *item) {
+            const QByteArray type = item->metaObject()->className();
+            return item->objectName() == QStringLiteral("dockPicture") || type.startsWith("GlassShadow_QMLTYPE")
+                || type.startsWith("GlassRim_QMLTYPE");
+        };
+        int decorations = 0;
+        QStringList reached;
+        const std::function<void(QQuickItem *, bool)> walk = [&](QQuickItem *item, bool delivered) {
+            if (!item->isVisible())
+                return;
+            delivered = delivered && item->isEnabled();
+            if (isDecoration(item)) {
+                ++decorations;
+                if (delivered)
+                    reached << QString::fromLatin1(item->metaObject()->className()) + u' ' + item->objectName();
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child, delivered);
+        };
+        walk(dock(), true);
+        // The slab's shadow and rims and each icon's picture.
+        QVERIFY(decorations > slotIDs().size());
+        QCOMPARE(reached, QStringList());
     }
 
     void hoverGrowsTheIconUnderThePointer_data()

@@ -71,10 +71,11 @@ void AppShell::start()
     m_window->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kelo/App/Main.qml")));
     if (qEnvironmentVariableIsSet("KELO_BENCH_FIRST_FRAME"))
         reportFirstFramesAndQuit();
-    // What the first frame does not show waits until it is on screen, so that it never delays it:
+    // What the desktop does not show waits until it is on screen, so that it never delays it:
     // the walk of the home's names, the catalogue's scan, the media players' poll and the welcome
-    // notice's delay. The desktop's own watcher tells the hub when its first frame is drawn; a
-    // root without one counts as shown already, and starts on the next turn of the event loop.
+    // notice's delay. The desktop's own watcher tells the hub when it is first drawn whole (the
+    // wallpaper comes a frame or more before the rest); a root without one counts as shown
+    // already, and starts on the next turn of the event loop.
     if (system.desktopShown())
         QMetaObject::invokeMethod(this, &AppShell::startAfterFirstFrame, Qt::QueuedConnection);
     else

@@ -16,7 +16,7 @@ Item {
     // The wallpaper item that the glass kit's shared blur copies.
     readonly property Item wallpaperLayer: wallpaper.layerSource
     readonly property alias wallpaper: wallpaper
-    readonly property Item windowLayer: windowLayer.item as Item
+    readonly property Item windowLayer: windowLayerPlace.item as Item
     // The menu-bar titles' last reported frames, by menu id.
     readonly property var menuAnchors: titleAnchors.frames
 
@@ -53,7 +53,7 @@ Item {
         whole: desktop.shellReady
     }
     readonly property QtObject shell: shellLoader.item
-    readonly property bool shellReady: windowLayer.status === Loader.Ready && menuBar.status === Loader.Ready && island.status === Loader.Ready && dock.status === Loader.Ready
+    readonly property bool shellReady: windowLayerPlace.status === Loader.Ready && menuBar.status === Loader.Ready && island.status === Loader.Ready && dock.status === Loader.Ready
     Loader {
         id: shellLoader
         // Given the desktop as it is made, before any of its parts exists.
@@ -144,7 +144,7 @@ Item {
     }
 
     Loader {
-        id: windowLayer
+        id: windowLayerPlace
         parent: underOverlays
         anchors.fill: parent
         z: 1

@@ -101,15 +101,17 @@ private Q_SLOTS:
         // What each frame was synchronised with, read while the GUI thread waits for it.
         QList<bool> shellInFrame;
         QMutex lock;
+        bool shownWithShell = false;
+        // Gone before what its handlers read, on every way out of the test.
+        QObject watching;
         connect(
-            shell.window(), &QQuickWindow::afterSynchronizing, this,
+            shell.window(), &QQuickWindow::afterSynchronizing, &watching,
             [&] {
                 QMutexLocker locked(&lock);
                 shellInFrame << root->property("shellReady").toBool();
             },
             Qt::DirectConnection);
-        bool shownWithShell = false;
-        connect(&system, &KeloSystem::desktopShownChanged, this, [&] {
+        connect(&system, &KeloSystem::desktopShownChanged, &watching, [&] {
             QMutexLocker locked(&lock);
             shownWithShell = system.desktopShown() && shellInFrame.contains(true);
         });
@@ -123,8 +125,6 @@ private Q_SLOTS:
         QVERIFY(root->findChild<QQuickItem *>(QStringLiteral("dockView")));
         QVERIFY(root->property("windowLayer").value<QQuickItem *>());
         QVERIFY(root->findChild<QQuickItem *>(QStringLiteral("menuBarPlace"))->childItems().size() > 0);
-        disconnect(shell.window(), nullptr, this, nullptr);
-        disconnect(&system, nullptr, this, nullptr);
     }
 
     // The shell's surfaces no first frame shows load after it; one asked for before they came

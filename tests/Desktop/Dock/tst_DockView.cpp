@@ -14,10 +14,10 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
-#include <functional>
 #include <QUuid>
 #include <cmath>
 #include <csignal>
+#include <functional>
 
 namespace {
 

@@ -29,7 +29,7 @@ Item {
             y: piece.y
             width: piece.width
             height: piece.height
-            clip: true
+            clip: shadow.inPieces
 
             BorderImage {
                 x: -shadow.margin - parent.x

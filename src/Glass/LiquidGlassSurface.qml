@@ -13,6 +13,10 @@ Item {
     property bool interactive: false
     property real shadow: 1
     property bool clipContent: false
+    // Off draws the shadow's picture whole instead of in clipped pieces around the body: for a small
+    // surface that comes and goes, whose clips would make the renderer rebuild the whole desktop's
+    // draw lists each time, where the inside it then draws in addition is only a few pixels.
+    property bool shadowInPieces: true
     // For a surface that stays open over the moving wallpaper with content that seldom changes (the
     // control center): in reduced effects its content is drawn once into a texture of its own and
     // that texture is shown at each frame, so that software GL pays one picture a frame rather than
@@ -40,6 +44,7 @@ Item {
         anchors.fill: parent
         radius: surface.radius
         strength: surface.shadow
+        inPieces: surface.shadowInPieces
         visible: surface.shadow > 0
     }
 

@@ -147,6 +147,7 @@ Item {
     onIsHoveredChanged: if (isHovered)
         labelMade = true
     Loader {
+        id: labelPlace
         z: DockTokens.labelZ
         active: icon.labelMade
         sourceComponent: Component {
@@ -163,8 +164,8 @@ Item {
                 property bool shown: false
                 Component.onCompleted: shown = Qt.binding(() => icon.isHovered)
                 y: -DockTokens.labelRise + (shown ? 0 : DockTokens.labelSink)
-                opacity: shown ? 1 : 0
-                visible: opacity > 0
+                opacity: shown ? DockTokens.labelFullest : DockTokens.labelFaintest
+                parent: shown || opacity > DockTokens.labelFaintest ? labelPlace : null
                 Behavior on opacity  {
                     NumberAnimation {
                         duration: Tokens.glowFade.duration
@@ -182,6 +183,7 @@ Item {
                     role: GlassRole.Panel
                     interactive: false
                     shadow: DockTokens.labelShadow
+                    shadowInPieces: false
                     PlainText {
                         id: text
                         anchors.fill: parent

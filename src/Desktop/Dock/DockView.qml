@@ -84,107 +84,126 @@ Item {
         onTriggered: dock.reordering = false
     }
 
+    // A clip reaching a whole dock's size beyond the dock on every side, so that it cuts nothing the
+    // dock draws (the slab's shadow reaches below the dock's bottom edge). It makes the dock a part
+    // the renderer re-sorts on its own: a label coming or going then costs the dock's draw lists,
+    // not the whole desktop's.
     Item {
-        id: frame
-        objectName: "dockHoverFrame"
-        width: dockModel.contentWidth + 2 * DockTokens.hoverReach * dock.base
-        height: dock.base * dock.mag + DockTokens.hoverHeadroom
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
+        id: ownDrawing
+        objectName: "dockDrawing"
+        anchors.fill: parent
+        anchors.margins: -Math.max(dock.width, dock.height)
+        clip: true
 
-        HoverHandler {
-            id: hover
-        }
+        Item {
+            x: -ownDrawing.x
+            y: -ownDrawing.y
+            width: dock.width
+            height: dock.height
 
-        LiquidGlassSurface {
-            id: slab
-            objectName: "dockSlab"
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            width: row.width + 2 * dockModel.hPad
-            height: dock.base + DockTokens.slabPadding
-            radius: Math.min(height / DockTokens.slabRoundness, DockTokens.slabMaxRadius)
-            role: GlassRole.Dock
-            interactive: true
-            shadow: 1
+            Item {
+                id: frame
+                objectName: "dockHoverFrame"
+                width: dockModel.contentWidth + 2 * DockTokens.hoverReach * dock.base
+                height: dock.base * dock.mag + DockTokens.hoverHeadroom
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
 
-            // Presses, wheels and hovers on the slab stay in the dock: no window beneath and not the
-            // wallpaper's menu sees them.
-            PointerSurface {
-                anchors.fill: parent
-            }
-        }
-
-        Row {
-            id: row
-            objectName: "dockRow"
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: DockTokens.slabPadding / 2
-            spacing: dockModel.spacing
-
-            move: Transition {
-                enabled: dock.reordering
-                Spring {
-                    property: "x"
-                    params: dock.reorderSpring
-                    pixels: true
+                HoverHandler {
+                    id: hover
                 }
-            }
 
-            Repeater {
-                model: dockModel
-                delegate: Item {
-                    id: slot
-                    required property string itemId
-                    required property string kind
-                    required property string label
-                    required property bool isSeparator
-                    required property bool running
-                    required property string desktopId
-                    required property string symbol
-                    required property var colors
-                    required property real baseCenter
-                    required property real slotWidth
+                LiquidGlassSurface {
+                    id: slab
+                    objectName: "dockSlab"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    width: row.width + 2 * dockModel.hPad
+                    height: dock.base + DockTokens.slabPadding
+                    radius: Math.min(height / DockTokens.slabRoundness, DockTokens.slabMaxRadius)
+                    role: GlassRole.Dock
+                    interactive: true
+                    shadow: 1
 
-                    readonly property real magnified: isSeparator ? 1 : dockModel.scaleAt(dock.pointerX, dock.influence, baseCenter)
-                    objectName: "dockSlot:" + itemId
-                    width: slotWidth * magnified
-                    height: dock.base * Math.max(1, dock.mag)
+                    // Presses, wheels and hovers on the slab stay in the dock: no window beneath and not the
+                    // wallpaper's menu sees them.
+                    PointerSurface {
+                        anchors.fill: parent
+                    }
+                }
 
-                    Rectangle {
-                        visible: slot.isSeparator
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        anchors.bottom: parent.bottom
-                        anchors.bottomMargin: DockTokens.separatorInset * dock.base
-                        width: 1
-                        height: DockTokens.separatorHeight * dock.base
-                        color: Tokens.withAlpha(Tokens.primary, DockTokens.separatorOpacity)
+                Row {
+                    id: row
+                    objectName: "dockRow"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: DockTokens.slabPadding / 2
+                    spacing: dockModel.spacing
+
+                    move: Transition {
+                        enabled: dock.reordering
+                        Spring {
+                            property: "x"
+                            params: dock.reorderSpring
+                            pixels: true
+                        }
                     }
 
-                    Loader {
-                        active: !slot.isSeparator
-                        anchors.bottom: parent.bottom
-                        sourceComponent: DockIconView {
-                            model: dockModel
-                            itemId: slot.itemId
-                            kind: slot.kind
-                            label: slot.label
-                            desktopId: slot.desktopId
-                            symbol: slot.symbol
-                            colors: slot.colors
-                            running: slot.running
-                            size: dock.base * slot.magnified
-                            base: dock.base
-                            mag: dock.mag
-                            isHovered: dock.hoveredID === slot.itemId && !dock.covered
-                            isBouncing: dockModel.bouncingID === slot.itemId
-                            centerInDock: frame.x + row.x + slot.x + slot.width / 2
-                            onHoverToggled: inside => {
-                                if (inside)
-                                    dock.hoveredID = slot.itemId;
-                                else if (dock.hoveredID === slot.itemId)
-                                    dock.hoveredID = "";
+                    Repeater {
+                        model: dockModel
+                        delegate: Item {
+                            id: slot
+                            required property string itemId
+                            required property string kind
+                            required property string label
+                            required property bool isSeparator
+                            required property bool running
+                            required property string desktopId
+                            required property string symbol
+                            required property var colors
+                            required property real baseCenter
+                            required property real slotWidth
+
+                            readonly property real magnified: isSeparator ? 1 : dockModel.scaleAt(dock.pointerX, dock.influence, baseCenter)
+                            objectName: "dockSlot:" + itemId
+                            width: slotWidth * magnified
+                            height: dock.base * Math.max(1, dock.mag)
+
+                            Rectangle {
+                                visible: slot.isSeparator
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                anchors.bottom: parent.bottom
+                                anchors.bottomMargin: DockTokens.separatorInset * dock.base
+                                width: 1
+                                height: DockTokens.separatorHeight * dock.base
+                                color: Tokens.withAlpha(Tokens.primary, DockTokens.separatorOpacity)
+                            }
+
+                            Loader {
+                                active: !slot.isSeparator
+                                anchors.bottom: parent.bottom
+                                sourceComponent: DockIconView {
+                                    model: dockModel
+                                    itemId: slot.itemId
+                                    kind: slot.kind
+                                    label: slot.label
+                                    desktopId: slot.desktopId
+                                    symbol: slot.symbol
+                                    colors: slot.colors
+                                    running: slot.running
+                                    size: dock.base * slot.magnified
+                                    base: dock.base
+                                    mag: dock.mag
+                                    isHovered: dock.hoveredID === slot.itemId && !dock.covered
+                                    isBouncing: dockModel.bouncingID === slot.itemId
+                                    centerInDock: frame.x + row.x + slot.x + slot.width / 2
+                                    onHoverToggled: inside => {
+                                        if (inside)
+                                            dock.hoveredID = slot.itemId;
+                                        else if (dock.hoveredID === slot.itemId)
+                                            dock.hoveredID = "";
+                                    }
+                                }
                             }
                         }
                     }

@@ -140,7 +140,56 @@ private Q_SLOTS:
         QTest::mouseMove(desktop->view.get(), at);
         QTRY_COMPARE(labels(), QStringList { QStringLiteral("kelo.notes") });
         QQuickItem *label = DesktopHarness::findNamed(slot(QStringLiteral("kelo.notes")), QStringLiteral("dockLabel"));
-        QTRY_COMPARE(label->opacity(), 1.0);
+        QTRY_VERIFY(label->opacity() > 0.99);
+    }
+
+    // On software GL a whole-desktop rebuild of the renderer's draw lists costs more than a frame of
+    // the sweep itself. A label's fade makes none: in the scene it is never fully opaque nor fully
+    // transparent (either edge crossed rebuilds everything), it holds no clip (adding or removing
+    // one does too), and it comes and goes under the dock's own clip, which reaches past the whole
+    // desktop so that it cuts nothing.
+    void aLabelComesAndGoesWithoutRebuildingTheDesktopsDrawing()
+    {
+        QQuickItem *drawing = desktop->named(QStringLiteral("dockDrawing"));
+        QVERIFY(drawing);
+        QVERIFY(drawing->clip());
+        QVERIFY(drawing->mapRectToScene(drawing->boundingRect()).contains(QRectF(QPointF(), desktop->view->size())));
+
+        const QString id = QStringLiteral("kelo.terminal");
+        const QPoint at = centreOf(id);
+        QTest::mouseMove(desktop->view.get(), at - QPoint(0, 30));
+        QTest::mouseMove(desktop->view.get(), at);
+        QQuickItem *label = nullptr;
+        QTRY_VERIFY((label = DesktopHarness::findNamed(slot(id), QStringLiteral("dockLabel"))));
+        const std::function<QStringList(QQuickItem *)> clipping = [&](QQuickItem *item) {
+            QStringList out;
+            if (item->clip())
+                out << QString::fromLatin1(item->metaObject()->className());
+            for (QQuickItem *child : item->childItems())
+                out << clipping(child);
+            return out;
+        };
+        QCOMPARE(clipping(label), QStringList());
+
+        QTRY_VERIFY(label->opacity() > 0.99);
+
+        // Every opacity the label has while it is in the scene, through a fade out and a fade in.
+        QList<qreal> inScene;
+        const auto record = [&] {
+            if (label->window())
+                inScene << label->opacity();
+        };
+        QObject watching;
+        connect(label, &QQuickItem::opacityChanged, &watching, record);
+        connect(label, &QQuickItem::windowChanged, &watching, record);
+        moveAway();
+        QTRY_VERIFY(!label->window());
+        QVERIFY(!inScene.isEmpty());
+        QTest::mouseMove(desktop->view.get(), at - QPoint(0, 30));
+        QTest::mouseMove(desktop->view.get(), at);
+        QTRY_VERIFY(label->window() && label->opacity() > 0.99);
+        for (qreal opacity : std::as_const(inScene))
+            QVERIFY2(opacity > 0.001 && opacity < 0.999, qPrintable(QString::number(opacity)));
     }
 
     // Qt Quick's pointer delivery visits every visible, enabled item at each pointer move; what
@@ -210,7 +259,8 @@ private Q_SLOTS:
 
         moveAway();
         QTRY_VERIFY(allAtRest());
-        QTRY_VERIFY(!label->isVisible());
+        // Faded out, it leaves the scene.
+        QTRY_VERIFY(!label->window());
     }
 
     // A host icon's shadow is one picture from rest to the full swell: making it anew at each

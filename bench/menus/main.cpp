@@ -102,9 +102,15 @@ int main(int argc, char **argv)
     FrameTiming::dropUnpaced();
     desktop.showFullScreen();
     QQuickItem *root = desktop.rootObject();
-    const QList<QQuickItem *> titles { findNamed(root, QStringLiteral("title-file")),
-        findNamed(root, QStringLiteral("title-edit")) };
-    if (!titles.first() || !titles.last()) {
+    // The menu bar comes with the shell, at a frame after the first one.
+    QList<QQuickItem *> titles;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            titles = { findNamed(root, QStringLiteral("title-file")), findNamed(root, QStringLiteral("title-edit")) };
+            return titles.first() && titles.last();
+        },
+        30000);
+    if (!found) {
         std::fprintf(stderr, "bench_menus: no menu titles\n");
         return 1;
     }

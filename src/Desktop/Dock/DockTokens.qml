@@ -53,9 +53,10 @@ QtObject {
     readonly property real labelShadow: 0.5
     readonly property real labelPaddingH: 10
     readonly property real labelPaddingV: 4
-    // A label fades between fully shown and this, then leaves the scene. It never reaches 0:
-    // below a thousandth the renderer counts a subtree as gone and rebuilds the whole desktop's
-    // draw lists each time it comes back, where a label leaving the scene re-sorts the dock's only.
+    // A label fades between these two, then leaves the scene. It never reaches 0 nor 1: the
+    // renderer counts a subtree below a thousandth as gone, and moves one that turns opaque or
+    // stops being so between its lists, and either rebuilds the whole desktop's draw lists, where a
+    // label leaving the scene re-sorts the dock's only.
     readonly property real labelFaintest: 0.002
     readonly property real labelFullest: 0.998
 }

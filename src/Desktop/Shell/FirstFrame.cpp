@@ -73,18 +73,10 @@ void FirstFrame::watch(QQuickWindow *window)
     m_frames = std::make_shared<Frames>();
     m_synced = connect(
         window, &QQuickWindow::afterSynchronizing, window,
-        [frames = m_frames] {
-            if (frames->armed.load())
-                frames->synced.store(true);
-        },
-        Qt::DirectConnection);
+        [frames = m_frames] { frames->advance(Frames::Armed, Frames::Synced); }, Qt::DirectConnection);
     m_swappedThere = connect(
         window, &QQuickWindow::frameSwapped, window,
-        [frames = m_frames] {
-            if (frames->synced.load())
-                frames->wholeSwapped.store(true);
-        },
-        Qt::DirectConnection);
+        [frames = m_frames] { frames->advance(Frames::Synced, Frames::Swapped); }, Qt::DirectConnection);
     m_swapped = connect(window, &QQuickWindow::frameSwapped, this, &FirstFrame::frameSwapped, Qt::QueuedConnection);
     arm();
 }
@@ -94,7 +86,7 @@ void FirstFrame::arm()
     // The GUI thread is held while a frame is synchronised, so a synchronisation that ends after
     // this has seen the desktop whole.
     if (m_frames && m_whole)
-        m_frames->armed.store(true);
+        m_frames->advance(Frames::Waiting, Frames::Armed);
 }
 
 void FirstFrame::frameSwapped()
@@ -105,7 +97,7 @@ void FirstFrame::frameSwapped()
         m_started = true;
         Q_EMIT startedChanged();
     }
-    if (m_drawn || !m_frames->wholeSwapped.load())
+    if (m_drawn || m_frames->stage.load() != Frames::Swapped)
         return;
     m_drawn = true;
     unwatch();

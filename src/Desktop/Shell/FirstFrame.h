@@ -41,13 +41,18 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
-    // Shared with the render thread, which synchronises and swaps the frames: it outlives this item
-    // as long as a frame being drawn still reads it.
+    // How far the whole desktop has gone, each step taken only after the one before it. Shared
+    // with the render thread, which synchronises and swaps the frames: it outlives this item as
+    // long as a frame being drawn still reads it.
     struct Frames
     {
-        std::atomic<bool> armed { false }; // the desktop is whole: the next synchronisation shows it
-        std::atomic<bool> synced { false }; // a frame has been synchronised since
-        std::atomic<bool> wholeSwapped { false }; // and one of those has been put on screen
+        enum Stage { Waiting, Armed, Synced, Swapped }; // whole; synchronised since; on screen
+        std::atomic<int> stage { Waiting };
+        void advance(Stage from, Stage to)
+        {
+            int expected = from;
+            stage.compare_exchange_strong(expected, to);
+        }
     };
 
     void watch(QQuickWindow *window);

@@ -10,6 +10,7 @@
 // colour animated by a timer. Every figure is taken in the same run, so the ratios hold under
 // whatever load the machine carries; the printed goals are those the desktop is held to.
 
+#include "BrowserProfile.h"
 #include "FrameTiming.h"
 #include "GlassBackdrop.h"
 #include "KeloSystem.h"
@@ -125,6 +126,8 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // As keloos does: the web engine, loaded with the app views, draws with a shared GL context.
+    BrowserProfile::prepareApplication();
     QGuiApplication app(argc, argv);
     FrameTiming::installPacing();
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;

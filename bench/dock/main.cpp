@@ -15,6 +15,7 @@
 
 #include "AppCatalog.h"
 #include "AppIconProvider.h"
+#include "BrowserProfile.h"
 #include "FrameTiming.h"
 #include "GlassImages.h"
 #include "KeloSystem.h"
@@ -123,6 +124,8 @@ int main(int argc, char **argv)
     // Only the bench's own applications.
     qputenv("XDG_DATA_DIRS", (home.path() + "/none").toLocal8Bit());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // As keloos does: the web engine, loaded with the app views, draws with a shared GL context.
+    BrowserProfile::prepareApplication();
     QGuiApplication app(argc, argv);
     FrameTiming::installPacing();
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;

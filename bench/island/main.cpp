@@ -7,6 +7,7 @@
 // with the control center open against closed, and frames per second while it opens against the
 // idle desktop, in the same run.
 
+#include "BrowserProfile.h"
 #include "FrameTiming.h"
 #include "GlassBackdrop.h"
 #include "KeloSystem.h"
@@ -53,6 +54,8 @@ int main(int argc, char **argv)
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toLocal8Bit());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // As keloos does: the web engine, loaded with the app views, draws with a shared GL context.
+    BrowserProfile::prepareApplication();
     QGuiApplication app(argc, argv);
     FrameTiming::installPacing();
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 5.0;

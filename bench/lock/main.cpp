@@ -10,6 +10,7 @@
 // dim alone, the card hidden: the part of the panel's cost that no drawing of the card can take
 // away, for the wallpaper beneath changes every frame and the dim is blended over it each time.
 
+#include "BrowserProfile.h"
 #include "FrameTiming.h"
 #include "KeloSystem.h"
 #include "RenderMode.h"
@@ -52,6 +53,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // As keloos does: the web engine, loaded with the app views, draws with a shared GL context.
+    BrowserProfile::prepareApplication();
     QGuiApplication app(argc, argv);
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;
 

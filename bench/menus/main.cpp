@@ -8,6 +8,7 @@
 // from a click to the first frame that shows the new drop-down, against the idle frame interval; then
 // the same clicks over a window, with the drop-downs blurring it and blurring the wallpaper alone.
 
+#include "BrowserProfile.h"
 #include "FrameTiming.h"
 #include "GlassBackdrop.h"
 #include "KeloSystem.h"
@@ -80,6 +81,8 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // As keloos does: the web engine, loaded with the app views, draws with a shared GL context.
+    BrowserProfile::prepareApplication();
     QGuiApplication app(argc, argv);
     FrameTiming::installPacing();
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;

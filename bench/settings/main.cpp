@@ -11,6 +11,7 @@
 // the sink per drag, and the delay from the last movement to the sink's last change, against the
 // time one `pactl set-sink-volume` takes.
 
+#include "BrowserProfile.h"
 #include "FrameTiming.h"
 #include "HardwareControls.h"
 #include "KeloSystem.h"
@@ -251,6 +252,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // As keloos does: the web engine, loaded with the app views, draws with a shared GL context.
+    BrowserProfile::prepareApplication();
     QGuiApplication app(argc, argv);
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 5.0;
 

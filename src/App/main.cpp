@@ -1,4 +1,5 @@
 #include "AppShell.h"
+#include "BrowserProfile.h"
 #include "CommandLine.h"
 #include "IconRenderer.h"
 #include "MotionPace.h"
@@ -8,7 +9,6 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QStyleFactory>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 
@@ -46,7 +46,9 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("KeloOS"));
     QCoreApplication::setOrganizationName(QStringLiteral("keloos"));
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QtWebEngineQuick::initialize();
+    // Nothing here links the web engine: its libraries load with its QML module, after the
+    // desktop's first frame.
+    BrowserProfile::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setQuitOnLastWindowClosed(true);

@@ -1,3 +1,4 @@
+#include "BrowserProfile.h"
 #include "DesktopHarness.h"
 
 #include <QDir>
@@ -185,6 +186,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
+    BrowserProfile::prepareApplication();
     QGuiApplication app(argc, argv);
     TestAppContent test;
     return QTest::qExec(&test, argc, argv);

@@ -1,8 +1,9 @@
+#include "BrowserProfile.h"
 #include "DesktopHarness.h"
 #include "FakeMenuPresenter.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QMetaProperty>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -592,5 +593,11 @@ Q_DECLARE_METATYPE(TestPointerDelivery::Front)
 Q_DECLARE_METATYPE(TestPointerDelivery::Action)
 Q_DECLARE_METATYPE(TestPointerDelivery::Overlay)
 
-QTEST_MAIN(TestPointerDelivery)
+int main(int argc, char **argv)
+{
+    BrowserProfile::prepareApplication();
+    QApplication app(argc, argv);
+    TestPointerDelivery test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_PointerDelivery.moc"

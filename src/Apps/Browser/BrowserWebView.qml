@@ -18,7 +18,8 @@ WebEngineView {
     visible: parent !== home
     opacity: isFullScreen || !tab.showsStartPage ? 1 : 0
     z: isFullScreen ? BrowserTokens.fullScreenZ : 0
-    profile: BrowserProfile.profile
+    // Typed as an object by its maker, which does not link the engine.
+    profile: BrowserProfile.profile as WebEngineProfile
 
     settings.errorPageEnabled: false
     settings.fullScreenSupportEnabled: true

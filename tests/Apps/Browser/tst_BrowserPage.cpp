@@ -7,6 +7,7 @@ class QQuickWebEngineDownloadRequest;
 #include <QDirIterator>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QQuickWebEngineProfile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
@@ -95,7 +96,10 @@ class TestBrowserPage : public BrowserViewFixture
 {
     Q_OBJECT
 
-    QQuickWebEngineProfile *profile() { return BrowserProfile::shared().profile(); }
+    QQuickWebEngineProfile *profile()
+    {
+        return qobject_cast<QQuickWebEngineProfile *>(BrowserProfile::shared().profile());
+    }
 
 private Q_SLOTS:
     void init() { setUpHome(); }
@@ -170,6 +174,21 @@ private Q_SLOTS:
         QTest::newRow("download link") << QByteArray("<a id=a href='/file' download='kelo-payload.bin'")
                                        << QByteArray();
     }
+    // The profile is made from the engine's QML type by name and its settings written by name:
+    // every view gets the one profile, and the profile takes them.
+    void everyTabUsesTheOneStoredProfile()
+    {
+        PageServer server;
+        server.page("/one", "<html><head><title>one</title></head><body></body></html>");
+        QVERIFY(open());
+        typeAddress(server.url("/one"));
+        QTRY_COMPARE(tab()->title(), QStringLiteral("one"));
+        QVERIFY(profile());
+        QCOMPARE(webView(tab())->property("profile").value<QObject *>(), profile());
+        QCOMPARE(profile()->storageName(), QStringLiteral("KeloBrowser"));
+        QCOMPARE(profile()->persistentStoragePath(), BrowserProfile::storagePath());
+    }
+
     void downloadsAreRefusedAndNothingIsWritten()
     {
         QFETCH(QByteArray, link);

@@ -297,6 +297,9 @@ QList<QRectF> rimBands(double w, double h, double band)
     // Past the middle the bands would overlap: they meet there instead.
     const double by = std::clamp(band, 0.0, 0.5 * h);
     const double bx = std::clamp(band, 0.0, 0.5 * w);
+    const double inside = (w - 2 * bx) * (h - 2 * by);
+    if (inside <= w * h - inside)
+        return { QRectF(0, 0, w, h), QRectF(), QRectF(), QRectF() };
     return {
         { 0, 0, w, by }, // top
         { 0, h - by, w, by }, // bottom

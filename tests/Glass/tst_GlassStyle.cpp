@@ -507,24 +507,36 @@ private Q_SLOTS:
     }
 
     // A rim's bands meet edge to edge, never overlap, hold every point within the band of the
-    // edge, and leave the rest of the inside out; past the middle they meet there.
+    // edge, and leave the rest of the inside out; past the middle they meet there. When the inside
+    // they would leave is no larger than they are, the first is the whole rectangle and the others
+    // are empty.
     void rimBandsHoldTheEdgesOnly_data()
     {
         QTest::addColumn<double>("w");
         QTest::addColumn<double>("h");
         QTest::addColumn<double>("band");
-        QTest::newRow("window") << 800.0 << 520.0 << 20.0;
-        QTest::newRow("capsule, band past the middle") << 120.0 << 30.0 << 16.0;
-        QTest::newRow("square, band past the middle both ways") << 20.0 << 20.0 << 16.0;
-        QTest::newRow("no band") << 100.0 << 50.0 << 0.0;
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("window") << 800.0 << 520.0 << 20.0 << false;
+        QTest::newRow("wide slab, inside just larger than the bands") << 1000.0 << 100.0 << 22.0 << false;
+        QTest::newRow("dock label") << 100.0 << 26.0 << 11.0 << true;
+        QTest::newRow("capsule, band past the middle") << 120.0 << 30.0 << 16.0 << true;
+        QTest::newRow("square, band past the middle both ways") << 20.0 << 20.0 << 16.0 << true;
+        QTest::newRow("no band") << 100.0 << 50.0 << 0.0 << false;
     }
     void rimBandsHoldTheEdgesOnly()
     {
         QFETCH(double, w);
         QFETCH(double, h);
         QFETCH(double, band);
+        QFETCH(bool, whole);
         const QList<QRectF> bands = GlassStyle::rimBands(w, h, band);
         QCOMPARE(bands.size(), 4);
+        if (whole) {
+            QCOMPARE(bands[0], QRectF(0, 0, w, h));
+            for (int i = 1; i < bands.size(); ++i)
+                QVERIFY(bands[i].isEmpty());
+            return;
+        }
         double area = 0;
         for (int i = 0; i < bands.size(); ++i) {
             area += bands[i].width() * bands[i].height();

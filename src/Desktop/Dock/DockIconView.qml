@@ -23,8 +23,11 @@ Item {
     property real size: Tokens.appIconSize
     property real base: Tokens.appIconSize
     property real mag: 1
-    // The icon's centre in the dock's (the desktop's) coordinates, for the label.
+    // The icon's centre in the dock's (the desktop's) coordinates, for the label. Needed only while
+    // the label is in the scene (labelInScene): the dock binds it then only, so that a sweep does
+    // not recompute it for every icon at each step of the magnification.
     property real centerInDock: 0
+    readonly property bool labelInScene: labelPlace.item !== null && (labelPlace.item as Item).parent !== null
     signal hoverToggled(bool inside)
 
     // Drawn at the largest size it can take, whatever size it has now: the picture is never
@@ -90,6 +93,9 @@ Item {
                     height: icon.base
                     radius: DockTokens.hostShadowRadius * icon.base
                     strength: DockTokens.hostShadowStrength
+                    // Whole: each piece would be a clip, and each clip a draw of its own, for a
+                    // dozen icons, where the inside the pieces leave out is a few pixels.
+                    inPieces: false
                 }
             }
             Image {

@@ -135,6 +135,7 @@ Item {
                 Row {
                     id: row
                     objectName: "dockRow"
+                    readonly property real originInDock: frame.x + x
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: DockTokens.slabPadding / 2
@@ -164,6 +165,11 @@ Item {
                             required property real baseCenter
                             required property real slotWidth
 
+                            // The slot's and the row's places, for a label in the scene. Read through
+                            // properties of their own: a binding that has once read an item's x or
+                            // width goes on being recomputed when it changes, even after it stops
+                            // reading it, so an icon whose label has gone would still follow the row.
+                            readonly property real centre: x + width / 2
                             readonly property real magnified: isSeparator ? 1 : dockModel.scaleAt(dock.pointerX, dock.influence, baseCenter)
                             objectName: "dockSlot:" + itemId
                             width: slotWidth * magnified
@@ -183,6 +189,7 @@ Item {
                                 active: !slot.isSeparator
                                 anchors.bottom: parent.bottom
                                 sourceComponent: DockIconView {
+                                    id: iconView
                                     model: dockModel
                                     itemId: slot.itemId
                                     kind: slot.kind
@@ -196,7 +203,7 @@ Item {
                                     mag: dock.mag
                                     isHovered: dock.hoveredID === slot.itemId && !dock.covered
                                     isBouncing: dockModel.bouncingID === slot.itemId
-                                    centerInDock: frame.x + row.x + slot.x + slot.width / 2
+                                    centerInDock: iconView.labelInScene ? row.originInDock + slot.centre : 0
                                     onHoverToggled: inside => {
                                         if (inside)
                                             dock.hoveredID = slot.itemId;

@@ -255,6 +255,14 @@ private Q_SLOTS:
         QVERIFY(picture);
         const auto rise = [&] { return picture->mapToScene(QPointF()).y() - label->mapToScene(QPointF()).y(); };
         QTRY_VERIFY2(std::abs(rise() - 34) < 0.5, qPrintable(QString::number(rise())));
+        // And it stands over the icon as the row is now, swollen, where the edge of the desktop
+        // lets it (the icon's place is given to the label only while it shows).
+        const double iconCentre = picture->mapToScene(QPointF(picture->width() / 2, 0)).x();
+        double left = 0;
+        QVERIFY(QMetaObject::invokeMethod(model(), "labelLeft", Q_RETURN_ARG(double, left),
+            Q_ARG(double, iconCentre), Q_ARG(double, label->width())));
+        QVERIFY2(std::abs(label->mapToScene(QPointF()).x() - left) < 0.5,
+            qPrintable(QStringLiteral("%1 against %2").arg(label->mapToScene(QPointF()).x()).arg(left)));
         QVERIFY(std::abs(picture->height() - mag * dock()->property("base").toDouble()) < 1.5);
 
         moveAway();
@@ -288,6 +296,11 @@ private Q_SLOTS:
             QVERIFY2(std::abs(drawn.width() - size) < 0.01, qPrintable(QString::number(drawn.width())));
             QVERIFY2(std::abs(drawn.y() - drop * size) < 0.01, qPrintable(QString::number(drawn.y())));
         }
+        // Drawn whole, under no clip: each clip is a draw of its own, and a dock has a dozen such
+        // icons, where the inside the pieces would leave out is a few pixels. (The icon's pointer
+        // surface clips to hold its input, and holds nothing drawn.)
+        QVERIFY(!QmlHarness::findFirst(
+            icon.get(), [](QQuickItem *item) { return item->clip() && !item->childItems().isEmpty(); }));
     }
     void filesBouncesOnceAndOpens()
     {

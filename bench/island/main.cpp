@@ -4,8 +4,8 @@
 //
 // Over each period (5 s unless given): with the wallpaper paused, the frames per second a playing
 // track's level bars draw, against their cap of 30; then on the animated desktop, CPU time per frame
-// with the control center open against closed, and frames per second while it opens against the
-// idle desktop, in the same run.
+// with the control center open against closed (over the period, in five rounds that alternate the
+// two), and frames per second while it opens against the idle desktop, in the same run.
 
 #include "BrowserProfile.h"
 #include "FrameTiming.h"
@@ -32,6 +32,8 @@ namespace {
 using FrameTiming::measure;
 using FrameTiming::Sample;
 using FrameTiming::settle;
+
+constexpr int kRounds = 5;
 
 void print(const char *name, const Sample &s)
 {
@@ -105,16 +107,22 @@ int main(int argc, char **argv)
     const Sample still = measure(&desktop, seconds);
     print("paused wallpaper, paused track", still);
 
+    // Closed and open periods alternate, so that a change in the machine's load falls on both
+    // alike; each figure adds up its periods.
     sys.setWallpaperSpeed(0.5);
+    Sample closed;
+    Sample open;
+    for (int round = 0; round < kRounds; ++round) {
+        settle(1);
+        closed += measure(&desktop, seconds / kRounds);
+        sys.toggleControlCenter();
+        settle(1);
+        open += measure(&desktop, seconds / kRounds);
+        sys.closeOverlays();
+    }
     settle(1);
-    const Sample closed = measure(&desktop, seconds);
     print("animated desktop, control center closed", closed);
-    sys.toggleControlCenter();
-    settle(1);
-    const Sample open = measure(&desktop, seconds);
     print("animated desktop, control center open", open);
-    sys.closeOverlays();
-    settle(1);
 
     // Opening, over and over: each entry measured until it has had time to end.
     Sample opening;

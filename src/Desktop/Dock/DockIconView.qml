@@ -138,6 +138,7 @@ Item {
 
     Rectangle {
         objectName: "dockRunningDot"
+        enabled: false
         width: DockTokens.dotSize
         height: DockTokens.dotSize
         radius: width / 2
@@ -154,6 +155,8 @@ Item {
         labelMade = true
     Loader {
         id: labelPlace
+        objectName: "dockLabelPlace"
+        enabled: false
         z: DockTokens.labelZ
         active: icon.labelMade
         sourceComponent: Component {

@@ -193,13 +193,16 @@ private Q_SLOTS:
     }
 
     // Qt Quick's pointer delivery visits every visible, enabled item at each pointer move; what
-    // only draws (an icon's picture, a glass surface's shadow and rims) is left out of it, so that a
-    // sweep along the dock visits a few items an icon, not every piece of its drawing.
+    // only draws (an icon's picture, running dot and label, a glass surface's shadow and rims) is
+    // left out of it, so that a sweep along the dock visits a few items an icon, not every piece of
+    // its drawing.
     void whatOnlyDrawsIsLeftOutOfPointerDelivery()
     {
+        static const QStringList drawingOnly = { QStringLiteral("dockPicture"), QStringLiteral("dockRunningDot"),
+            QStringLiteral("dockLabelPlace") };
         const auto isDecoration = [](const QQuickItem *item) {
             const QByteArray type = item->metaObject()->className();
-            return item->objectName() == QStringLiteral("dockPicture") || type.startsWith("GlassShadow_QMLTYPE")
+            return drawingOnly.contains(item->objectName()) || type.startsWith("GlassShadow_QMLTYPE")
                 || type.startsWith("GlassRim_QMLTYPE");
         };
         int decorations = 0;
@@ -217,8 +220,9 @@ private Q_SLOTS:
                 walk(child, delivered);
         };
         walk(dock(), true);
-        // The slab's shadow and rims and each icon's picture.
-        QVERIFY(decorations > slotIDs().size());
+        // The slab's shadow and rims, and each icon's picture, dot and label's place (the row's
+        // separators have none).
+        QVERIFY(decorations > 3 * slotIDs().size() - 3);
         QCOMPARE(reached, QStringList());
     }
 

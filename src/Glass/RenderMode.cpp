@@ -8,6 +8,10 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace RenderModeRules {
 
 bool isSoftwareRenderer(const QString &glRenderer)
@@ -24,6 +28,13 @@ bool reducedFor(const QString &glRenderer, const QByteArray &environment)
     if (forced == "0")
         return false;
     return isSoftwareRenderer(glRenderer);
+}
+
+void keepFreedHeapForReuse()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, int(keptHeapBytes));
+#endif
 }
 
 } // namespace RenderModeRules
@@ -70,6 +81,10 @@ void RenderMode::watch(QQuickWindow *window)
 void RenderMode::decide(const QString &renderer)
 {
     m_renderer = renderer;
+    // Without it, on llvmpipe at 1440 × 900, the render thread met a few hundred page faults a frame:
+    // a fifth of an idle desktop's CPU.
+    if (RenderModeRules::isSoftwareRenderer(renderer))
+        RenderModeRules::keepFreedHeapForReuse();
     const bool reduced = RenderModeRules::reducedFor(renderer, qgetenv("KELO_REDUCED_EFFECTS"));
     m_reduced = reduced;
     MotionPace::setReduced(reduced);

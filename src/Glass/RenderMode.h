@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstddef>
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -18,6 +20,12 @@ bool isSoftwareRenderer(const QString &glRenderer);
 // KELO_REDUCED_EFFECTS: "1" forces reduced, "0" forces full; anything else leaves the renderer's
 // choice.
 bool reducedFor(const QString &glRenderer, const QByteArray &environment);
+// Memory freed at the top of the heap stays there for reuse, up to keptHeapBytes. A software
+// rasteriser takes its draw lists from the heap and frees them at every frame; by default the C
+// library hands that memory back to the kernel each time, and takes it again at the next frame a
+// page fault at a time. Process-wide; on a C library without the setting it does nothing.
+constexpr std::size_t keptHeapBytes = 16u << 20;
+void keepFreedHeapForReuse();
 } // namespace RenderModeRules
 
 class RenderMode : public QObject

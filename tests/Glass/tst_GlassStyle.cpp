@@ -15,6 +15,10 @@
 #include <QTextLayout>
 #include <QVector3D>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
+#include <vector>
 #include <memory>
 
 using GlassStyle::Material;
@@ -720,6 +724,39 @@ private Q_SLOTS:
         QFETCH(bool, reduced);
         QCOMPARE(RenderModeRules::reducedFor(renderer, env), reduced);
     }
+
+#ifdef __GLIBC__
+    // What a software rasteriser does at every frame, in blocks below the size the C library maps
+    // on its own: take a few megabytes from the heap, write them, give them back. Once the heap is
+    // kept, only the first round costs page faults; given back each time, every round would.
+    void theHeapAFrameFreesIsKeptForTheNext()
+    {
+        RenderModeRules::keepFreedHeapForReuse();
+        constexpr std::size_t block = 64 * 1024;
+        constexpr int blocks = 192; // 12 MB, within what is kept
+        const auto round = [] {
+            std::vector<char *> taken;
+            for (int i = 0; i < blocks; ++i) {
+                taken.push_back(static_cast<char *>(std::malloc(block)));
+                std::memset(taken.back(), i, block);
+            }
+            for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+                std::free(*it);
+        };
+        const auto faults = [] {
+            rusage usage {};
+            getrusage(RUSAGE_SELF, &usage);
+            return usage.ru_minflt;
+        };
+        round();
+        const long before = faults();
+        for (int i = 0; i < 10; ++i)
+            round();
+        const long during = faults() - before;
+        // Given back each round, ten rounds would fault on every page: 30 000 of them.
+        QVERIFY2(during < 1000, qPrintable(QString::number(during)));
+    }
+#endif
 };
 
 QTEST_MAIN(TestGlassStyle)

@@ -81,8 +81,8 @@ double rimBand(double radius, double outerWidth, double innerInset, double inner
 // top and bottom edges (holding the corners) and along its left and right edges between them, in
 // the rectangle's coordinates, always four and never overlapping. The inside costs no fragments.
 // When that inside is no larger than the bands themselves (a label, a capsule), the first is the
-// whole rectangle and the other three are empty: one draw then costs less than the fragments the
-// three more would save.
+// whole rectangle and the other three are empty: the inside's few fragments then cost less than
+// three more draws.
 QList<QRectF> rimBands(double w, double h, double band);
 
 // How many ticks of a clock that ticks every intervalMs come between two refreshes of something

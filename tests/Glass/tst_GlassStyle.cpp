@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sys/resource.h>
 #include <vector>
-#include <memory>
 
 using GlassStyle::Material;
 
@@ -733,7 +733,8 @@ private Q_SLOTS:
     {
         RenderModeRules::keepFreedHeapForReuse();
         constexpr std::size_t block = 64 * 1024;
-        constexpr int blocks = 192; // 12 MB, within what is kept
+        // Three quarters of what is kept: 12 MB.
+        constexpr int blocks = int(RenderModeRules::keptHeapBytes / block * 3 / 4);
         const auto round = [] {
             std::vector<char *> taken;
             for (int i = 0; i < blocks; ++i) {

@@ -18,10 +18,10 @@ Item {
     // draw lists each time, where the inside it then draws in addition is only a few pixels.
     property bool shadowInPieces: true
     // For a surface that stays open over the moving wallpaper with content that seldom changes (the
-    // control center): in reduced effects its content is drawn once into a texture of its own and
-    // that texture is shown at each frame, so that software GL pays one picture a frame rather than
-    // every tile, rim and line of text in it. The texture is drawn again only when the content
-    // changes.
+    // control center): in reduced effects its content is drawn once into a texture of its own, which
+    // the body lays over itself in its own pass at each frame, so that software GL pays neither
+    // every tile, rim and line of text in it nor a blended pass of the picture over the body. The
+    // texture is drawn again only when the content changes.
     property bool cachesContent: false
     default property alias content: contentSlot.data
 
@@ -48,47 +48,73 @@ Item {
         visible: surface.shadow > 0
     }
 
-    PassthroughEffectView {
-        id: body
-        anchors.fill: parent
-        radius: surface.radius
-        material: surface.material
-        emphasized: surface.emphasized
-        blurOpacity: surface.blurOpacity
-        tintColor: Theme.themeTint(surface.theme)
-        tintOpacity: surface.tintOpacity
-        sheenOpacity: GlassStyle.sheenOpacity(surface.theme)
-        glowOpacity: surface.glowOpacity
-        glowCenter: surface.glowCenter
-        glowRadius: GlassStyle.glowRadius(surface.width, surface.height)
-    }
-
+    // Body, content and rims; in one texture of their own while the content is cached, drawn again
+    // only when the blur beneath or the content changes, so that each frame shows one picture.
     Item {
-        id: contentSlot
+        id: face
+        objectName: "glassFace"
         anchors.fill: parent
-        objectName: "glassContent"
-        readonly property bool masked: surface.clipContent && !RenderMode.reduced
         readonly property bool cached: surface.cachesContent && RenderMode.reduced
-        clip: surface.clipContent && RenderMode.reduced
-        layer.enabled: masked || cached
-        layer.effect: masked ? roundedClip : null
-    }
+        layer.enabled: cached
 
-    Component {
-        id: roundedClip
-        ShaderEffect {
-            property var source
-            readonly property size itemSize: Qt.size(width, height)
-            readonly property real radius: surface.radius
-            readonly property real pixel: 1 / Math.max(1, Screen.devicePixelRatio)
-            fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/clip.frag.qsb"
+        PassthroughEffectView {
+            id: body
+            anchors.fill: parent
+            radius: surface.radius
+            material: surface.material
+            emphasized: surface.emphasized
+            blurOpacity: surface.blurOpacity
+            tintColor: Theme.themeTint(surface.theme)
+            tintOpacity: surface.tintOpacity
+            sheenOpacity: GlassStyle.sheenOpacity(surface.theme)
+            glowOpacity: surface.glowOpacity
+            glowCenter: surface.glowCenter
+            glowRadius: GlassStyle.glowRadius(surface.width, surface.height)
+            content: face.cached ? contentCopy : null
+        }
+
+        Item {
+            id: contentSlot
+            anchors.fill: parent
+            objectName: "glassContent"
+            readonly property bool masked: surface.clipContent && !RenderMode.reduced
+            clip: surface.clipContent && RenderMode.reduced
+            layer.enabled: masked
+            layer.effect: roundedClip
+        }
+
+        ShaderEffectSource {
+            id: contentCopy
+            objectName: "glassContentCopy"
+            sourceItem: face.cached ? contentSlot : null
+            hideSource: sourceItem !== null
+            live: true
+            // Sampled pixel for pixel, as an item's layer is.
+            smooth: false
+            visible: false
+        }
+
+        Component {
+            id: roundedClip
+            ShaderEffect {
+                property var source
+                readonly property size itemSize: Qt.size(width, height)
+                readonly property real radius: surface.radius
+                readonly property real pixel: 1 / Math.max(1, Screen.devicePixelRatio)
+                fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/clip.frag.qsb"
+            }
+        }
+
+        GlassRim {
+            anchors.fill: parent
+            radius: surface.radius
+            innerWidth: Tokens.innerRimWidth
         }
     }
-
-    GlassRim {
-        anchors.fill: parent
-        radius: surface.radius
-        innerWidth: Tokens.innerRimWidth
+    // The layer is drawn again in the frame of the change that dirties it, without asking for one
+    // of its own.
+    SingleFrameTexture {
+        target: face.cached ? face : null
     }
 
     HoverHandler {

@@ -41,13 +41,17 @@ ShaderEffect {
     readonly property real hasBeneath: seesBeneath || seesWindows || seesDesktop ? 1 : 0
     property var beneath: seesBeneath ? GlassBackdrop.beneathTexture : seesDesktop ? GlassBackdrop.desktopTexture : seesWindows ? GlassBackdrop.windowsTexture : GlassBackdrop.texture
     readonly property real opaqueBase: GlassBackdrop.opaqueBase ? 1 : 0
+    // The surface's content, drawn once into a texture (a ShaderEffectSource), to lay over the
+    // body in this same pass; null draws the body alone.
+    property var content: null
 
     BackdropRect {
         id: where
         target: view
         wholeDesktop: view.wholeDesktop
     }
-    // Only the surfaces that blur what lies beneath pay for its tap.
-    fragmentShader: hasBeneath > 0 ? "qrc:/qt/qml/Kelo/Glass/shaders/glass-beneath.frag.qsb" : "qrc:/qt/qml/Kelo/Glass/shaders/glass.frag.qsb"
+    // Only the surfaces that blur what lies beneath pay for its tap, and only those that draw their
+    // content from a texture for that one.
+    fragmentShader: "qrc:/qt/qml/Kelo/Glass/shaders/glass" + (hasBeneath > 0 ? "-beneath" : "") + (content ? "-content" : "") + ".frag.qsb"
     blending: true
 }

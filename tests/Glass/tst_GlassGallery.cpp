@@ -188,13 +188,16 @@ private Q_SLOTS:
             for (QQuickItem *s : surfaces)
                 s->setProperty("cachesContent", on);
         };
+        // The surfaces drawn through a layer: the content's own (a mask) or, while cached, the one of
+        // body, content and rims together.
         const auto layered = [&] {
             int n = 0;
-            for (QQuickItem *s : surfaces) {
-                QQuickItem *content = QmlHarness::findNamed(s, "glassContent");
-                auto *layer = content ? content->property("layer").value<QObject *>() : nullptr;
-                n += layer && layer->property("enabled").toBool();
-            }
+            const auto hasLayer = [](QQuickItem *item) {
+                auto *layer = item ? item->property("layer").value<QObject *>() : nullptr;
+                return layer && layer->property("enabled").toBool();
+            };
+            for (QQuickItem *s : surfaces)
+                n += hasLayer(QmlHarness::findNamed(s, "glassContent")) || hasLayer(QmlHarness::findNamed(s, "glassFace"));
             return n;
         };
         // A surface that clips its content to its corners does it with a layer in full effects.
@@ -213,7 +216,8 @@ private Q_SLOTS:
         QCOMPARE(live.size(), shown.size());
         const int worst = worstBlockDistance(live, shown, 8);
         QVERIFY2(worst <= 32, qPrintable(QStringLiteral("a block differs by %1").arg(worst)));
-        // And the content is there to compare: without it, blocks change by far more.
+        // And the content is there to compare: without it, drawn live, blocks change by far more.
+        cached(false);
         for (QQuickItem *s : surfaces)
             QmlHarness::findNamed(s, "glassContent")->setVisible(false);
         const QImage bare = shot(theme, true);
@@ -221,6 +225,56 @@ private Q_SLOTS:
             QmlHarness::findNamed(s, "glassContent")->setVisible(true);
         const int withoutContent = worstBlockDistance(live, bare, 8);
         QVERIFY2(withoutContent > 100, qPrintable(QString::number(withoutContent)));
+    }
+
+    // Cached, a surface is one picture drawn again when what it shows changes: the blur beneath it
+    // as the backdrop moves, and its content; and it then looks as the surface drawn live.
+    void cachedSurfaceFollowsTheBlurAndItsContent()
+    {
+        const int theme = int(GlassTheme::Dark);
+        const QList<QQuickItem *> surfaces = itemsOfType(gallery, "LiquidGlassSurface");
+        const auto cached = [&](bool on) {
+            for (QQuickItem *s : surfaces)
+                s->setProperty("cachesContent", on);
+        };
+        gallery->setProperty("animated", true);
+        gallery->setProperty("phase", 0.0);
+        cached(true);
+        const auto restore = qScopeGuard([&] {
+            cached(false);
+            gallery->setProperty("animated", false);
+            gallery->setProperty("phase", 0.0);
+        });
+        const QImage before = shot(theme, true);
+        for (QQuickItem *s : surfaces) {
+            QQuickItem *copy = QmlHarness::findNamed(s, "glassContentCopy");
+            QVERIFY(copy);
+            QCOMPARE(copy->property("sourceItem").value<QQuickItem *>(), QmlHarness::findNamed(s, "glassContent"));
+        }
+
+        gallery->setProperty("phase", 1.5);
+        const QImage moved = shot(theme, true);
+        QVERIFY2(worstBlockDistance(before, moved, 8) > 100, "the backdrop did not move");
+        cached(false);
+        const QImage movedLive = shot(theme, true);
+        cached(true);
+        const int worst = worstBlockDistance(movedLive, moved, 8);
+        QVERIFY2(worst <= 32, qPrintable(QStringLiteral("a block differs by %1 from the surfaces drawn live").arg(worst)));
+
+        // The content's first item taken away shows at once.
+        QList<QQuickItem *> hidden;
+        for (QQuickItem *s : surfaces) {
+            const QList<QQuickItem *> items = QmlHarness::findNamed(s, "glassContent")->childItems();
+            if (!items.isEmpty() && items.first()->isVisible())
+                hidden << items.first();
+        }
+        QVERIFY(!hidden.isEmpty());
+        for (QQuickItem *i : hidden)
+            i->setVisible(false);
+        const QImage without = shot(theme, true);
+        for (QQuickItem *i : hidden)
+            i->setVisible(true);
+        QVERIFY2(worstBlockDistance(moved, without, 8) > 100, "the cached content did not follow its change");
     }
 
 private:

@@ -1,7 +1,8 @@
 #version 440
 // The glass body in one pass: the shared down-sampled backdrop under the surface, blurred, the material fill,
 // the theme's tint, the sheen and the pointer glow, cut to the rounded rectangle with a one-pixel
-// antialiased edge. Output is premultiplied.
+// antialiased edge. Output is premultiplied. Built with DRAWS_CONTENT, it also lays the surface's
+// content, drawn once into a texture of its own, over the body in the same pass.
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 
@@ -28,6 +29,9 @@ layout(std140, binding = 0) uniform buf {
 };
 layout(binding = 1) uniform sampler2D backdrop;
 layout(binding = 2) uniform sampler2D beneath;
+#ifdef DRAWS_CONTENT
+layout(binding = 3) uniform sampler2D content;
+#endif
 
 float roundedBox(vec2 p, vec2 halfSize, float r)
 {
@@ -42,7 +46,11 @@ void main()
     float d = roundedBox(p - 0.5 * itemSize, 0.5 * itemSize, r);
     float coverage = clamp(0.5 - d / pixel, 0.0, 1.0);
     if (coverage <= 0.0) {
+#ifdef DRAWS_CONTENT
+        fragColor = texture(content, qt_TexCoord0) * qt_Opacity;
+#else
         fragColor = vec4(0.0);
+#endif
         return;
     }
 
@@ -80,5 +88,10 @@ void main()
         a = g + a * (1.0 - g);
     }
 
-    fragColor = vec4(c, a) * coverage * qt_Opacity;
+    vec4 body = vec4(c, a) * coverage;
+#ifdef DRAWS_CONTENT
+    vec4 over = texture(content, qt_TexCoord0);
+    body = over + body * (1.0 - over.a);
+#endif
+    fragColor = body * qt_Opacity;
 }

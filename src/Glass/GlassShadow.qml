@@ -3,9 +3,10 @@ import Kelo.Glass
 
 // The soft two-layer shadow around a glass surface: one pre-rendered nine-patch per radius and
 // strength, stretched to the surface. It is drawn only in the pieces around the surface (the
-// bands beyond its edges, each as deep as the shadow shows there, and its rounded-off corners), each
-// a rectangular clip of the one nine-patch, so neither the surface's inside, which the picture
-// leaves empty, nor the clear rest of its padding costs fragments.
+// bands beyond its edges, each as deep as the shadow shows there, and its rounded-off corners), so
+// neither the surface's inside, which the picture leaves empty, nor the clear rest of its padding
+// costs fragments; the pieces are quads of the one picture (ShadowPatch), not clips, so every
+// shadow of the desktop is drawn in one batch.
 Item {
     id: shadow
     enabled: false
@@ -20,30 +21,22 @@ Item {
     readonly property string source: strength > 0 ? GlassStyle.shadowSource(radius, strength, width, height) : ""
     readonly property var pieces: inPieces ? GlassStyle.shadowClips(width, height, radius, strength) : [Qt.rect(-margin, -margin, width + 2 * margin, height + 2 * margin)]
 
-    Repeater {
-        model: shadow.strength > 0 ? shadow.pieces.length : 0
-        Item {
-            required property int index
-            readonly property rect piece: shadow.pieces[index]
-            x: piece.x
-            y: piece.y
-            width: piece.width
-            height: piece.height
-            clip: shadow.inPieces
+    // Loads the picture; never drawn itself.
+    Image {
+        id: picture
+        visible: false
+        source: shadow.source
+        smooth: true
+        cache: true
+    }
 
-            BorderImage {
-                x: -shadow.margin - parent.x
-                y: -shadow.margin - parent.y
-                width: shadow.width + 2 * shadow.margin
-                height: shadow.height + 2 * shadow.margin
-                source: shadow.source
-                border.left: shadow.borderX
-                border.right: shadow.borderX
-                border.top: shadow.borderY
-                border.bottom: shadow.borderY
-                smooth: true
-                cache: true
-            }
-        }
+    ShadowPatch {
+        anchors.fill: parent
+        visible: shadow.strength > 0
+        picture: picture
+        margin: shadow.margin
+        borderX: shadow.borderX
+        borderY: shadow.borderY
+        pieces: shadow.pieces
     }
 }

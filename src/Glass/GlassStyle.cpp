@@ -273,6 +273,37 @@ QList<QRectF> shadowClips(double w, double h, double radius, const ShadowReach &
     return out;
 }
 
+QList<PatchQuad> ninePatchQuads(const QRectF &target, QSizeF source, int borderX, int borderY, const QList<QRectF> &pieces)
+{
+    QList<PatchQuad> out;
+    if (target.isEmpty() || source.isEmpty())
+        return out;
+    // A border no wider than half the picture or the target (a patch of the surface's own size
+    // there is never stretched: its middle is empty).
+    const double bx = std::clamp(double(borderX), 0.0, std::min(0.5 * source.width(), 0.5 * target.width()));
+    const double by = std::clamp(double(borderY), 0.0, std::min(0.5 * source.height(), 0.5 * target.height()));
+    const double tx[4] = { target.left(), target.left() + bx, target.right() - bx, target.right() };
+    const double ty[4] = { target.top(), target.top() + by, target.bottom() - by, target.bottom() };
+    const double sx[4] = { 0, bx, source.width() - bx, source.width() };
+    const double sy[4] = { 0, by, source.height() - by, source.height() };
+    for (const QRectF &piece : pieces) {
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                const QRectF cell(QPointF(tx[col], ty[row]), QPointF(tx[col + 1], ty[row + 1]));
+                const QRectF part = piece.intersected(cell);
+                if (part.isEmpty() || cell.isEmpty())
+                    continue;
+                const double kx = (sx[col + 1] - sx[col]) / cell.width();
+                const double ky = (sy[row + 1] - sy[row]) / cell.height();
+                const QRectF from(QPointF(sx[col] + (part.left() - cell.left()) * kx, sy[row] + (part.top() - cell.top()) * ky),
+                    QPointF(sx[col] + (part.right() - cell.left()) * kx, sy[row] + (part.bottom() - cell.top()) * ky));
+                out << PatchQuad { part, from };
+            }
+        }
+    }
+    return out;
+}
+
 double rimBand(double radius, double outerWidth, double innerInset, double innerWidth, double pixel)
 {
     const double px = std::max(pixel, 0.0);

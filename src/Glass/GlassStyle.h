@@ -74,6 +74,20 @@ ShadowMetrics shadowMetrics(double strength);
 // spent on it, nor on the clear part of the picture's padding.
 QList<QRectF> shadowClips(double w, double h, double radius, const ShadowReach &reach);
 
+// One quad of a nine-patch drawn only within some pieces: where it stands (in the item's
+// coordinates) and the part of the picture it shows (in the picture's pixels).
+struct PatchQuad
+{
+    QRectF target;
+    QRectF source;
+    bool operator==(const PatchQuad &) const = default;
+};
+// The quads that draw a nine-patch picture of `source` size, with `borderX` and `borderY` borders,
+// stretched over `target`, as the parts of it that lie within `pieces`: each piece cut along the
+// patch's cells, each part mapped into its cell's part of the picture as the stretch maps it. So
+// the pieces show what a clip of the whole patch to each would, without a clip.
+QList<PatchQuad> ninePatchQuads(const QRectF &target, QSizeF source, int borderX, int borderY, const QList<QRectF> &pieces);
+
 // How far in from a rounded rectangle's edge its rims can show: the corner's rounding, the outer
 // rim and the inner rim past its inset (each at least a pixel wide), and a pixel of antialiasing.
 double rimBand(double radius, double outerWidth, double innerInset, double innerWidth, double pixel);

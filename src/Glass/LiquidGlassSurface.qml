@@ -13,10 +13,6 @@ Item {
     property bool interactive: false
     property real shadow: 1
     property bool clipContent: false
-    // Off draws the shadow's picture whole instead of in clipped pieces around the body: for a small
-    // surface that comes and goes, whose clips would make the renderer rebuild the whole desktop's
-    // draw lists each time, where the inside it then draws in addition is only a few pixels.
-    property bool shadowInPieces: true
     // For a surface that stays open over the moving wallpaper with content that seldom changes (the
     // control center): in reduced effects its content is drawn once into a texture of its own, which
     // the body lays over itself in its own pass at each frame, so that software GL pays neither
@@ -44,7 +40,6 @@ Item {
         anchors.fill: parent
         radius: surface.radius
         strength: surface.shadow
-        inPieces: surface.shadowInPieces
         visible: surface.shadow > 0
     }
 

@@ -146,34 +146,16 @@ private Q_SLOTS:
         QFETCH(int, theme);
         const QList<QQuickItem *> rims = itemsOfType(gallery, "GlassRim");
         QVERIFY(rims.size() >= 4);
-        const auto drawnInBands = [&](bool on) {
-            for (QQuickItem *r : rims)
-                r->setProperty("inBands", on);
-        };
-        drawnInBands(false);
-        const QImage whole = shot(theme, false);
-        drawnInBands(true);
-        const QImage bands = shot(theme, false);
-        QCOMPARE(whole.size(), bands.size());
-        int differ = 0, worst = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x) {
-                const int d = distance(whole.pixelColor(x, y), bands.pixelColor(x, y));
-                worst = std::max(worst, d);
-                differ += d > 3;
-            }
-        QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differ).arg(worst)));
-        // And the rims are there to compare: switched off, the picture changes.
-        for (QQuickItem *r : rims)
-            r->setVisible(false);
-        const QImage none = shot(theme, false);
-        for (QQuickItem *r : rims)
-            r->setVisible(true);
-        int rimPixels = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x)
-                rimPixels += distance(whole.pixelColor(x, y), none.pixelColor(x, y)) > 6;
-        QVERIFY2(rimPixels > 500, qPrintable(QString::number(rimPixels)));
+        looksTheSameEitherWay(rims, "inBands", theme, 500);
+    }
+
+    // Shadows drawn only in their pieces, as quads of their picture, look exactly as the whole
+    // picture stretched over each surface.
+    void shadowsInPiecesLookAsShadowsDrawnWhole()
+    {
+        const QList<QQuickItem *> shadows = itemsOfType(gallery, "GlassShadow");
+        QVERIFY(shadows.size() >= 4);
+        looksTheSameEitherWay(shadows, "inPieces", int(GlassTheme::Clear), 2000);
     }
 
     // A surface's content drawn once into a texture of its own (in reduced effects) looks as the
@@ -278,6 +260,38 @@ private Q_SLOTS:
     }
 
 private:
+    // The gallery looks exactly the same with `property` off (everything drawn whole) and on, and
+    // the items are there to compare: hidden, more than `shownPixels` pixels change.
+    void looksTheSameEitherWay(const QList<QQuickItem *> &items, const char *property, int theme, int shownPixels)
+    {
+        const auto set = [&](bool on) {
+            for (QQuickItem *i : items)
+                i->setProperty(property, on);
+        };
+        set(false);
+        const QImage whole = shot(theme, false);
+        set(true);
+        const QImage parts = shot(theme, false);
+        QCOMPARE(whole.size(), parts.size());
+        int differ = 0, worst = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const int d = distance(whole.pixelColor(x, y), parts.pixelColor(x, y));
+                worst = std::max(worst, d);
+                differ += d > 3;
+            }
+        QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differ).arg(worst)));
+        for (QQuickItem *i : items)
+            i->setVisible(false);
+        const QImage none = shot(theme, false);
+        for (QQuickItem *i : items)
+            i->setVisible(true);
+        int shown = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                shown += distance(whole.pixelColor(x, y), none.pixelColor(x, y)) > 6;
+        QVERIFY2(shown > shownPixels, qPrintable(QString::number(shown)));
+    }
     // One row per theme.
     static void themeRows()
     {

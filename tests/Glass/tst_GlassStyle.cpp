@@ -448,6 +448,42 @@ private Q_SLOTS:
                            .arg(ink.bottom())));
     }
 
+    // A nine-patch drawn within pieces: each piece cut along the patch's cells, each part showing
+    // the part of the picture the stretch puts there. A 40 × 40 picture with borders of 10, over a
+    // target of 100 × 60 at (-5, -5): its middle column stretched from 20 to 80 pixels, its middle
+    // row from 20 to 40.
+    void ninePatchQuadsShowWhatAClipWould_data()
+    {
+        using Q = GlassStyle::PatchQuad;
+        QTest::addColumn<QList<QRectF>>("pieces");
+        QTest::addColumn<QList<Q>>("quads");
+        QTest::newRow("in a corner, unstretched") << QList<QRectF> { { -5, -5, 4, 6 } } << QList<Q> { { { -5, -5, 4, 6 }, { 0, 0, 4, 6 } } };
+        QTest::newRow("across the top: corner, stretched middle, corner")
+            << QList<QRectF> { { -5, -5, 100, 10 } }
+            << QList<Q> { { { -5, -5, 10, 10 }, { 0, 0, 10, 10 } }, { { 5, -5, 80, 10 }, { 10, 0, 20, 10 } },
+                   { { 85, -5, 10, 10 }, { 30, 0, 10, 10 } } };
+        QTest::newRow("within the middle, both ways stretched")
+            << QList<QRectF> { { 25, 10, 40, 15 } } << QList<Q> { { { 25, 10, 40, 15 }, { 15, 12.5, 10, 7.5 } } };
+        QTest::newRow("beyond the target, and empty") << QList<QRectF> { { 200, 0, 10, 10 }, { 0, 0, 0, 10 } } << QList<Q> {};
+        QTest::newRow("two pieces, each in its own cell")
+            << QList<QRectF> { { 85, 45, 10, 10 }, { -5, 20, 10, 5 } }
+            << QList<Q> { { { 85, 45, 10, 10 }, { 30, 30, 10, 10 } }, { { -5, 20, 10, 5 }, { 0, 17.5, 10, 2.5 } } };
+    }
+    void ninePatchQuadsShowWhatAClipWould()
+    {
+        QFETCH(QList<QRectF>, pieces);
+        QFETCH(QList<GlassStyle::PatchQuad>, quads);
+        const QList<GlassStyle::PatchQuad> got = GlassStyle::ninePatchQuads(QRectF(-5, -5, 100, 60), QSizeF(40, 40), 10, 10, pieces);
+        QCOMPARE(got.size(), quads.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].target, quads[i].target);
+            QCOMPARE(got[i].source, quads[i].source);
+        }
+        // Nothing to draw without a picture or a target.
+        QVERIFY(GlassStyle::ninePatchQuads(QRectF(), QSizeF(40, 40), 10, 10, pieces).isEmpty());
+        QVERIFY(GlassStyle::ninePatchQuads(QRectF(-5, -5, 100, 60), QSizeF(), 10, 10, pieces).isEmpty());
+    }
+
     // The blur's copy follows a clock at its own pace: every few ticks, never less than one.
     void ticksPerRefresh_data()
     {

@@ -93,9 +93,6 @@ Item {
                     height: icon.base
                     radius: DockTokens.hostShadowRadius * icon.base
                     strength: DockTokens.hostShadowStrength
-                    // Whole: each piece would be a clip, and each clip a draw of its own, for a
-                    // dozen icons, where the inside the pieces leave out is a few pixels.
-                    inPieces: false
                 }
             }
             Image {
@@ -192,7 +189,6 @@ Item {
                     role: GlassRole.Panel
                     interactive: false
                     shadow: DockTokens.labelShadow
-                    shadowInPieces: false
                     PlainText {
                         id: text
                         anchors.fill: parent

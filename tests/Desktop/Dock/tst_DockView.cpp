@@ -300,9 +300,8 @@ private Q_SLOTS:
             QVERIFY2(std::abs(drawn.width() - size) < 0.01, qPrintable(QString::number(drawn.width())));
             QVERIFY2(std::abs(drawn.y() - drop * size) < 0.01, qPrintable(QString::number(drawn.y())));
         }
-        // Drawn whole, under no clip: each clip is a draw of its own, and a dock has a dozen such
-        // icons, where the inside the pieces would leave out is a few pixels. (The icon's pointer
-        // surface clips to hold its input, and holds nothing drawn.)
+        // Drawn under no clip: each clip is a draw of its own, and a dock has a dozen such icons.
+        // (The icon's pointer surface clips to hold its input, and holds nothing drawn.)
         QVERIFY(!QmlHarness::findFirst(
             icon.get(), [](QQuickItem *item) { return item->clip() && !item->childItems().isEmpty(); }));
     }

@@ -1,0 +1,109 @@
+#include "ShadowPatch.h"
+
+#include "GlassStyle.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+#include <QSGTextureProvider>
+
+ShadowPatch::ShadowPatch(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void ShadowPatch::setPicture(QQuickItem *picture)
+{
+    if (m_picture == picture)
+        return;
+    m_picture = picture;
+    update();
+    Q_EMIT pictureChanged();
+}
+
+void ShadowPatch::setMargin(int margin)
+{
+    if (m_margin == margin)
+        return;
+    m_margin = margin;
+    update();
+    Q_EMIT marginChanged();
+}
+
+void ShadowPatch::setBorderX(int border)
+{
+    if (m_borderX == border)
+        return;
+    m_borderX = border;
+    update();
+    Q_EMIT borderXChanged();
+}
+
+void ShadowPatch::setBorderY(int border)
+{
+    if (m_borderY == border)
+        return;
+    m_borderY = border;
+    update();
+    Q_EMIT borderYChanged();
+}
+
+void ShadowPatch::setPieces(const QList<QRectF> &pieces)
+{
+    if (m_pieces == pieces)
+        return;
+    m_pieces = pieces;
+    update();
+    Q_EMIT piecesChanged();
+}
+
+void ShadowPatch::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode *ShadowPatch::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    QSGTextureProvider *provider = m_picture && m_picture->isTextureProvider() ? m_picture->textureProvider() : nullptr;
+    // The picture loads after it is named, and again when its source changes: its provider then
+    // tells, on this thread, and the item asks for the frame that draws it.
+    if (provider != m_provider) {
+        QObject::disconnect(m_providerChange);
+        m_provider = provider;
+        if (provider)
+            m_providerChange = connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update, Qt::QueuedConnection);
+    }
+    QSGTexture *texture = provider ? provider->texture() : nullptr;
+    const QRectF target(-m_margin, -m_margin, width() + 2 * m_margin, height() + 2 * m_margin);
+    const QList<GlassStyle::PatchQuad> quads = texture
+        ? GlassStyle::ninePatchQuads(target, texture->textureSize(), m_borderX, m_borderY, m_pieces)
+        : QList<GlassStyle::PatchQuad>();
+    if (quads.isEmpty()) {
+        delete old;
+        return nullptr;
+    }
+    // A plain node holding one image node a quad; the renderer merges them, as they share a
+    // picture and a material.
+    QSGNode *root = old ? old : new QSGNode;
+    while (root->childCount() > quads.size())
+        delete root->lastChild();
+    QSGNode *child = root->firstChild();
+    for (const GlassStyle::PatchQuad &quad : quads) {
+        // A node joins the tree only once it has its picture: a renderer looks at it as it is
+        // added (the software one reads its texture then).
+        auto *node = child ? static_cast<QSGImageNode *>(child) : window()->createImageNode();
+        node->setOwnsTexture(false);
+        node->setTexture(texture);
+        node->setFiltering(QSGTexture::Linear);
+        node->setRect(quad.target);
+        node->setSourceRect(quad.source);
+        if (child)
+            child = child->nextSibling();
+        else
+            root->appendChildNode(node);
+    }
+    return root;
+}

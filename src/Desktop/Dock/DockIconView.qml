@@ -34,18 +34,25 @@ Item {
     // rendered anew while the pointer moves.
     readonly property real renderSize: base * Math.max(1, mag)
     readonly property int pixels: Math.ceil(renderSize * Screen.devicePixelRatio)
+    // What the picture's scale shrinks, for the parts of it given in the icon's units.
+    readonly property real pictureUnscale: renderSize / Math.max(size, 1)
     readonly property var riseSpring: DockTokens.riseSpring
     readonly property var fallSpring: DockTokens.fallSpring
 
     width: size
     height: size
 
+    // The picture is laid out once at the largest size and scaled to the icon's: a step of the
+    // magnification then changes one scale, not the size of every part of the picture (nor the
+    // pixel size of a minimised window's glyph, which would lay its text out again).
     Item {
         id: picture
         objectName: "dockPicture"
         enabled: false
-        width: icon.size
-        height: icon.size
+        width: icon.renderSize
+        height: icon.renderSize
+        transformOrigin: Item.TopLeft
+        scale: icon.size / icon.renderSize
         // The lift is an offset: the slot, the dot and the label keep their places.
         transform: Translate {
             id: lift
@@ -70,7 +77,7 @@ Item {
     Component {
         id: appPicture
         KeloAppIcon {
-            size: icon.size
+            size: icon.renderSize
             renderSize: icon.renderSize
             symbol: icon.symbol
             colors: icon.colors
@@ -85,7 +92,7 @@ Item {
             Item {
                 width: icon.base
                 height: icon.base
-                scale: icon.size / icon.base
+                scale: icon.renderSize / icon.base
                 transformOrigin: Item.TopLeft
                 GlassShadow {
                     y: DockTokens.hostShadowDrop * icon.base
@@ -110,23 +117,25 @@ Item {
     Component {
         id: minimizedPicture
         Item {
+            // Sizes in the picture's units (it fills the picture): the rim and the badge's
+            // overhang are given in the icon's, which the picture's scale shrinks.
             Rectangle {
                 anchors.fill: parent
-                radius: DockTokens.minimizedRadius * icon.size
+                radius: DockTokens.minimizedRadius * width
                 color: Tokens.withAlpha(Tokens.primary, DockTokens.minimizedFillOpacity)
                 border.color: Qt.rgba(1, 1, 1, DockTokens.minimizedRimOpacity)
-                border.width: Tokens.buttonRimWidth
+                border.width: Tokens.buttonRimWidth * icon.pictureUnscale
                 Glyph {
                     anchors.centerIn: parent
                     symbol: icon.symbol
-                    size: DockTokens.minimizedGlyph * icon.size
+                    size: DockTokens.minimizedGlyph * parent.width
                 }
             }
             KeloAppIcon {
-                size: DockTokens.minimizedBadge * icon.size
-                renderSize: DockTokens.minimizedBadge * icon.renderSize
-                x: icon.size - size + DockTokens.minimizedBadgeOverhang
-                y: icon.size - size + DockTokens.minimizedBadgeOverhang
+                size: DockTokens.minimizedBadge * parent.width
+                renderSize: size
+                x: parent.width - size + DockTokens.minimizedBadgeOverhang * icon.pictureUnscale
+                y: parent.height - size + DockTokens.minimizedBadgeOverhang * icon.pictureUnscale
                 symbol: icon.symbol
                 colors: icon.colors
             }

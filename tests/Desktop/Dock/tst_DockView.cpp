@@ -305,6 +305,33 @@ private Q_SLOTS:
         QVERIFY(!QmlHarness::findFirst(
             icon.get(), [](QQuickItem *item) { return item->clip() && !item->childItems().isEmpty(); }));
     }
+    // A step of the magnification scales the icon's picture, laid out once at the largest size:
+    // none of its parts is laid out again (a minimised window's glyph would lay its text out anew
+    // at every step of a sweep), and it still covers the icon exactly.
+    void aPictureIsScaledNotLaidOutWhileItMagnifies()
+    {
+        QmlHarness::Engine engine;
+        QString error;
+        std::unique_ptr<QQuickItem> icon(QmlHarness::create<QQuickItem>(engine,
+            "import QtQuick\nimport Kelo.Desktop.Dock\nDockIconView { kind: \"minimized\"; symbol: \"folder.fill\"; base: 48; mag: 2 }",
+            QUrl(QStringLiteral("qrc:/test/MinimizedIcon.qml")), {}, &error));
+        QVERIFY2(icon, qPrintable(error));
+        QQuickItem *picture = QmlHarness::findNamed(icon.get(), "dockPicture");
+        QVERIFY(picture);
+        QQuickItem *glyph = QmlHarness::findFirst(picture, [](QQuickItem *item) {
+            return QByteArray(item->metaObject()->className()).startsWith("Glyph");
+        });
+        QVERIFY(glyph);
+        const QVariant glyphSize = glyph->property("size");
+        for (const double size : { 48.0, 61.5, 96.0 }) {
+            icon->setProperty("size", size);
+            QCOMPARE(picture->width(), 96.0);
+            QCOMPARE(glyph->property("size"), glyphSize);
+            const QRectF drawn = picture->mapRectToItem(icon.get(), QRectF(0, 0, picture->width(), picture->height()));
+            QVERIFY2(std::abs(drawn.width() - size) < 0.01 && std::abs(drawn.height() - size) < 0.01 && drawn.topLeft().isNull(),
+                qPrintable(QStringLiteral("%1 × %2 at %3,%4").arg(drawn.width()).arg(drawn.height()).arg(drawn.x()).arg(drawn.y())));
+        }
+    }
     void filesBouncesOnceAndOpens()
     {
         WindowManager &wm = WindowManager::shared();

@@ -13,6 +13,16 @@ ShadowPatch::ShadowPatch(QQuickItem *parent)
     setFlag(ItemHasContents);
 }
 
+template <typename T>
+void ShadowPatch::setAndRedraw(T &field, const T &value, void (ShadowPatch::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    update();
+    Q_EMIT(this->*changed)();
+}
+
 void ShadowPatch::setPicture(QQuickItem *picture)
 {
     if (m_picture == picture)
@@ -24,38 +34,22 @@ void ShadowPatch::setPicture(QQuickItem *picture)
 
 void ShadowPatch::setMargin(int margin)
 {
-    if (m_margin == margin)
-        return;
-    m_margin = margin;
-    update();
-    Q_EMIT marginChanged();
+    setAndRedraw(m_margin, margin, &ShadowPatch::marginChanged);
 }
 
 void ShadowPatch::setBorderX(int border)
 {
-    if (m_borderX == border)
-        return;
-    m_borderX = border;
-    update();
-    Q_EMIT borderXChanged();
+    setAndRedraw(m_borderX, border, &ShadowPatch::borderXChanged);
 }
 
 void ShadowPatch::setBorderY(int border)
 {
-    if (m_borderY == border)
-        return;
-    m_borderY = border;
-    update();
-    Q_EMIT borderYChanged();
+    setAndRedraw(m_borderY, border, &ShadowPatch::borderYChanged);
 }
 
 void ShadowPatch::setPieces(const QList<QRectF> &pieces)
 {
-    if (m_pieces == pieces)
-        return;
-    m_pieces = pieces;
-    update();
-    Q_EMIT piecesChanged();
+    setAndRedraw(m_pieces, pieces, &ShadowPatch::piecesChanged);
 }
 
 void ShadowPatch::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -95,9 +89,14 @@ QSGNode *ShadowPatch::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         // A node joins the tree only once it has its picture: a renderer looks at it as it is
         // added (the software one reads its texture then).
         auto *node = child ? static_cast<QSGImageNode *>(child) : window()->createImageNode();
-        node->setOwnsTexture(false);
-        node->setTexture(texture);
-        node->setFiltering(QSGTexture::Linear);
+        if (!child) {
+            node->setOwnsTexture(false);
+            node->setFiltering(QSGTexture::Linear);
+        }
+        // Set again only when it changed: setting a texture marks the node's material changed,
+        // which can make the renderer batch the draws anew, at every step of a resize.
+        if (node->texture() != texture)
+            node->setTexture(texture);
         node->setRect(quad.target);
         node->setSourceRect(quad.source);
         if (child)

@@ -92,6 +92,16 @@ class TestDockView : public QObject
     // look at rest at one instant can shrink below their size the next, until it ends on 0.
     bool settled() const { return dock()->property("influence").toDouble() == 0.0 && allAtRest(); }
 
+    // One icon on its own, outside any dock: a 48-pixel base that swells to twice that, with the
+    // given properties.
+    static std::unique_ptr<QQuickItem> iconAlone(QmlHarness::Engine &engine, const char *properties, QString *error)
+    {
+        const QByteArray qml = QByteArray("import QtQuick\nimport Kelo.Desktop.Dock\nDockIconView { base: 48; mag: 2; ")
+            + properties + " }";
+        return std::unique_ptr<QQuickItem>(
+            QmlHarness::create<QQuickItem>(engine, qml, QUrl(QStringLiteral("qrc:/test/DockIcon.qml")), {}, error));
+    }
+
     static void killAllRunning(const QString &program)
     {
         const QDir proc(QStringLiteral("/proc"));
@@ -281,9 +291,7 @@ private Q_SLOTS:
     {
         QmlHarness::Engine engine;
         QString error;
-        std::unique_ptr<QQuickItem> icon(QmlHarness::create<QQuickItem>(engine,
-            "import QtQuick\nimport Kelo.Desktop.Dock\nDockIconView { kind: \"host\"; base: 48; mag: 2 }",
-            QUrl(QStringLiteral("qrc:/test/HostIcon.qml")), {}, &error));
+        const std::unique_ptr<QQuickItem> icon = iconAlone(engine, "kind: \"host\"", &error);
         QVERIFY2(icon, qPrintable(error));
         // The first shadow is the picture's (the label's own comes after it).
         QQuickItem *shadow = QmlHarness::findFirst(
@@ -305,6 +313,7 @@ private Q_SLOTS:
         QVERIFY(!QmlHarness::findFirst(
             icon.get(), [](QQuickItem *item) { return item->clip() && !item->childItems().isEmpty(); }));
     }
+
     // A step of the magnification scales the icon's picture, laid out once at the largest size:
     // none of its parts is laid out again (a minimised window's glyph would lay its text out anew
     // at every step of a sweep), and it still covers the icon exactly.
@@ -312,9 +321,7 @@ private Q_SLOTS:
     {
         QmlHarness::Engine engine;
         QString error;
-        std::unique_ptr<QQuickItem> icon(QmlHarness::create<QQuickItem>(engine,
-            "import QtQuick\nimport Kelo.Desktop.Dock\nDockIconView { kind: \"minimized\"; symbol: \"folder.fill\"; base: 48; mag: 2 }",
-            QUrl(QStringLiteral("qrc:/test/MinimizedIcon.qml")), {}, &error));
+        const std::unique_ptr<QQuickItem> icon = iconAlone(engine, "kind: \"minimized\"; symbol: \"folder.fill\"", &error);
         QVERIFY2(icon, qPrintable(error));
         QQuickItem *picture = QmlHarness::findNamed(icon.get(), "dockPicture");
         QVERIFY(picture);

@@ -28,7 +28,6 @@ Item {
     // not recompute it for every icon at each step of the magnification.
     property real centerInDock: 0
     readonly property bool labelInScene: labelPlace.item !== null && (labelPlace.item as Item).parent !== null
-    signal hoverToggled(bool inside)
 
     // Drawn at the largest size it can take, whatever size it has now: the picture is never
     // rendered anew while the pointer moves.
@@ -215,11 +214,6 @@ Item {
                 }
             }
         }
-    }
-
-    HoverHandler {
-        id: hover
-        onHoveredChanged: icon.hoverToggled(hovered)
     }
 
     // A swollen icon stands over the windows: what lands on it stays in the dock. At rest it lies

@@ -54,8 +54,27 @@ Item {
             params: dock.tracking ? dock.followSpring : dock.leaveSpring
         }
     }
-    onCoveredChanged: if (covered)
-        hoveredID = ""
+    onCoveredChanged: dock.findHovered()
+
+    // The icon under the pointer, found from the row's layout rather than by a hover handler on
+    // every icon: each handler would be visited and sent the pointer at every move. Kept while a
+    // button is held, so that the icon pressed keeps its press.
+    function findHovered() {
+        if (dock.covered || !hover.hovered)
+            dock.hoveredID = "";
+        else if (!dockModel.buttonHeld())
+            dock.hoveredID = dock.iconUnder(frame.mapToItem(row, hover.point.position));
+    }
+    function iconUnder(at: point): string {
+        return dock.idOfIconAt(row.childAt(at.x, at.y), at);
+    }
+    // The id of a slot's icon when the point of the row is on it: the icon fills its slot's width
+    // and stands on its bottom edge.
+    function idOfIconAt(slot, at: point): string {
+        if (!slot || slot.isSeparator)
+            return "";
+        return at.y >= slot.y + slot.height - dock.base * slot.magnified ? slot.itemId : "";
+    }
 
     DockModel {
         id: dockModel
@@ -111,6 +130,8 @@ Item {
 
                 HoverHandler {
                     id: hover
+                    onPointChanged: dock.findHovered()
+                    onHoveredChanged: dock.findHovered()
                 }
 
                 LiquidGlassSurface {
@@ -140,6 +161,8 @@ Item {
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: DockTokens.slabPadding / 2
                     spacing: dockModel.spacing
+                    // Icons that grow or shrink under a still pointer change which one it is over.
+                    onWidthChanged: dock.findHovered()
 
                     move: Transition {
                         enabled: dock.reordering
@@ -172,6 +195,9 @@ Item {
                             readonly property real centre: x + width / 2
                             readonly property real magnified: isSeparator ? 1 : dockModel.scaleAt(dock.pointerX, dock.influence, baseCenter)
                             objectName: "dockSlot:" + itemId
+                            // Only the icon under the pointer takes input: pointer delivery then
+                            // visits one icon's items at each move, not every icon's.
+                            enabled: slot.itemId === dock.hoveredID
                             width: slotWidth * magnified
                             height: dock.base * Math.max(1, dock.mag)
 
@@ -204,12 +230,6 @@ Item {
                                     isHovered: dock.hoveredID === slot.itemId && !dock.covered
                                     isBouncing: dockModel.bouncingID === slot.itemId
                                     centerInDock: iconView.labelInScene ? row.originInDock + slot.centre : 0
-                                    onHoverToggled: inside => {
-                                        if (inside)
-                                            dock.hoveredID = slot.itemId;
-                                        else if (dock.hoveredID === slot.itemId)
-                                            dock.hoveredID = "";
-                                    }
                                 }
                             }
                         }

@@ -236,6 +236,50 @@ private Q_SLOTS:
         QCOMPARE(reached, QStringList());
     }
 
+    // Of the icons, pointer delivery visits only the one under the pointer (the others are not
+    // enabled), and none holds a hover handler: the dock finds that icon from its row's layout, as
+    // the row swells under a still pointer too. A swollen icon's top, above the slab, is its own.
+    void onlyTheIconUnderThePointerTakesInput()
+    {
+        const auto takingInput = [&] {
+            QStringList out;
+            for (const QString &id : slotIDs()) {
+                if (slot(id)->isEnabled())
+                    out << id;
+            }
+            return out;
+        };
+        QCOMPARE(takingInput(), QStringList());
+        int hoverHandlers = 0;
+        for (QObject *o : desktop->named(QStringLiteral("dockRow"))->findChildren<QObject *>())
+            hoverHandlers += qstrcmp(o->metaObject()->className(), "QQuickHoverHandler") == 0;
+        QCOMPARE(hoverHandlers, 0);
+
+        const QString id = QStringLiteral("kelo.files");
+        const QPoint at = centreOf(id);
+        QTest::mouseMove(desktop->view.get(), at - QPoint(0, 30));
+        QTest::mouseMove(desktop->view.get(), at);
+        QCOMPARE(takingInput(), QStringList { id });
+        const double mag = KeloSystem::shared().dockMagnification();
+        QTRY_VERIFY(std::abs(magnified(id) - mag) < 0.02);
+        QCOMPARE(takingInput(), QStringList { id });
+
+        const double size = dock()->property("base").toDouble() * magnified(id);
+        QQuickItem *s = slot(id);
+        const QPoint top = s->mapToScene(QPointF(s->width() / 2, s->height() - size + 3)).toPoint();
+        QQuickItem *slab = desktop->named(QStringLiteral("dockSlab"));
+        QVERIFY(top.y() < slab->mapToScene(QPointF()).y());
+        QTest::mouseMove(desktop->view.get(), top);
+        QCOMPARE(takingInput(), QStringList { id });
+        const BounceRecord bounced(model());
+        QTest::mouseClick(desktop->view.get(), Qt::LeftButton, {}, top);
+        QCOMPARE(bounced.ids.value(0), id);
+        QCOMPARE(WindowManager::shared().windowStates().size(), 1);
+
+        moveAway();
+        QCOMPARE(takingInput(), QStringList());
+    }
+
     void hoverGrowsTheIconUnderThePointer_data()
     {
         QTest::addColumn<QString>("under");

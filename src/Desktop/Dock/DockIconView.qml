@@ -177,15 +177,11 @@ Item {
                 // Made hidden, then shown, so that it fades in the first time too.
                 property bool shown: false
                 Component.onCompleted: shown = Qt.binding(() => icon.isHovered)
-                y: -DockTokens.labelRise + (shown ? 0 : DockTokens.labelSink)
+                // It sinks as it fades, in step with its opacity: one animation moves both.
+                y: -DockTokens.labelRise + DockTokens.labelSink * (DockTokens.labelFullest - opacity) / (DockTokens.labelFullest - DockTokens.labelFaintest)
                 opacity: shown ? DockTokens.labelFullest : DockTokens.labelFaintest
                 parent: shown || opacity > DockTokens.labelFaintest ? labelPlace : null
                 Behavior on opacity  {
-                    NumberAnimation {
-                        duration: Tokens.glowFade.duration
-                    }
-                }
-                Behavior on y  {
                     NumberAnimation {
                         duration: Tokens.glowFade.duration
                     }

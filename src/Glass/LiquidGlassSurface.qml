@@ -116,12 +116,12 @@ Item {
         id: pointer
         enabled: surface.interactive
         property point lastPosition: Qt.point(0, 0)
-        onPointChanged: if (hovered)
-            lastPosition = point.position
+        onPointChanged: if (pointer.hovered)
+            pointer.lastPosition = pointer.point.position
         onHoveredChanged: {
-            if (hovered) {
+            if (pointer.hovered) {
                 fade.stop();
-                lastPosition = point.position;
+                pointer.lastPosition = pointer.point.position;
                 surface.glowStrength = 1;
             } else {
                 fade.restart();

@@ -34,13 +34,21 @@ Item {
 
     enabled: !KeloSystem.isLocked
 
-    Binding {
-        target: dock
-        property: "pointerX"
-        value: hover.point.position.x - DockTokens.hoverReach * dock.base
-        when: dock.tracking
-        restoreMode: Binding.RestoreNone
+    // While tracking, pointerX is sent the pointer's x only when it changes: the desktop's window
+    // sends the pointer again at each frame that changes something, and each write would start
+    // the spring anew.
+    property real followedX: 0
+    function followPointer() {
+        if (!dock.tracking)
+            return;
+        const x = hover.point.position.x - DockTokens.hoverReach * dock.base;
+        if (x !== dock.followedX) {
+            dock.followedX = x;
+            dock.pointerX = x;
+        }
     }
+    onTrackingChanged: dock.followPointer()
+    onBaseChanged: dock.followPointer()
     Behavior on pointerX  {
         // Coming back in, the icons grow where the pointer is, not where it left.
         enabled: dock.influence > Tokens.unitEpsilon
@@ -130,7 +138,10 @@ Item {
 
                 HoverHandler {
                     id: hover
-                    onPointChanged: dock.findHovered()
+                    onPointChanged: {
+                        dock.followPointer();
+                        dock.findHovered();
+                    }
                     onHoveredChanged: dock.findHovered()
                 }
 

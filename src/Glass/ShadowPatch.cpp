@@ -13,8 +13,8 @@ ShadowPatch::ShadowPatch(QQuickItem *parent)
     setFlag(ItemHasContents);
 }
 
-template <typename T>
-void ShadowPatch::setAndRedraw(T &field, const T &value, void (ShadowPatch::*changed)())
+template <typename T, typename V>
+void ShadowPatch::setAndRedraw(T &field, const V &value, void (ShadowPatch::*changed)())
 {
     if (field == value)
         return;
@@ -25,11 +25,7 @@ void ShadowPatch::setAndRedraw(T &field, const T &value, void (ShadowPatch::*cha
 
 void ShadowPatch::setPicture(QQuickItem *picture)
 {
-    if (m_picture == picture)
-        return;
-    m_picture = picture;
-    update();
-    Q_EMIT pictureChanged();
+    setAndRedraw(m_picture, picture, &ShadowPatch::pictureChanged);
 }
 
 void ShadowPatch::setMargin(int margin)

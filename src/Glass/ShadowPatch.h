@@ -49,8 +49,8 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    template <typename T>
-    void setAndRedraw(T &field, const T &value, void (ShadowPatch::*changed)());
+    template <typename T, typename V>
+    void setAndRedraw(T &field, const V &value, void (ShadowPatch::*changed)());
 
     QPointer<QQuickItem> m_picture;
     // Render thread only: the picture's provider, watched for a new texture.

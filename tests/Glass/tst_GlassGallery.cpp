@@ -166,10 +166,7 @@ private Q_SLOTS:
         QFETCH(int, theme);
         const QList<QQuickItem *> surfaces = itemsOfType(gallery, "LiquidGlassSurface");
         QVERIFY(surfaces.size() >= 4);
-        const auto cached = [&](bool on) {
-            for (QQuickItem *s : surfaces)
-                s->setProperty("cachesContent", on);
-        };
+        const auto cached = [&](bool on) { setOnAll(surfaces, "cachesContent", on); };
         // The surfaces drawn through a layer: the content's own (a mask) or, while cached, the one of
         // body, content and rims together.
         const auto layered = [&] {
@@ -215,10 +212,7 @@ private Q_SLOTS:
     {
         const int theme = int(GlassTheme::Dark);
         const QList<QQuickItem *> surfaces = itemsOfType(gallery, "LiquidGlassSurface");
-        const auto cached = [&](bool on) {
-            for (QQuickItem *s : surfaces)
-                s->setProperty("cachesContent", on);
-        };
+        const auto cached = [&](bool on) { setOnAll(surfaces, "cachesContent", on); };
         gallery->setProperty("animated", true);
         gallery->setProperty("phase", 0.0);
         cached(true);
@@ -251,11 +245,9 @@ private Q_SLOTS:
                 hidden << items.first();
         }
         QVERIFY(!hidden.isEmpty());
-        for (QQuickItem *i : hidden)
-            i->setVisible(false);
+        setOnAll(hidden, "visible", false);
         const QImage without = shot(theme, true);
-        for (QQuickItem *i : hidden)
-            i->setVisible(true);
+        setOnAll(hidden, "visible", true);
         QVERIFY2(worstBlockDistance(moved, without, 8) > 100, "the cached content did not follow its change");
     }
 
@@ -264,13 +256,9 @@ private:
     // the items are there to compare: hidden, more than `shownPixels` pixels change.
     void looksTheSameEitherWay(const QList<QQuickItem *> &items, const char *property, int theme, int shownPixels)
     {
-        const auto set = [&](bool on) {
-            for (QQuickItem *i : items)
-                i->setProperty(property, on);
-        };
-        set(false);
+        setOnAll(items, property, false);
         const QImage whole = shot(theme, false);
-        set(true);
+        setOnAll(items, property, true);
         const QImage parts = shot(theme, false);
         QCOMPARE(whole.size(), parts.size());
         int differ = 0, worst = 0;
@@ -281,11 +269,9 @@ private:
                 differ += d > 3;
             }
         QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differ).arg(worst)));
-        for (QQuickItem *i : items)
-            i->setVisible(false);
+        setOnAll(items, "visible", false);
         const QImage none = shot(theme, false);
-        for (QQuickItem *i : items)
-            i->setVisible(true);
+        setOnAll(items, "visible", true);
         int shown = 0;
         for (int y = 0; y < whole.height(); ++y)
             for (int x = 0; x < whole.width(); ++x)
@@ -318,6 +304,11 @@ private:
                 worst = std::max(worst, d / (side * side));
             }
         return worst;
+    }
+    static void setOnAll(const QList<QQuickItem *> &items, const char *property, const QVariant &value)
+    {
+        for (QQuickItem *i : items)
+            i->setProperty(property, value);
     }
     static QList<QQuickItem *> itemsOfType(QQuickItem *in, const char *type)
     {

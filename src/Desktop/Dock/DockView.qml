@@ -76,12 +76,14 @@ Item {
     function iconUnder(at: point): string {
         return dock.idOfIconAt(row.childAt(at.x, at.y), at);
     }
-    // The id of a slot's icon when the point of the row is on it: the icon fills its slot's width
-    // and stands on its bottom edge.
+    // The id of a slot's icon when the point of the row lies on the icon itself (the slot also
+    // holds the headroom above a smaller icon). The slot is untyped here: its roles are the
+    // delegate's own.
     function idOfIconAt(slot, at: point): string {
         if (!slot || slot.isSeparator)
             return "";
-        return at.y >= slot.y + slot.height - dock.base * slot.magnified ? slot.itemId : "";
+        const inSlot = row.mapToItem(slot, at.x, at.y);
+        return slot.childAt(inSlot.x, inSlot.y) ? slot.itemId : "";
     }
 
     DockModel {

@@ -14,29 +14,25 @@ Item {
     property real strength: 1
     // Off draws the whole nine-patch, inside included (the bench compares both).
     property bool inPieces: true
-
-    readonly property int margin: GlassStyle.shadowMargin(strength)
-    readonly property int borderX: GlassStyle.shadowBorderX(radius, strength, width, height)
-    readonly property int borderY: GlassStyle.shadowBorderY(radius, strength, width, height)
-    readonly property string source: strength > 0 ? GlassStyle.shadowSource(radius, strength, width, height) : ""
-    readonly property var pieces: inPieces ? GlassStyle.shadowClips(width, height, radius, strength) : [Qt.rect(-margin, -margin, width + 2 * margin, height + 2 * margin)]
+    readonly property alias source: patch.source
+    readonly property alias pieces: patch.pieces
 
     // Loads the picture; never drawn itself.
     Image {
         id: picture
         visible: false
-        source: shadow.source
+        source: patch.source
         smooth: true
         cache: true
     }
 
     ShadowPatch {
+        id: patch
         anchors.fill: parent
         visible: shadow.strength > 0
         picture: picture
-        margin: shadow.margin
-        borderX: shadow.borderX
-        borderY: shadow.borderY
-        pieces: shadow.pieces
+        radius: shadow.radius
+        strength: shadow.strength
+        inPieces: shadow.inPieces
     }
 }

@@ -340,31 +340,12 @@ QList<QRectF> rimBands(double w, double h, double band)
 }
 } // namespace GlassStyle
 
-int GlassStyleHelpers::shadowBorderX(double radius, double strength, double w, double h) const
-{
-    return GlassImages::shadowGeometry(radius, strength, w, h).borderX;
-}
-
-int GlassStyleHelpers::shadowBorderY(double radius, double strength, double w, double h) const
-{
-    return GlassImages::shadowGeometry(radius, strength, w, h).borderY;
-}
-
 double GlassStyleHelpers::appIconPadding(double pixels) const
 {
     const int px = qMax(1, qCeil(pixels));
     return double(EmblemPainter::emblemMetrics(EmblemPainter::Emblem::AppIcon, px).padding) / px;
 }
 
-QList<QRectF> GlassStyleHelpers::shadowClips(double w, double h, double radius, double strength) const
-{
-    return GlassStyle::shadowClips(w, h, radius, GlassImages::shadowReach(strength));
-}
-
-QString GlassStyleHelpers::shadowSource(double radius, double strength, double w, double h) const
-{
-    return GlassImages::shadowUrl(radius, strength, w, h);
-}
 QString GlassStyleHelpers::logoSource(double size) const
 {
     return GlassImages::logoUrl(size);

@@ -151,11 +151,6 @@ public:
         return GlassStyle::showsGlow(interactive, hovered, QSizeF(w, h));
     }
     Q_INVOKABLE double glowRadius(double w, double h) const { return GlassStyle::glowRadius(QSizeF(w, h)); }
-    Q_INVOKABLE int shadowMargin(double strength) const { return GlassStyle::shadowMetrics(strength).margin; }
-    Q_INVOKABLE int shadowBorderX(double radius, double strength, double w, double h) const;
-    Q_INVOKABLE int shadowBorderY(double radius, double strength, double w, double h) const;
-    Q_INVOKABLE QList<QRectF> shadowClips(double w, double h, double radius, double strength) const;
-    Q_INVOKABLE QString shadowSource(double radius, double strength, double w, double h) const;
     Q_INVOKABLE double rimBand(
         double radius, double outerWidth, double innerInset, double innerWidth, double pixel) const
     {

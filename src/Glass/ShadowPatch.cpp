@@ -1,5 +1,6 @@
 #include "ShadowPatch.h"
 
+#include "GlassImages.h"
 #include "GlassStyle.h"
 
 #include <QQuickWindow>
@@ -14,45 +15,74 @@ ShadowPatch::ShadowPatch(QQuickItem *parent)
 }
 
 template <typename T, typename V>
-void ShadowPatch::setAndRedraw(T &field, const V &value, void (ShadowPatch::*changed)())
+bool ShadowPatch::take(T &field, const V &value, void (ShadowPatch::*changed)())
 {
     if (field == value)
-        return;
+        return false;
     field = value;
-    update();
     Q_EMIT(this->*changed)();
+    return true;
 }
 
 void ShadowPatch::setPicture(QQuickItem *picture)
 {
-    setAndRedraw(m_picture, picture, &ShadowPatch::pictureChanged);
+    if (take(m_picture, picture, &ShadowPatch::pictureChanged))
+        update();
 }
 
-void ShadowPatch::setMargin(int margin)
+void ShadowPatch::setRadius(qreal radius)
 {
-    setAndRedraw(m_margin, margin, &ShadowPatch::marginChanged);
+    if (take(m_radius, radius, &ShadowPatch::radiusChanged))
+        relayout();
 }
 
-void ShadowPatch::setBorderX(int border)
+void ShadowPatch::setStrength(qreal strength)
 {
-    setAndRedraw(m_borderX, border, &ShadowPatch::borderXChanged);
+    if (take(m_strength, strength, &ShadowPatch::strengthChanged))
+        relayout();
 }
 
-void ShadowPatch::setBorderY(int border)
+void ShadowPatch::setInPieces(bool inPieces)
 {
-    setAndRedraw(m_borderY, border, &ShadowPatch::borderYChanged);
+    if (take(m_inPieces, inPieces, &ShadowPatch::inPiecesChanged))
+        relayout();
 }
 
-void ShadowPatch::setPieces(const QList<QRectF> &pieces)
+void ShadowPatch::relayout()
 {
-    setAndRedraw(m_pieces, pieces, &ShadowPatch::piecesChanged);
+    const double w = width(), h = height();
+    const GlassImages::ShadowGeometry g = GlassImages::shadowGeometry(m_radius, m_strength, w, h);
+    m_margin = g.margin;
+    m_borderX = g.borderX;
+    m_borderY = g.borderY;
+    const Named named { m_radius, m_strength, g.innerW, g.innerH };
+    if (named != m_named) {
+        m_named = named;
+        const QString source = m_strength > 0 ? GlassImages::shadowUrl(m_radius, m_strength, w, h) : QString();
+        if (source != m_source) {
+            m_source = source;
+            Q_EMIT sourceChanged();
+        }
+    }
+    if (m_inPieces && m_reachOf != m_strength) {
+        m_reach = GlassImages::shadowReach(m_strength);
+        m_reachOf = m_strength;
+    }
+    const QList<QRectF> pieces = m_inPieces
+        ? GlassStyle::shadowClips(w, h, m_radius, m_reach)
+        : QList<QRectF> { QRectF(-m_margin, -m_margin, w + 2 * m_margin, h + 2 * m_margin) };
+    if (pieces != m_pieces) {
+        m_pieces = pieces;
+        Q_EMIT piecesChanged();
+    }
+    update();
 }
 
 void ShadowPatch::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
-        update();
+        relayout();
 }
 
 QSGNode *ShadowPatch::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

@@ -28,6 +28,7 @@ DockModel::DockModel(KeloSystem &system, WindowManager &windows, AppCatalog &cat
     const auto again = [this] { rebuild(); };
     connect(&m_system, &KeloSystem::dockShowsHostAppsChanged, this, again);
     connect(&m_system, &KeloSystem::dockIconSizeChanged, this, again);
+    connect(&m_system, &KeloSystem::dockMagnificationChanged, this, &DockModel::remagnify);
     connect(&m_windows, &WindowManager::desktopSizeChanged, this, again);
     WindowList *list = m_windows.windows();
     // A minimise or a restore changes a window's row in place.
@@ -112,6 +113,66 @@ void DockModel::rebuild()
     }
     if (int(m_rows.size()) != before)
         Q_EMIT countChanged();
+    // Rows came, went or moved: every view is told again, once.
+    m_told = QList<double>(m_rows.size(), qQNaN());
+    remagnify();
+}
+
+void DockModel::setPointerX(double x)
+{
+    setPointerPart(m_pointerX, x);
+}
+
+void DockModel::setInfluence(double influence)
+{
+    setPointerPart(m_influence, influence);
+}
+
+void DockModel::setPointerPart(double &part, double value)
+{
+    if (part == value)
+        return;
+    part = value;
+    remagnify();
+    Q_EMIT pointerChanged();
+}
+
+void DockModel::setHoveredID(const QString &id)
+{
+    if (m_hoveredID == id)
+        return;
+    const qsizetype was = rowOf(m_hoveredID);
+    m_hoveredID = id;
+    for (const qsizetype row : { was, rowOf(id) }) {
+        if (row >= 0)
+            Q_EMIT dataChanged(index(int(row)), index(int(row)), { HoveredRole });
+    }
+    Q_EMIT hoveredIDChanged();
+}
+
+double DockModel::magnifiedAt(qsizetype row) const
+{
+    const Row &r = m_rows.at(row);
+    if (r.item.kind == DockItem::Kind::Separator)
+        return 1;
+    const double s = DockRules::scaleFor(m_pointerX, r.center, m_base, m_system.dockMagnification());
+    return 1 + (s - 1) * std::clamp(m_influence, 0.0, 1.0);
+}
+
+void DockModel::remagnify()
+{
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const double now = magnifiedAt(i);
+        if (now == m_told.at(i))
+            continue;
+        m_told[i] = now;
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    if (first >= 0)
+        Q_EMIT dataChanged(index(int(first)), index(int(last)), { MagnifiedRole });
 }
 
 int DockModel::rowCount(const QModelIndex &parent) const
@@ -146,6 +207,8 @@ QVariant DockModel::data(const QModelIndex &index, int role) const
     }
     case BaseCenterRole: return r.center;
     case SlotWidthRole: return r.width;
+    case MagnifiedRole: return magnifiedAt(index.row());
+    case HoveredRole: return !m_hoveredID.isEmpty() && item.id() == m_hoveredID;
     default: return {};
     }
 }
@@ -163,6 +226,8 @@ QHash<int, QByteArray> DockModel::roleNames() const
         { ColorsRole, "colors" },
         { BaseCenterRole, "baseCenter" },
         { SlotWidthRole, "slotWidth" },
+        { MagnifiedRole, "magnified" },
+        { HoveredRole, "hovered" },
     };
 }
 
@@ -207,12 +272,6 @@ int DockModel::reorderSettleMs() const
     return int(std::ceil(1000 * Motion::settleTime(DockRules::reorderResponse, DockRules::reorderDamping)));
 }
 
-double DockModel::scaleAt(double mouseX, double influence, double center) const
-{
-    const double s = DockRules::scaleFor(mouseX, center, m_base, m_system.dockMagnification());
-    return 1 + (s - 1) * std::clamp(influence, 0.0, 1.0);
-}
-
 double DockModel::labelLeft(double iconCenter, double labelWidth) const
 {
     return DockRules::labelLeft(iconCenter, labelWidth, m_windows.desktopSize().width());
@@ -226,6 +285,23 @@ double DockModel::labelMaxWidth() const
 bool DockModel::buttonHeld() const
 {
     return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+QString DockModel::iconAt(QQuickItem *row, double x, double y) const
+{
+    if (!row)
+        return {};
+    const QPointF at(x, y);
+    const QList<QQuickItem *> places = row->childItems();
+    // The row lays its slots side by side, untransformed: the first whose box holds the point.
+    for (const QQuickItem *slot : places) {
+        if (!slot->isVisible() || !QRectF(slot->position(), slot->size()).contains(at))
+            continue;
+        if (slot->property("isSeparator").toBool())
+            return {};
+        return slot->childAt(x - slot->x(), y - slot->y()) ? slot->property("itemId").toString() : QString();
+    }
+    return {};
 }
 
 void DockModel::popupMenu(const QString &id, QQuickItem *over, const QPointF &scenePosition)

@@ -33,6 +33,14 @@ class DockModel : public KeyedListModel
     // The spring that slides the icons when items come, go or move, as (response, damping).
     Q_PROPERTY(double reorderResponse READ reorderResponse CONSTANT FINAL)
     Q_PROPERTY(double reorderDamping READ reorderDamping CONSTANT FINAL)
+    // The pointer's x along the base row and how far its effect reaches in (0 to 1), which the
+    // view's springs drive: each row's magnified role follows them, worked out here for the whole
+    // row at once rather than by a binding of every icon at each step of a sweep.
+    Q_PROPERTY(double pointerX READ pointerX WRITE setPointerX NOTIFY pointerChanged FINAL)
+    Q_PROPERTY(double influence READ influence WRITE setInfluence NOTIFY pointerChanged FINAL)
+    // The item under the pointer, which alone takes input; its row's hovered role says so, so that
+    // a move onto the next icon tells two rows, not every one.
+    Q_PROPERTY(QString hoveredID READ hoveredID WRITE setHoveredID NOTIFY hoveredIDChanged FINAL)
 public:
     enum Role {
         ItemIdRole = Qt::UserRole + 1,
@@ -45,6 +53,9 @@ public:
         ColorsRole,
         BaseCenterRole,
         SlotWidthRole,
+        // The icon's scale under the pointer: 1 at rest, and always for a separator.
+        MagnifiedRole,
+        HoveredRole,
     };
 
     // On the shared state hub, window manager and catalogue.
@@ -66,11 +77,15 @@ public:
     int reorderSettleMs() const;
     double reorderResponse() const { return DockRules::reorderResponse; }
     double reorderDamping() const { return DockRules::reorderDamping; }
+    double pointerX() const { return m_pointerX; }
+    void setPointerX(double x);
+    double influence() const { return m_influence; }
+    void setInfluence(double influence);
+    QString hoveredID() const { return m_hoveredID; }
+    void setHoveredID(const QString &id);
 
     // The click on the item with this id; nothing while the desktop is locked.
     Q_INVOKABLE void activate(const QString &id);
-    // The icon's scale at a slot centre; influence fades the pointer's effect in and out.
-    Q_INVOKABLE double scaleAt(double mouseX, double influence, double center) const;
     // The hover label's left edge, in desktop coordinates, for an icon centred at iconCenter.
     Q_INVOKABLE double labelLeft(double iconCenter, double labelWidth) const;
     // The widest a label may be before it is elided.
@@ -78,6 +93,10 @@ public:
     // Whether a mouse button is held: a window drag under a still pointer makes the desktop's
     // window send the items beneath hovers of its own, which say no button is held.
     Q_INVOKABLE bool buttonHeld() const;
+    // The id of the icon at a point of the dock's row (in the row's coordinates), when the point
+    // lies on the icon itself: a slot also holds the headroom above an icon smaller than the
+    // largest. Empty over a separator, a gap or headroom.
+    Q_INVOKABLE QString iconAt(QQuickItem *row, double x, double y) const;
     // Opens the item's context menu at a point of over's scene, without blocking.
     Q_INVOKABLE void popupMenu(const QString &id, QQuickItem *over, const QPointF &scenePosition);
     // Runs a row of the menu opened last, on the item it was opened on.
@@ -87,6 +106,8 @@ Q_SIGNALS:
     void bouncingIDChanged();
     void layoutChanged();
     void countChanged();
+    void pointerChanged();
+    void hoveredIDChanged();
 
 private:
     struct Row
@@ -99,6 +120,10 @@ private:
     };
 
     void rebuild();
+    void setPointerPart(double &part, double value);
+    double magnifiedAt(qsizetype row) const;
+    // Tells the views of the rows whose magnification moved since they were last told.
+    void remagnify();
     QList<Row> buildRows() const;
     qsizetype rowOf(const QString &id) const;
     void bounce(const QString &id);
@@ -110,8 +135,13 @@ private:
     AppCatalog &m_catalog;
     QList<Row> m_rows;
     QString m_bouncingID;
+    QString m_hoveredID;
     double m_base = 0;
     double m_contentWidth = 0;
+    double m_pointerX = 0;
+    double m_influence = 0;
+    // The magnification each row's view was last told of.
+    QList<double> m_told;
     HostContextMenu m_menu;
     // The item the open menu was opened on; absent once the desktop locks.
     std::optional<DockItem> m_menuItem;

@@ -17,7 +17,7 @@ Item {
     readonly property alias slab: slab
     readonly property real base: dockModel.baseSize
     readonly property real mag: KeloSystem.dockMagnification
-    property string hoveredID: ""
+    readonly property alias hoveredID: dockModel.hoveredID
 
     // The pointer over the frame with no button held (a window dragged across leaves it alone). Read
     // at each pointer event: the hovers sent while a dragged window moves say no button is held.
@@ -39,13 +39,13 @@ Item {
     // the spring anew.
     property real followedX: 0
     function followPointer() {
-        if (!dock.tracking)
-            return;
-        const x = hover.point.position.x - DockTokens.hoverReach * dock.base;
-        if (x !== dock.followedX) {
-            dock.followedX = x;
-            dock.pointerX = x;
+        if (dock.tracking && dock.hoverX() !== dock.followedX) {
+            dock.followedX = dock.hoverX();
+            dock.pointerX = dock.followedX;
         }
+    }
+    function hoverX(): real {
+        return hover.point.position.x - DockTokens.hoverReach * dock.base;
     }
     onTrackingChanged: dock.followPointer()
     onBaseChanged: dock.followPointer()
@@ -69,25 +69,20 @@ Item {
     // button is held, so that the icon pressed keeps its press.
     function findHovered() {
         if (dock.covered || !hover.hovered)
-            dock.hoveredID = "";
+            dock.showHovered("");
         else if (!dockModel.buttonHeld())
-            dock.hoveredID = dock.iconUnder(frame.mapToItem(row, hover.point.position));
+            dock.showHovered(dockModel.iconAt(row, hover.point.position.x - row.x, hover.point.position.y - row.y));
     }
-    function iconUnder(at: point): string {
-        return dock.idOfIconAt(row.childAt(at.x, at.y), at);
-    }
-    // The id of a slot's icon when the point of the row lies on the icon itself (the slot also
-    // holds the headroom above a smaller icon). The slot is untyped here: its roles are the
-    // delegate's own.
-    function idOfIconAt(slot, at: point): string {
-        if (!slot || slot.isSeparator)
-            return "";
-        const inSlot = row.mapToItem(slot, at.x, at.y);
-        return slot.childAt(inSlot.x, inSlot.y) ? slot.itemId : "";
+    // Told again at every move and every frame of a swell: the icons are told only of a change.
+    function showHovered(id: string) {
+        if (id !== dockModel.hoveredID)
+            dockModel.hoveredID = id;
     }
 
     DockModel {
         id: dockModel
+        pointerX: dock.pointerX
+        influence: dock.influence
     }
 
     // Items that come, go or move slide with the reorder spring; a magnification never does.
@@ -188,63 +183,14 @@ Item {
 
                     Repeater {
                         model: dockModel
-                        delegate: Item {
-                            id: slot
-                            required property string itemId
-                            required property string kind
-                            required property string label
-                            required property bool isSeparator
-                            required property bool running
-                            required property string desktopId
-                            required property string symbol
-                            required property var colors
-                            required property real baseCenter
-                            required property real slotWidth
-
-                            // The slot's and the row's places, for a label in the scene. Read through
-                            // properties of their own: a binding that has once read an item's x or
-                            // width goes on being recomputed when it changes, even after it stops
-                            // reading it, so an icon whose label has gone would still follow the row.
-                            readonly property real centre: x + width / 2
-                            readonly property real magnified: isSeparator ? 1 : dockModel.scaleAt(dock.pointerX, dock.influence, baseCenter)
-                            objectName: "dockSlot:" + itemId
-                            // Only the icon under the pointer takes input: pointer delivery then
-                            // visits one icon's items at each move, not every icon's.
-                            enabled: slot.itemId === dock.hoveredID
-                            width: slotWidth * magnified
-                            height: dock.base * Math.max(1, dock.mag)
-
-                            Rectangle {
-                                visible: slot.isSeparator
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                anchors.bottom: parent.bottom
-                                anchors.bottomMargin: DockTokens.separatorInset * dock.base
-                                width: 1
-                                height: DockTokens.separatorHeight * dock.base
-                                color: Tokens.withAlpha(Tokens.primary, DockTokens.separatorOpacity)
-                            }
-
-                            Loader {
-                                active: !slot.isSeparator
-                                anchors.bottom: parent.bottom
-                                sourceComponent: DockIconView {
-                                    id: iconView
-                                    model: dockModel
-                                    itemId: slot.itemId
-                                    kind: slot.kind
-                                    label: slot.label
-                                    desktopId: slot.desktopId
-                                    symbol: slot.symbol
-                                    colors: slot.colors
-                                    running: slot.running
-                                    size: dock.base * slot.magnified
-                                    base: dock.base
-                                    mag: dock.mag
-                                    isHovered: dock.hoveredID === slot.itemId && !dock.covered
-                                    isBouncing: dockModel.bouncingID === slot.itemId
-                                    centerInDock: iconView.labelInScene ? row.originInDock + slot.centre : 0
-                                }
-                            }
+                        delegate: DockSlot {
+                            id: placed
+                            model: dockModel
+                            base: dock.base
+                            mag: dock.mag
+                            bouncingID: dockModel.bouncingID
+                            covered: dock.covered
+                            rowOrigin: placed.labelInScene ? row.originInDock : 0
                         }
                     }
                 }

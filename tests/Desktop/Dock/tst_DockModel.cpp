@@ -230,6 +230,85 @@ private Q_SLOTS:
         f.wm.closeAll();
         QCOMPARE(model.baseSize(), setting);
     }
+
+    // The pointer and its influence give every row its magnification; the views are told of the
+    // rows whose magnification moved, in one change of that role alone.
+    void thePointerMagnifiesTheRowsNearIt()
+    {
+        DockFixture f;
+        QVERIFY(f.makeCatalog());
+        f.system.setDockMagnification(2);
+        f.wm.minimize(f.wm.open(KeloAppKind::Files, {}, true));
+        DockModel model(f.system, f.wm, *f.catalog);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto magnified = [&](int row) { return model.data(model.index(row), DockModel::MagnifiedRole).toDouble(); };
+        const auto centre = [&](int row) { return model.data(model.index(row), DockModel::BaseCenterRole).toDouble(); };
+        const int separator = int(rowIDs(model).indexOf(QStringLiteral("sep.min")));
+        QVERIFY(separator > 0);
+        const int last = model.rowCount() - 1;
+        for (int row = 0; row <= last; ++row)
+            QCOMPARE(magnified(row), 1.0);
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        // Over the separator: its neighbours swell, it stays as it is.
+        model.setPointerX(centre(separator));
+        QVERIFY(changed.isEmpty()); // no influence yet
+        model.setInfluence(1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int> { DockModel::MagnifiedRole });
+        QCOMPARE(magnified(separator), 1.0);
+        QVERIFY(magnified(separator - 1) > 1.5);
+        QVERIFY(magnified(separator + 1) > 1.5);
+        QCOMPARE(magnified(0), 1.0); // three base sizes away and more
+
+        // Right under the pointer, the setting's full magnification; half the influence, half
+        // the swell. A move that changes nobody's tells nobody.
+        model.setPointerX(centre(last));
+        QCOMPARE(magnified(last), 2.0);
+        model.setInfluence(0.5);
+        QCOMPARE(magnified(last), 1.5);
+        changed.clear();
+        model.setPointerX(centre(last) + 10 * model.baseSize());
+        model.setPointerX(centre(last) + 11 * model.baseSize());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(1).value<QModelIndex>().row(), last);
+        QCOMPARE(magnified(last), 1.0);
+
+        // A change of the setting reaches the rows under a still pointer.
+        model.setPointerX(centre(last));
+        f.system.setDockMagnification(1.5);
+        QCOMPARE(magnified(last), 1.25);
+    }
+
+    // The pointer moving from one icon onto the next tells those two rows, and no other.
+    void theHoveredItemIsTheOnlyHoveredRow()
+    {
+        DockFixture f;
+        QVERIFY(f.makeCatalog());
+        DockModel model(f.system, f.wm, *f.catalog);
+        const QStringList ids = rowIDs(model);
+        const auto hovered = [&] {
+            QStringList out;
+            for (int i = 0; i < model.rowCount(); ++i)
+                if (model.data(model.index(i), DockModel::HoveredRole).toBool())
+                    out << ids.at(i);
+            return out;
+        };
+        QVERIFY(hovered().isEmpty());
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setHoveredID(ids.at(1));
+        QCOMPARE(hovered(), QStringList { ids.at(1) });
+        model.setHoveredID(ids.at(2));
+        QCOMPARE(hovered(), QStringList { ids.at(2) });
+        model.setHoveredID(QString());
+        QVERIFY(hovered().isEmpty());
+        // One row told when one comes or goes, two when it passes from one to the next.
+        QCOMPARE(changed.size(), 4);
+        for (const QList<QVariant> &change : std::as_const(changed)) {
+            QCOMPARE(change.at(0).value<QModelIndex>(), change.at(1).value<QModelIndex>());
+            QCOMPARE(change.at(2).value<QList<int>>(), QList<int> { DockModel::HoveredRole });
+        }
+    }
 };
 
 QTEST_MAIN(TestDockModel)

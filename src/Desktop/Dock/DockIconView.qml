@@ -156,8 +156,8 @@ Item {
     // The name label is made the first time the icon is hovered (most icons are never hovered in
     // a session, and each label is a glass surface of its own), then kept for its fades.
     property bool labelMade: false
-    onIsHoveredChanged: if (isHovered)
-        labelMade = true
+    onIsHoveredChanged: if (icon.isHovered && !icon.labelMade)
+        icon.labelMade = true
     Loader {
         id: labelPlace
         objectName: "dockLabelPlace"

@@ -3,8 +3,8 @@
 //   xvfb-run -a -s "-screen 0 1440x900x24" build/debug/bench/dock/bench_dock [seconds] [reduced]
 //
 // A dock of 7 pinned and 6 running host applications and 2 minimised windows. Over each period
-// (10 s unless given, in five rounds that alternate with the other period), in full and in reduced
-// effects: CPU time per frame (all threads) and frames
+// (30 s unless given, in fifteen rounds of 2 s that alternate with the other period), in full and
+// in reduced effects: CPU time per frame (all threads) and frames
 // per second of the idle desktop, then the same while real pointer moves sweep the dock back and
 // forth; the ratio of the two, the extra CPU in % of one core, and the icon requests made during the
 // sweep and the glass pictures (shadows, emblems) made during it. The icons are drawn once and their
@@ -82,7 +82,9 @@ struct Sample : FrameTiming::Sample
     }
 };
 
-constexpr int kRounds = 5;
+// Software GL's own cost a frame drifts by a tenth over a few seconds whatever is drawn (its tile
+// clears run at one of two speeds): many short rounds spread that drift over both periods alike.
+constexpr int kRounds = 15;
 
 Sample measure(QQuickWindow *window, double seconds, const std::function<void()> &step = {})
 {
@@ -128,7 +130,7 @@ int main(int argc, char **argv)
     BrowserProfile::prepareApplication();
     QGuiApplication app(argc, argv);
     FrameTiming::installPacing();
-    const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 10.0;
+    const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 30.0;
 
     // Seven pinned applications and six running ones, each with its own program and icon.
     const QString apps = home.path() + QStringLiteral("/.local/share/applications");

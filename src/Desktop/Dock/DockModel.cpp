@@ -9,6 +9,7 @@
 #include "WindowManager.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -103,6 +104,10 @@ void DockModel::rebuild()
 {
     const QList<Row> next = buildRows();
     const int before = int(m_rows.size());
+    // What each item's view was told of its magnification, kept by id across the change.
+    QHash<QString, double> told;
+    for (qsizetype i = 0; i < m_rows.size() && i < m_told.size(); ++i)
+        told.insert(m_rows.at(i).item.id(), m_told.at(i));
     replaceRows(m_rows, next, [](const Row &r) { return r.item.id(); });
     const double base = next.isEmpty() ? m_system.dockIconSize() : next.first().width;
     const double width = DockRules::contentWidth(DockRules::widths(items(), base));
@@ -113,8 +118,11 @@ void DockModel::rebuild()
     }
     if (int(m_rows.size()) != before)
         Q_EMIT countChanged();
-    // Rows came, went or moved: every view is told again, once.
-    m_told = QList<double>(m_rows.size(), qQNaN());
+    // A new row's view read its magnification as it was made; the others keep theirs, and are
+    // told of it again only when it changed (the base size, or a row's place).
+    m_told.resize(m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_told[i] = told.value(m_rows.at(i).item.id(), magnifiedAt(i));
     remagnify();
 }
 

@@ -278,6 +278,16 @@ private Q_SLOTS:
         model.setPointerX(centre(last));
         f.system.setDockMagnification(1.5);
         QCOMPARE(magnified(last), 1.25);
+
+        // A window moved on the desktop rebuilds the rows and changes none: no view is told of a
+        // magnification again (a window drag does this at every step).
+        const QUuid moved = f.wm.open(KeloAppKind::Notes, {}, true);
+        changed.clear();
+        f.wm.setFrame(moved, QRectF(40, 60, 500, 400));
+        f.wm.setFrame(moved, QRectF(80, 90, 500, 400));
+        for (const QList<QVariant> &change : std::as_const(changed))
+            QVERIFY(!change.at(2).value<QList<int>>().contains(DockModel::MagnifiedRole));
+        QCOMPARE(magnified(last), 1.25);
     }
 
     // The pointer moving from one icon onto the next tells those two rows, and no other.

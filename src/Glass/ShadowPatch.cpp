@@ -64,12 +64,8 @@ void ShadowPatch::relayout()
             Q_EMIT sourceChanged();
         }
     }
-    if (m_inPieces && m_reachOf != m_strength) {
-        m_reach = GlassImages::shadowReach(m_strength);
-        m_reachOf = m_strength;
-    }
     const QList<QRectF> pieces = m_inPieces
-        ? GlassStyle::shadowClips(w, h, m_radius, m_reach)
+        ? GlassStyle::shadowClips(w, h, m_radius, GlassImages::shadowReach(m_strength))
         : QList<QRectF> { QRectF(-m_margin, -m_margin, w + 2 * m_margin, h + 2 * m_margin) };
     if (pieces != m_pieces) {
         m_pieces = pieces;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "GlassStyle.h"
-
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
@@ -78,9 +76,6 @@ private:
         int innerW = 0, innerH = 0;
         bool operator==(const Named &) const = default;
     } m_named;
-    // The shadow's reach for m_reachOf, measured once per strength by the glass kit.
-    GlassStyle::ShadowReach m_reach;
-    qreal m_reachOf = -1;
     int m_margin = 0;
     int m_borderX = 0;
     int m_borderY = 0;

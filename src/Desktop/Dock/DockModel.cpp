@@ -147,15 +147,21 @@ void DockModel::setPointerPart(double &part, double value)
 
 void DockModel::setHoveredID(const QString &id)
 {
-    if (m_hoveredID == id)
-        return;
-    const qsizetype was = rowOf(m_hoveredID);
-    m_hoveredID = id;
+    if (moveMark(m_hoveredID, id, HoveredRole))
+        Q_EMIT hoveredIDChanged();
+}
+
+bool DockModel::moveMark(QString &marked, const QString &id, Role role)
+{
+    if (marked == id)
+        return false;
+    const qsizetype was = rowOf(marked);
+    marked = id;
     for (const qsizetype row : { was, rowOf(id) }) {
         if (row >= 0)
-            Q_EMIT dataChanged(index(int(row)), index(int(row)), { HoveredRole });
+            Q_EMIT dataChanged(index(int(row)), index(int(row)), { role });
     }
-    Q_EMIT hoveredIDChanged();
+    return true;
 }
 
 double DockModel::magnifiedAt(qsizetype row) const
@@ -217,6 +223,7 @@ QVariant DockModel::data(const QModelIndex &index, int role) const
     case SlotWidthRole: return r.width;
     case MagnifiedRole: return magnifiedAt(index.row());
     case HoveredRole: return !m_hoveredID.isEmpty() && item.id() == m_hoveredID;
+    case BouncingRole: return !m_bouncingID.isEmpty() && item.id() == m_bouncingID;
     default: return {};
     }
 }
@@ -236,6 +243,7 @@ QHash<int, QByteArray> DockModel::roleNames() const
         { SlotWidthRole, "slotWidth" },
         { MagnifiedRole, "magnified" },
         { HoveredRole, "hovered" },
+        { BouncingRole, "bouncing" },
     };
 }
 
@@ -269,10 +277,8 @@ void DockModel::bounce(const QString &id)
 
 void DockModel::setBouncingID(const QString &id)
 {
-    if (m_bouncingID == id)
-        return;
-    m_bouncingID = id;
-    Q_EMIT bouncingIDChanged();
+    if (moveMark(m_bouncingID, id, BouncingRole))
+        Q_EMIT bouncingIDChanged();
 }
 
 int DockModel::reorderSettleMs() const

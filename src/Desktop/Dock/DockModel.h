@@ -55,7 +55,9 @@ public:
         SlotWidthRole,
         // The icon's scale under the pointer: 1 at rest, and always for a separator.
         MagnifiedRole,
+        // The item under the pointer, and the one bouncing: each a row at most.
         HoveredRole,
+        BouncingRole,
     };
 
     // On the shared state hub, window manager and catalogue.
@@ -128,6 +130,9 @@ private:
     qsizetype rowOf(const QString &id) const;
     void bounce(const QString &id);
     void setBouncingID(const QString &id);
+    // Moves a mark held by one row at most (hovered, bouncing) to the row of id, and tells the two
+    // rows; false when it was there already.
+    bool moveMark(QString &marked, const QString &id, Role role);
     bool hasWindows(KeloAppKind::Value kind) const;
 
     KeloSystem &m_system;

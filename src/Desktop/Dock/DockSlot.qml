@@ -21,12 +21,11 @@ Item {
     // Under the pointer: it alone takes input, so that pointer delivery visits one icon's items
     // at each move, not every icon's.
     required property bool hovered
+    required property bool bouncing
 
     property DockModel model
     property real base: Tokens.appIconSize
     property real mag: 1
-    property string bouncingID
-    property bool covered: false
     // The row's left edge in the dock, needed only while the label is in the scene.
     property real rowOrigin: 0
     readonly property alias labelInScene: iconView.labelInScene
@@ -65,8 +64,9 @@ Item {
         size: slot.base * slot.magnified
         base: slot.base
         mag: slot.mag
-        isHovered: slot.hovered && !slot.covered
-        isBouncing: slot.bouncingID === slot.itemId
+        // The dock clears the hovered item while an overlay covers it.
+        isHovered: slot.hovered
+        isBouncing: slot.bouncing
         centerInDock: iconView.labelInScene ? slot.rowOrigin + slot.centre : 0
     }
 }

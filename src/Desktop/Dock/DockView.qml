@@ -69,14 +69,9 @@ Item {
     // button is held, so that the icon pressed keeps its press.
     function findHovered() {
         if (dock.covered || !hover.hovered)
-            dock.showHovered("");
+            dockModel.hoveredID = "";
         else if (!dockModel.buttonHeld())
-            dock.showHovered(dockModel.iconAt(row, hover.point.position.x - row.x, hover.point.position.y - row.y));
-    }
-    // Told again at every move and every frame of a swell: the icons are told only of a change.
-    function showHovered(id: string) {
-        if (id !== dockModel.hoveredID)
-            dockModel.hoveredID = id;
+            dockModel.hoveredID = dockModel.iconAt(row, hover.point.position.x - row.x, hover.point.position.y - row.y);
     }
 
     DockModel {
@@ -188,8 +183,6 @@ Item {
                             model: dockModel
                             base: dock.base
                             mag: dock.mag
-                            bouncingID: dockModel.bouncingID
-                            covered: dock.covered
                             rowOrigin: placed.labelInScene ? row.originInDock : 0
                         }
                     }

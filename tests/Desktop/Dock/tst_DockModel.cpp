@@ -137,8 +137,17 @@ private Q_SLOTS:
         DockFixture f;
         QVERIFY(f.makeCatalog());
         DockModel model(f.system, f.wm, *f.catalog);
+        // The row that bounces says so, and no other.
+        const auto bouncingRows = [&] {
+            QStringList out;
+            for (int i = 0; i < model.rowCount(); ++i)
+                if (model.data(model.index(i), DockModel::BouncingRole).toBool())
+                    out << model.data(model.index(i), DockModel::ItemIdRole).toString();
+            return out;
+        };
         model.activate(first);
         QCOMPARE(model.bouncingID(), first);
+        QCOMPARE(bouncingRows(), QStringList { first });
         QCOMPARE(f.wm.windowStates().size(), 1);
         int now = 0;
         if (secondAfterMs >= 0) {
@@ -146,11 +155,13 @@ private Q_SLOTS:
             now = secondAfterMs;
             model.activate(second);
             QCOMPARE(model.bouncingID(), second);
+            QCOMPARE(bouncingRows(), QStringList { second });
         }
         clock->advance(endsAtMs - now - 1);
         QVERIFY(!model.bouncingID().isEmpty());
         clock->advance(1);
         QCOMPARE(model.bouncingID(), QString());
+        QCOMPARE(bouncingRows(), QStringList());
         clock->advance(1000);
         QCOMPARE(model.bouncingID(), QString());
     }

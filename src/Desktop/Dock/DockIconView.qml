@@ -27,7 +27,10 @@ Item {
     // the label is in the scene (labelInScene): the dock binds it then only, so that a sweep does
     // not recompute it for every icon at each step of the magnification.
     property real centerInDock: 0
-    readonly property bool labelInScene: labelPlace.item !== null && (labelPlace.item as Item).parent !== null
+    property real topInRow: 0
+    // Where the dock's labels stand, over every icon.
+    property Item labelLayer
+    readonly property bool labelInScene: label.parent !== null
 
     // Drawn at the largest size it can take, whatever size it has now: the picture is never
     // rendered anew while the pointer moves.
@@ -153,63 +156,15 @@ Item {
         opacity: icon.running ? DockTokens.dotOpacity : 0
     }
 
-    // The name label is made the first time the icon is hovered (most icons are never hovered in
-    // a session, and each label is a glass surface of its own), then kept for its fades.
-    property bool labelMade: false
-    onIsHoveredChanged: if (icon.isHovered && !icon.labelMade)
-        icon.labelMade = true
-    Loader {
-        id: labelPlace
-        objectName: "dockLabelPlace"
-        enabled: false
-        z: DockTokens.labelZ
-        active: icon.labelMade
-        sourceComponent: Component {
-            Item {
-                id: label
-                objectName: "dockLabel"
-                readonly property real desktopLeft: icon.model ? icon.model.labelLeft(icon.centerInDock, width) : 0
-                enabled: false
-                width: Math.min(text.implicitWidth + 2 * DockTokens.labelPaddingH, icon.model ? icon.model.labelMaxWidth() : text.implicitWidth + 2 * DockTokens.labelPaddingH)
-                height: text.implicitHeight + 2 * DockTokens.labelPaddingV
-                x: desktopLeft - (icon.centerInDock - icon.width / 2)
-                // Its top edge floats above the icon's top, and sinks a little as it fades out.
-                // Made hidden, then shown, so that it fades in the first time too.
-                property bool shown: false
-                Component.onCompleted: shown = Qt.binding(() => icon.isHovered)
-                // It sinks as it fades, in step with its opacity: one animation moves both.
-                y: -DockTokens.labelRise + DockTokens.labelSink * (DockTokens.labelFullest - opacity) / (DockTokens.labelFullest - DockTokens.labelFaintest)
-                opacity: shown ? DockTokens.labelFullest : DockTokens.labelFaintest
-                parent: shown || opacity > DockTokens.labelFaintest ? labelPlace : null
-                Behavior on opacity  {
-                    NumberAnimation {
-                        duration: Tokens.glowFade.duration
-                    }
-                }
-
-                LiquidGlassSurface {
-                    anchors.fill: parent
-                    radius: DockTokens.labelRadius
-                    role: GlassRole.Panel
-                    interactive: false
-                    shadow: DockTokens.labelShadow
-                    PlainText {
-                        id: text
-                        anchors.fill: parent
-                        anchors.leftMargin: DockTokens.labelPaddingH
-                        anchors.rightMargin: DockTokens.labelPaddingH
-                        anchors.topMargin: DockTokens.labelPaddingV
-                        anchors.bottomMargin: DockTokens.labelPaddingV
-                        text: icon.label
-                        wrapMode: Text.NoWrap
-                        elide: Text.ElideRight
-                        font.pixelSize: Tokens.smallFontSize
-                        font.weight: Font.Medium
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                }
-            }
-        }
+    DockLabel {
+        id: label
+        objectName: "dockLabel:" + icon.itemId
+        home: icon.labelLayer
+        model: icon.model
+        text: icon.label
+        hovered: icon.isHovered
+        centerInDock: icon.centerInDock
+        topInRow: icon.topInRow
     }
 
     // A swollen icon stands over the windows: what lands on it stays in the dock. At rest it lies

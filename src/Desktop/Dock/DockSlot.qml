@@ -26,8 +26,10 @@ Item {
     property DockModel model
     property real base: Tokens.appIconSize
     property real mag: 1
-    // The row's left edge in the dock, needed only while the label is in the scene.
+    // The row's left edge in the dock, needed only while the label is in the scene, and the layer
+    // the dock's labels stand in (level with the row's top).
     property real rowOrigin: 0
+    property Item labelLayer
     readonly property alias labelInScene: iconView.labelInScene
     // The slot's middle, for a label in the scene. Read through a property of its own: a binding
     // that has once read an item's x or width goes on being recomputed when it changes, even after
@@ -68,5 +70,7 @@ Item {
         isHovered: slot.hovered
         isBouncing: slot.bouncing
         centerInDock: iconView.labelInScene ? slot.rowOrigin + slot.centre : 0
+        topInRow: iconView.labelInScene ? slot.height - iconView.height : 0
+        labelLayer: slot.labelLayer
     }
 }

@@ -46,7 +46,6 @@ QtObject {
     readonly property real dotOpacity: 0.85
 
     // The hover label.
-    readonly property real labelZ: 10
     readonly property real labelRise: 34
     readonly property real labelSink: 4
     readonly property real labelRadius: 10

@@ -185,8 +185,20 @@ Item {
                             mag: dock.mag
                             rowOrigin: placed.labelInScene ? row.originInDock : 0
                         }
+                        onItemAdded: (index, item) => (item as DockSlot).labelLayer = labels
                     }
                 }
+            }
+
+            // The icons' name labels, over every icon, level with the row's top and in the dock's
+            // coordinates across: a label in the scene sits in the draw lists after the whole row,
+            // so that the icons beneath it are still drawn together, and a fade changes no list of
+            // the row's.
+            Item {
+                id: labels
+                objectName: "dockLabelPlace"
+                enabled: false
+                y: frame.y + row.y
             }
         }
     }

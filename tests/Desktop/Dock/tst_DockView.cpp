@@ -61,6 +61,8 @@ class TestDockView : public QObject
         QMetaObject::Connection connection;
     };
     QQuickItem *slot(const QString &id) const { return desktop->named(QStringLiteral("dockSlot:") + id); }
+    // An icon's name label, while it is in the scene.
+    QQuickItem *labelOf(const QString &id) const { return desktop->named(QStringLiteral("dockLabel:") + id); }
     double magnified(const QString &id) const { return slot(id)->property("magnified").toDouble(); }
     // The middle of the slot's resting icon, in the window.
     QPoint centreOf(const QString &id) const
@@ -138,7 +140,7 @@ private Q_SLOTS:
         const auto labels = [&] {
             QStringList out;
             for (const QString &id : slotIDs())
-                if (DesktopHarness::findNamed(slot(id), QStringLiteral("dockLabel")))
+                if (labelOf(id))
                     out << id;
             return out;
         };
@@ -149,7 +151,7 @@ private Q_SLOTS:
         QTest::mouseMove(desktop->view.get(), at - QPoint(0, 30));
         QTest::mouseMove(desktop->view.get(), at);
         QTRY_COMPARE(labels(), QStringList { QStringLiteral("kelo.notes") });
-        QQuickItem *label = DesktopHarness::findNamed(slot(QStringLiteral("kelo.notes")), QStringLiteral("dockLabel"));
+        QQuickItem *label = labelOf(QStringLiteral("kelo.notes"));
         QTRY_VERIFY(label->opacity() > 0.99);
     }
 
@@ -170,7 +172,7 @@ private Q_SLOTS:
         QTest::mouseMove(desktop->view.get(), at - QPoint(0, 30));
         QTest::mouseMove(desktop->view.get(), at);
         QQuickItem *label = nullptr;
-        QTRY_VERIFY((label = DesktopHarness::findNamed(slot(id), QStringLiteral("dockLabel"))));
+        QTRY_VERIFY((label = labelOf(id)));
         const std::function<QStringList(QQuickItem *)> clipping = [&](QQuickItem *item) {
             QStringList out;
             if (item->clip())
@@ -180,6 +182,12 @@ private Q_SLOTS:
             return out;
         };
         QCOMPARE(clipping(label), QStringList());
+        // It stands outside the row of icons, drawn after all of them: within an icon, the icons
+        // drawn after it could not be drawn together with those before.
+        QQuickItem *row = desktop->named(QStringLiteral("dockRow"));
+        QVERIFY(row);
+        for (QQuickItem *up = label; up; up = up->parentItem())
+            QVERIFY(up != row);
 
         QTRY_VERIFY(label->opacity() > 0.99);
 
@@ -230,9 +238,9 @@ private Q_SLOTS:
                 walk(child, delivered);
         };
         walk(dock(), true);
-        // The slab's shadow and rims, and each icon's picture, dot and label's place (the row's
-        // separators have none).
-        QVERIFY(decorations > 3 * slotIDs().size() - 3);
+        // The slab's shadow and rims, the labels' layer, and each icon's picture and dot (the
+        // row's separators have none).
+        QVERIFY(decorations > 2 * slotIDs().size());
         QCOMPARE(reached, QStringList());
     }
 
@@ -305,7 +313,7 @@ private Q_SLOTS:
         QVERIFY(magnified(neighbour) < magnified(under));
         QVERIFY(std::abs(magnified(far) - 1) < 0.01);
         // The label of the icon under the pointer shows.
-        QQuickItem *label = DesktopHarness::findNamed(slot(under), QStringLiteral("dockLabel"));
+        QQuickItem *label = labelOf(under);
         QVERIFY(label);
         QTRY_VERIFY(label->isVisible());
         // Its top edge stands 34 above the top of the magnified icon, once it has risen into place.

@@ -55,10 +55,13 @@ void ShadowPatch::relayout()
     m_margin = g.margin;
     m_borderX = g.borderX;
     m_borderY = g.borderY;
-    const Named named { m_radius, m_strength, g.innerW, g.innerH };
+    // An item made at no size and sized a moment later (by a loader, by anchors) names its
+    // picture once it has a size: each size asks for a picture of its own.
+    const bool shows = m_strength > 0 && w > 0 && h > 0;
+    const Named named { m_radius, shows ? m_strength : 0, g.innerW, g.innerH };
     if (named != m_named) {
         m_named = named;
-        const QString source = m_strength > 0 ? GlassImages::shadowUrl(m_radius, m_strength, w, h) : QString();
+        const QString source = shows ? GlassImages::shadowUrl(m_radius, m_strength, w, h) : QString();
         if (source != m_source) {
             m_source = source;
             Q_EMIT sourceChanged();

@@ -12,7 +12,8 @@ class QSGTextureProvider;
 // over the item's area grown by the shadow's margin on every side, drawn only within `pieces` (in
 // the item's coordinates). The patch works out its picture, borders and pieces from its radius,
 // strength and size itself, so that a surface resized at every frame (the dock's slab as it
-// swells, a window's spring) runs no binding for its shadow and makes no new picture name. It draws what a clip of the whole patch to each piece would, as plain textured
+// swells, a window's spring) runs no binding for its shadow and makes no new picture name. It
+// draws what a clip of the whole patch to each piece would, as plain textured
 // quads of one picture: no clip, so that the renderer draws every shadow of a scene in one batch
 // and a surface that comes, goes or changes size never makes it sort its draw lists again, and
 // nothing beyond the pieces is shaded.
@@ -25,7 +26,7 @@ class ShadowPatch : public QQuickItem
     Q_PROPERTY(qreal strength READ strength WRITE setStrength NOTIFY strengthChanged)
     // Off draws the whole nine-patch, inside included.
     Q_PROPERTY(bool inPieces READ inPieces WRITE setInPieces NOTIFY inPiecesChanged)
-    // The picture's name, for the Image that loads it; empty at no strength.
+    // The picture's name, for the Image that loads it; empty at no strength or no size.
     Q_PROPERTY(QString source READ source NOTIFY sourceChanged)
     Q_PROPERTY(QList<QRectF> pieces READ pieces NOTIFY piecesChanged)
 public:

@@ -4,6 +4,7 @@
 #include "GlassStyle.h"
 #include "Glyphs.h"
 #include "RenderMode.h"
+#include "ShadowPatch.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -384,6 +385,26 @@ private Q_SLOTS:
         // Nothing reaches the patch's outer edge.
         QVERIFY(img.pixelColor(img.width() / 2, img.height() - 1).alpha() <= 2);
         QVERIFY(img.pixelColor(0, img.height() / 2).alpha() <= 2);
+    }
+
+    // A shadow made at no size and then sized (a surface made by a loader, laid out by anchors)
+    // names one picture, the sized one's; one with no strength names none.
+    void aShadowIsNamedOnceItHasASize()
+    {
+        ShadowPatch patch;
+        QSignalSpy named(&patch, &ShadowPatch::sourceChanged);
+        patch.setRadius(10);
+        patch.setStrength(0.5);
+        patch.setWidth(90);
+        QVERIFY(patch.source().isEmpty());
+        patch.setHeight(26);
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(patch.source(), GlassImages::shadowUrl(10, 0.5, 90, 26));
+        patch.setSize(QSizeF(0, 0));
+        QVERIFY(patch.source().isEmpty());
+        patch.setSize(QSizeF(90, 26));
+        patch.setStrength(0);
+        QVERIFY(patch.source().isEmpty());
     }
 
     // The pieces a shadow is drawn in hold every pixel of its picture that shows, overlap nowhere,

@@ -19,11 +19,10 @@ Item {
     property real topInRow: 0
     property Item home
 
-    // Made hidden, then shown, so that it fades in the first time too.
+    // Whether the icon has been hovered yet: the glass is made then, and kept.
     property bool made: false
     onHoveredChanged: if (hovered && !made)
         made = true
-    readonly property bool shown: made && hovered && face.status === Loader.Ready
 
     readonly property real desktopLeft: model ? model.labelLeft(centerInDock, width) : 0
     enabled: false
@@ -33,8 +32,8 @@ Item {
     // Its top edge floats above the icon's top, and sinks a little as it fades out: one animation
     // moves both.
     y: topInRow - DockTokens.labelRise + DockTokens.labelSink * (DockTokens.labelFullest - opacity) / (DockTokens.labelFullest - DockTokens.labelFaintest)
-    opacity: shown ? DockTokens.labelFullest : DockTokens.labelFaintest
-    parent: shown || opacity > DockTokens.labelFaintest ? home : null
+    opacity: hovered ? DockTokens.labelFullest : DockTokens.labelFaintest
+    parent: hovered || opacity > DockTokens.labelFaintest ? home : null
     Behavior on opacity  {
         NumberAnimation {
             duration: Tokens.glowFade.duration
@@ -52,9 +51,7 @@ Item {
                 radius: DockTokens.labelRadius
                 role: GlassRole.Panel
                 interactive: false
-                // Its shadow is named for the size the label is given, not the empty one it is
-                // made with: each size asks for a picture of its own.
-                shadow: width > 0 && height > 0 ? DockTokens.labelShadow : 0
+                shadow: DockTokens.labelShadow
                 PlainText {
                     id: text
                     anchors.fill: parent
